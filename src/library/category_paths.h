@@ -1,0 +1,33 @@
+#pragma once
+
+#include "library/library_records.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr const char* invalidCategoryPathMessage =
+    "Use up to 12 category levels, with no control characters and up to 100 characters each.";
+
+// The levels typed as "A / B / C"; none when the path breaks the rules.
+std::optional<std::vector<std::string>> parseCategoryPath(std::string_view text);
+// The text form of a category: its levels joined by " / ".
+std::string categoryText(const std::vector<std::string>& levels);
+std::vector<std::string> existingCategoryPaths(const std::vector<LibraryStore::Folder>& folders);
+
+struct PromptSidebarNode {
+    std::string id;
+    std::string title;
+    std::optional<std::string> leafID;
+    std::vector<PromptSidebarNode> children;
+
+    bool operator==(const PromptSidebarNode&) const = default;
+};
+
+struct SidebarEntry {
+    std::string leafID;
+    std::vector<std::string> path;
+};
+
+std::vector<PromptSidebarNode> buildSidebarTree(const std::vector<SidebarEntry>& entries, std::string_view rootKey);

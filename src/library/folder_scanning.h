@@ -1,0 +1,27 @@
+#pragma once
+
+#include "library/library_records.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// How a linked folder becomes items: read through its bookmark, ordered by its sort order.
+namespace LibraryStore {
+
+// The Markdown files directly inside `directory`, in listing order; excluded ids are never opened.
+platform::Result<std::vector<MarkdownItem>> readMarkdownFiles(const std::string& directory,
+                                                              const std::set<std::string>& excluded);
+
+// Resolves the folder's bookmark, follows a moved folder (bookmark, path, name) and reads its files.
+platform::Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded);
+
+std::vector<MarkdownItem> mergeItems(std::vector<MarkdownItem> items, SortOrder order,
+                                     const std::vector<std::string>& savedIDs);
+
+// scanFolder with the folder's exclusions, then merged with `ids` or, when none are given,
+// with the ids of its current items.
+platform::Result<void> rescanFolder(Folder& folder, const std::optional<std::vector<std::string>>& ids = std::nullopt);
+
+}  // namespace LibraryStore

@@ -1,0 +1,63 @@
+#include "library/json_reading.h"
+
+namespace json {
+
+using simdjson::dom::element_type;
+
+platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& paddedBytes) {
+    simdjson::dom::element root;
+    const auto error = parser.parse(paddedBytes.data(), paddedBytes.size(), false).get(root);
+    if (error) return platform::failure({domain, invalidSyntax, std::string("The data is not valid JSON: ") +
+                                                                   simdjson::error_message(error)});
+    return root;
+}
+
+platform::Error shapeError(std::string message) { return {domain, wrongShape, std::move(message)}; }
+
+std::string_view typeName(element_type type) {
+    switch (type) {
+        case element_type::ARRAY: return "array";
+        case element_type::OBJECT: return "object";
+        case element_type::INT64:
+        case element_type::UINT64:
+        case element_type::DOUBLE: return "number";
+        case element_type::STRING: return "string";
+        case element_type::BOOL: return "boolean";
+        case element_type::NULL_VALUE: return "null";
+    }
+    return "value";
+}
+
+std::string describeExpected(element_type type) {
+    const auto name = typeName(type);
+    return (name == "array" || name == "object" ? "an " : "a ") + std::string(name);
+}
+
+platform::Result<simdjson::dom::element> expect(simdjson::dom::element element, element_type type,
+                                                std::string_view what) {
+    const auto actual = element.type();
+    const bool numberWanted = type == element_type::INT64 || type == element_type::UINT64 || type == element_type::DOUBLE;
+    const bool matches = numberWanted ? typeName(actual) == "number" : actual == type;
+    if (!matches)
+        return platform::failure(shapeError(std::string(what) + " must be " + describeExpected(type) + ", not " +
+                                            (actual == element_type::NULL_VALUE ? "null" : describeExpected(actual)) +
+                                            "."));
+    return element;
+}
+
+platform::Result<simdjson::dom::element> required(simdjson::dom::object object, std::string_view key,
+                                                  element_type type, std::string_view where) {
+    simdjson::dom::element value;
+    const std::string what = std::string(where) + ": \"" + std::string(key) + "\"";
+    if (object.at_key(key).get(value)) return platform::failure(shapeError(what + " is missing."));
+    return expect(value, type, what);
+}
+
+platform::Result<std::string_view> requiredString(simdjson::dom::object object, std::string_view key,
+                                                  std::string_view where) {
+    auto value = required(object, key, element_type::STRING, where);
+    if (!value) return platform::failure(value.error());
+    return std::string_view(value->get_string().value_unsafe());
+}
+
+}  // namespace json

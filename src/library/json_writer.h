@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Compact JSON text: no spaces or line breaks, UTF-8 passed through byte for byte,
+// quotes, backslashes and every control character escaped. Commas are placed by
+// the writer, so callers only say what comes next.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : out_(out) {}
+
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
+    JsonWriter& key(std::string_view name);
+    JsonWriter& string(std::string_view text);
+    JsonWriter& boolean(bool value);
+    JsonWriter& number(std::int64_t value);
+    JsonWriter& number(double value);
+    JsonWriter& null();
+    // An already encoded JSON value, written as it stands.
+    JsonWriter& raw(std::string_view json);
+
+private:
+    JsonWriter& open(char bracket);
+    JsonWriter& close(char bracket);
+    void separate();
+
+    std::string& out_;
+    bool needsComma_ = false;
+};
+
+void appendJsonString(std::string& out, std::string_view text);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct MarkdownItem {
+    std::string id;
+    std::string name;
+    std::string content;
+
+    bool operator==(const MarkdownItem&) const = default;
+};
+
+namespace LibraryStore {
+
+enum class SortOrder { ascending, descending, custom };
+
+std::string_view sortOrderValue(SortOrder order);
+// Exactly "ascending", "descending" or "custom".
+std::optional<SortOrder> sortOrderFromValue(std::string_view value);
+
+struct Folder {
+    std::string id;
+    std::string name;
+    std::string path;
+    std::string bookmark;  // opaque bytes
+    SortOrder sortOrder = SortOrder::ascending;
+    std::vector<MarkdownItem> items;
+    std::set<std::string> exclusions;
+    std::optional<std::vector<std::string>> category;  // absent differs from empty
+
+    bool operator==(const Folder&) const = default;
+};
+
+}  // namespace LibraryStore
+
+namespace LibraryError {
+
+inline constexpr const char* domain = "Corvanti";
+
+enum Code : int {
+    containerUnavailable = 1,
+    folderNotAccessible = 3,
+    invalidFilename = 5,
+    invalidExtension = 6,
+    folderNotFound = 7,
+    fileExists = 8,
+    fileVanished = 9,
+    unreadableMarkdown = 14,
+    folderAlreadyAdded = 17,
+    folderListChanged = 18,
+};
+
+inline platform::Error make(int code, std::string message) { return {domain, code, std::move(message)}; }
+
+platform::Error containerUnavailableError();
+
+}  // namespace LibraryError

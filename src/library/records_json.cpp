@@ -1,0 +1,212 @@
+#include "library/records_json.h"
+
+#include "library/base64.h"
+#include "library/json_reading.h"
+#include "library/json_writer.h"
+
+using LibraryStore::Folder;
+using platform::failure;
+using platform::Result;
+using simdjson::dom::element_type;
+
+namespace {
+
+// simdjson reads up to SIMDJSON_PADDING bytes past the end of its input.
+const std::string& padded(const std::string& json, std::string& copy) {
+    if (json.capacity() - json.size() >= simdjson::SIMDJSON_PADDING) return json;
+    copy.reserve(json.size() + simdjson::SIMDJSON_PADDING);
+    copy = json;
+    return copy;
+}
+
+Result<simdjson::dom::element> parseArray(simdjson::dom::parser& parser, const std::string& json,
+                                          std::string& copy, std::string_view what) {
+    auto root = json::parse(parser, padded(json, copy));
+    if (!root) return root;
+    return json::expect(*root, element_type::ARRAY, what);
+}
+
+Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::string& where) {
+    auto object = json::expect(element, element_type::OBJECT, where);
+    if (!object) return failure(object.error());
+    MarkdownItem item;
+    for (auto [key, field] : {std::pair{"id", &item.id}, {"name", &item.name}, {"content", &item.content}}) {
+        auto text = json::requiredString(object->get_object().value_unsafe(), key, where);
+        if (!text) return failure(text.error());
+        field->assign(*text);
+    }
+    return item;
+}
+
+Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where) {
+    std::vector<MarkdownItem> items;
+    items.reserve(array.size());
+    size_t index = 0;
+    for (auto element : array) {
+        auto item = decodeItem(element, (where.empty() ? "Item " : where + "item ") + std::to_string(++index));
+        if (!item) return failure(item.error());
+        items.push_back(std::move(*item));
+    }
+    return items;
+}
+
+Result<std::vector<std::string>> decodeStrings(simdjson::dom::array array, const std::string& where) {
+    std::vector<std::string> strings;
+    strings.reserve(array.size());
+    size_t index = 0;
+    for (auto element : array) {
+        ++index;
+        auto text = json::expect(element, element_type::STRING, where + " element " + std::to_string(index));
+        if (!text) return failure(text.error());
+        strings.emplace_back(text->get_string().value_unsafe());
+    }
+    return strings;
+}
+
+Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
+    std::string where = "Folder " + std::to_string(index);
+    auto checked = json::expect(element, element_type::OBJECT, where);
+    if (!checked) return failure(checked.error());
+    const auto object = checked->get_object().value_unsafe();
+    if (std::string_view name; object.at_key("name").get(name) == simdjson::SUCCESS) {
+        where += " “";
+        where += name;
+        where += "”";
+    }
+
+    Folder folder;
+    for (auto [key, field] : {std::pair{"id", &folder.id}, {"name", &folder.name}, {"path", &folder.path}}) {
+        auto text = json::requiredString(object, key, where);
+        if (!text) return failure(text.error());
+        field->assign(*text);
+    }
+
+    auto bookmark = json::requiredString(object, "bookmark", where);
+    if (!bookmark) return failure(bookmark.error());
+    auto bytes = base64Decode(*bookmark);
+    if (!bytes) return failure(json::shapeError(where + ": \"bookmark\" is not valid Base64."));
+    folder.bookmark = std::move(*bytes);
+
+    auto sortOrder = json::requiredString(object, "sortOrder", where);
+    if (!sortOrder) return failure(sortOrder.error());
+    auto order = LibraryStore::sortOrderFromValue(*sortOrder);
+    if (!order)
+        return failure(json::shapeError(where + ": \"sortOrder\" must be \"ascending\", \"descending\" or \"custom\", not \"" +
+                                        std::string(*sortOrder) + "\"."));
+    folder.sortOrder = *order;
+
+    auto items = json::required(object, "items", element_type::ARRAY, where);
+    if (!items) return failure(items.error());
+    auto decodedItems = decodeItemArray(items->get_array().value_unsafe(), where + ", ");
+    if (!decodedItems) return failure(decodedItems.error());
+    folder.items = std::move(*decodedItems);
+
+    auto exclusions = json::required(object, "exclusions", element_type::ARRAY, where);
+    if (!exclusions) return failure(exclusions.error());
+    auto excluded = decodeStrings(exclusions->get_array().value_unsafe(), where + ": \"exclusions\"");
+    if (!excluded) return failure(excluded.error());
+    folder.exclusions.insert(std::make_move_iterator(excluded->begin()), std::make_move_iterator(excluded->end()));
+
+    simdjson::dom::element category;
+    if (object.at_key("category").get(category) == simdjson::SUCCESS && !category.is_null()) {
+        auto array = json::expect(category, element_type::ARRAY, where + ": \"category\"");
+        if (!array) return failure(array.error());
+        auto levels = decodeStrings(array->get_array().value_unsafe(), where + ": \"category\"");
+        if (!levels) return failure(levels.error());
+        folder.category = std::move(*levels);
+    }
+    return folder;
+}
+
+size_t estimatedSize(const std::vector<Folder>& folders) {
+    size_t size = 2;
+    for (const auto& folder : folders) {
+        size += 160 + folder.name.size() + folder.path.size() + folder.bookmark.size() * 4 / 3;
+        for (const auto& item : folder.items) size += 40 + item.id.size() + item.name.size() + item.content.size() * 11 / 10;
+        for (const auto& excluded : folder.exclusions) size += 4 + excluded.size();
+        if (folder.category)
+            for (const auto& level : *folder.category) size += 4 + level.size();
+    }
+    return size;
+}
+
+}  // namespace
+
+void writeItem(JsonWriter& writer, const MarkdownItem& item) {
+    writer.beginObject().key("id").string(item.id).key("name").string(item.name).key("content").string(item.content);
+    writer.endObject();
+}
+
+void writeFolder(JsonWriter& writer, const Folder& folder) {
+    writer.beginObject()
+        .key("id").string(folder.id)
+        .key("name").string(folder.name)
+        .key("path").string(folder.path)
+        .key("bookmark").string(base64Encode(folder.bookmark))
+        .key("sortOrder").string(LibraryStore::sortOrderValue(folder.sortOrder))
+        .key("items").beginArray();
+    for (const auto& item : folder.items) writeItem(writer, item);
+    writer.endArray().key("exclusions").beginArray();
+    for (const auto& excluded : folder.exclusions) writer.string(excluded);
+    writer.endArray();
+    if (folder.category) {
+        writer.key("category").beginArray();
+        for (const auto& level : *folder.category) writer.string(level);
+        writer.endArray();
+    }
+    writer.endObject();
+}
+
+std::string encodeFolders(const std::vector<Folder>& folders) {
+    std::string out;
+    out.reserve(estimatedSize(folders));
+    JsonWriter writer(out);
+    writer.beginArray();
+    for (const auto& folder : folders) writeFolder(writer, folder);
+    writer.endArray();
+    return out;
+}
+
+std::string encodeItems(const std::vector<MarkdownItem>& items) {
+    std::string out;
+    JsonWriter writer(out);
+    writer.beginArray();
+    for (const auto& item : items) writeItem(writer, item);
+    writer.endArray();
+    return out;
+}
+
+Result<std::vector<Folder>> decodeFolders(const std::string& json) {
+    simdjson::dom::parser parser;
+    std::string copy;
+    auto root = parseArray(parser, json, copy, "The folder list");
+    if (!root) return failure(root.error());
+    const auto array = root->get_array().value_unsafe();
+    std::vector<Folder> folders;
+    folders.reserve(array.size());
+    size_t index = 0;
+    for (auto element : array) {
+        auto folder = decodeFolder(element, ++index);
+        if (!folder) return failure(folder.error());
+        folders.push_back(std::move(*folder));
+    }
+    return folders;
+}
+
+Result<std::vector<MarkdownItem>> decodeItems(const std::string& json) {
+    simdjson::dom::parser parser;
+    std::string copy;
+    auto root = parseArray(parser, json, copy, "The item list");
+    if (!root) return failure(root.error());
+    return decodeItemArray(root->get_array().value_unsafe(), "");
+}
+
+Result<std::set<std::string>> decodeStringSet(const std::string& json) {
+    simdjson::dom::parser parser;
+    std::string copy;
+    auto root = parseArray(parser, json, copy, "The list");
+    if (!root) return failure(root.error());
+    auto strings = decodeStrings(root->get_array().value_unsafe(), "The list");
+    if (!strings) return failure(strings.error());
+    return std::set<std::string>(std::make_move_iterator(strings->begin()), std::make_move_iterator(strings->end()));
+}

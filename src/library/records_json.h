@@ -1,0 +1,26 @@
+#pragma once
+
+#include "library/library_records.h"
+
+#include <string>
+#include <vector>
+
+// The JSON forms of the library records, as the app, the Safari handler and the
+// native host all read them. Decoding is strict: one bad folder makes the whole
+// list unreadable. Input strings must carry simdjson::SIMDJSON_PADDING spare capacity
+// (platform::readFile can leave it); others are copied first.
+
+class JsonWriter;
+void writeItem(JsonWriter& writer, const MarkdownItem& item);
+void writeFolder(JsonWriter& writer, const LibraryStore::Folder& folder);
+
+// The array form of "markdown-folders.json"; an empty list is "[]".
+std::string encodeFolders(const std::vector<LibraryStore::Folder>& folders);
+platform::Result<std::vector<LibraryStore::Folder>> decodeFolders(const std::string& json);
+
+// The array form of the legacy "markdown-library.json".
+std::string encodeItems(const std::vector<MarkdownItem>& items);
+platform::Result<std::vector<MarkdownItem>> decodeItems(const std::string& json);
+
+// A JSON array of strings, read as a set.
+platform::Result<std::set<std::string>> decodeStringSet(const std::string& json);

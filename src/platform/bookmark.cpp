@@ -1,0 +1,136 @@
+#include "platform/bookmark.h"
+
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <charconv>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view magic = "quillary-bookmark 1\n";
+// How many directories the search for a moved folder may look into.
+constexpr size_t searchBudget = 4096;
+// How far up from the old place the search starts, and how deep it goes from there.
+constexpr int searchLevelsUp = 2;
+constexpr int searchDepth = 3;
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+struct Recorded {
+    Identity identity;
+    std::string path;
+};
+
+bool parseNumber(std::string_view& text, unsigned long long& value) {
+    const auto newline = text.find('\n');
+    if (newline == std::string_view::npos) return false;
+    const auto number = text.substr(0, newline);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) return false;
+    text.remove_prefix(newline + 1);
+    return true;
+}
+
+std::optional<Recorded> parse(std::string_view bytes) {
+    if (!bytes.starts_with(magic)) return std::nullopt;
+    bytes.remove_prefix(magic.size());
+    unsigned long long device = 0, inode = 0;
+    if (!parseNumber(bytes, device) || !parseNumber(bytes, inode) || bytes.empty() || bytes.front() != '/')
+        return std::nullopt;
+    return Recorded{{static_cast<dev_t>(device), static_cast<ino_t>(inode)}, std::string(bytes)};
+}
+
+bool isDirectoryWith(const std::string& path, const Identity& identity) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_dev == identity.device &&
+           info.st_ino == identity.inode;
+}
+
+// Breadth-first search below `start` for the directory with `identity`, without
+// following symbolic links.
+std::optional<std::string> searchBelow(const std::string& start, const Identity& identity, size_t& budget) {
+    std::deque<std::pair<std::string, int>> queue{{start, 0}};
+    while (!queue.empty() && budget > 0) {
+        auto [directory, depth] = std::move(queue.front());
+        queue.pop_front();
+        --budget;
+        DIR* dir = ::opendir(directory.c_str());
+        if (!dir) continue;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat info;
+            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
+                continue;
+            auto path = joinPath(directory, name);
+            if (info.st_dev == identity.device && info.st_ino == identity.inode) {
+                ::closedir(dir);
+                return path;
+            }
+            if (depth + 1 < searchDepth) queue.emplace_back(std::move(path), depth + 1);
+        }
+        ::closedir(dir);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> searchNear(const std::string& oldPath, const Identity& identity) {
+    size_t budget = searchBudget;
+    std::string start = parentPath(oldPath);
+    for (int level = 0; level <= searchLevelsUp; ++level) {
+        struct stat info;
+        if (::stat(start.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            if (auto found = searchBelow(start, identity, budget)) return found;
+        }
+        const auto up = parentPath(start);
+        if (up == start) break;
+        start = up;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<std::string> createBookmark(const std::string& folderPath) {
+    const auto path = standardizedResolvedPath(folderPath);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return failure(posixError(errno));
+    std::string bytes(magic);
+    bytes += std::to_string(static_cast<unsigned long long>(info.st_dev)) + '\n';
+    bytes += std::to_string(static_cast<unsigned long long>(info.st_ino)) + '\n';
+    bytes += path;
+    return bytes;
+}
+
+Result<ResolvedBookmark> resolveBookmark(const std::string& bookmark) {
+    const auto recorded = parse(bookmark);
+    if (!recorded) return failure(Error{"Bookmark", 259, "The bookmark data isn’t in the correct format."});
+    if (isDirectoryWith(recorded->path, recorded->identity)) return ResolvedBookmark{recorded->path, false};
+    if (auto moved = searchNear(recorded->path, recorded->identity)) return ResolvedBookmark{*moved, true};
+    struct stat info;
+    if (::stat(recorded->path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return ResolvedBookmark{recorded->path, true};
+    return failure(Error{"Bookmark", 4,
+                         "The folder “" + lastPathComponent(recorded->path) + "” couldn’t be found."});
+}
+
+bool startAccessingFolder(const std::string& folderPath) {
+    const int fd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+void stopAccessingFolder(const std::string&) {}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+inline constexpr const char* appGroupIdentifier = "group.com.corvanti.quillary";
+
+// The shared container directory, created with mode 0700 when missing:
+// $XDG_DATA_HOME/<group> when XDG_DATA_HOME is absolute, else $HOME/.local/share/<group>
+// when HOME is absolute; none when neither applies or the directory cannot be made.
+std::optional<std::string> appGroupContainer();
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/error.h"
+
+#include <cstring>
+
+namespace platform {
+
+Error posixError(int errnoValue) {
+    return Error{"POSIX", errnoValue, std::strerror(errnoValue)};
+}
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+#include "platform/files.h"
+
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { reset(); }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+Result<void> writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return failure(posixError(errno));
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return {};
+}
+
+// Temporary files are named ".{target}.{pid}.{random}.tmp", so a writer can tell
+// the ones left by a process that died (SIGKILL, power cut) and remove them.
+constexpr std::string_view temporarySuffix = ".tmp";
+
+std::string temporaryPrefix(std::string_view targetName) {
+    std::string prefix = ".";
+    prefix += targetName;
+    prefix += '.';
+    return prefix;
+}
+
+void removeTemporariesOfDeadWriters(const std::string& directory, std::string_view targetName) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return;
+    const auto prefix = temporaryPrefix(targetName);
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix) || !name.ends_with(temporarySuffix)) continue;
+        auto rest = name.substr(prefix.size());
+        const auto dot = rest.find('.');
+        if (dot == std::string_view::npos) continue;
+        pid_t pid = 0;
+        for (char c : rest.substr(0, dot)) {
+            if (c < '0' || c > '9') { pid = 0; break; }
+            pid = pid * 10 + (c - '0');
+        }
+        if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+Result<void> syncDirectory(const std::string& directory) {
+    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return failure(posixError(errno));
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) return failure(posixError(errno));
+    return {};
+}
+
+}  // namespace
+
+bool entryExists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Result<std::string> readFile(const std::string& path, size_t spareCapacity) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return failure(posixError(errno));
+    struct stat info;
+    if (::fstat(fd.get(), &info) != 0) return failure(posixError(errno));
+    if (S_ISDIR(info.st_mode)) return failure(posixError(EISDIR));
+
+    std::string content;
+    size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    content.resize(expected + 1);  // one more byte shows whether the file grew
+    size_t filled = 0;
+    for (;;) {
+        if (filled == content.size()) content.resize(content.size() * 2 + 4096);
+        const auto got = ::read(fd.get(), content.data() + filled, content.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return failure(posixError(errno));
+        }
+        if (got == 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    content.reserve(filled + spareCapacity);
+    content.resize(filled);
+    return content;
+}
+
+Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
+    const auto directory = parentPath(path);
+    const auto name = lastPathComponent(path);
+    removeTemporariesOfDeadWriters(directory, name);
+
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string temporaryPath;
+    int rawFd = -1;
+    for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
+        char token[17];
+        std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(random()));
+        temporaryPath = joinPath(directory, temporaryPrefix(name) + std::to_string(::getpid()) + '.' + token +
+                                                std::string(temporarySuffix));
+        rawFd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (rawFd < 0 && errno != EEXIST) return failure(posixError(errno));
+    }
+    if (rawFd < 0) return failure(posixError(EEXIST));
+    FileDescriptor fd(rawFd);
+
+    auto removeTemporary = [&](Error error) {
+        fd.reset();
+        ::unlink(temporaryPath.c_str());
+        return failure(std::move(error));
+    };
+    // The creation mode went through the umask; an existing file's permissions must carry over exactly.
+    if (::fchmod(fd.get(), mode) != 0) return removeTemporary(posixError(errno));
+    if (auto written = writeAll(fd.get(), bytes); !written) return removeTemporary(written.error());
+    if (::fsync(fd.get()) != 0) return removeTemporary(posixError(errno));
+    if (::close(fd.release()) != 0) return removeTemporary(posixError(errno));
+    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) return removeTemporary(posixError(errno));
+    return syncDirectory(directory);
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+bool entryExists(const std::string& path);
+bool isDirectory(const std::string& path);
+
+// The whole file. `spareCapacity` bytes beyond the content stay allocated, so a
+// parser that reads past the end (simdjson's padding) needs no second copy.
+Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0);
+
+// Replaces `path` with `bytes` so that a reader sees the old or the new file, never
+// a mix: temporary file beside it, fsync, rename, fsync of the directory. On any
+// failure the old file stays as it was and the temporary file is removed.
+// `mode` is used when the file is created; an existing file keeps its permissions.
+Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Path helpers on plain '/'-separated strings.
+std::string joinPath(std::string_view directory, std::string_view name);
+std::string parentPath(std::string_view path);
+// The last component, ignoring trailing slashes; "" for "" and "/" for "/".
+std::string lastPathComponent(std::string_view path);
+// Absolute, with ".", ".." and repeated slashes removed and symbolic links resolved
+// as far as the path exists.
+std::string standardizedResolvedPath(std::string_view path);
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <string>
+
+namespace platform {
+
+// Moves a file to the desktop's Trash (freedesktop.org Trash specification), so the
+// file manager can restore it. Fails with a clear error, leaving the file, when no
+// trash can take it.
+Result<void> moveToTrash(const std::string& path);
+
+}  // namespace platform
