@@ -218,11 +218,7 @@ TEST_F(SafariHandler, AnswersAtOnceForAnAppAlreadyRunningThere) {
     makeSleepApp(app);
     registerApp(app);
     RunningProgram running(programPath(app), "30");
-    ASSERT_TRUE(waitUntil([&] {
-        std::error_code ignored;
-        return std::filesystem::read_symlink("/proc/" + std::to_string(running.pid()) + "/exe", ignored) ==
-               programPath(app);
-    }));
+    ASSERT_TRUE(running.waitUntilExecuted());
     const auto context = contextWith("{\"action\":\"openManager\"}");
     SafariWebExtensionHandler().beginRequestWithExtensionContext(context);
     ASSERT_TRUE(context->completed());  // before returning, no launch to wait for
