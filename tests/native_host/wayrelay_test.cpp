@@ -1,6 +1,7 @@
 // Wayrelay driven from outside, as Chrome and Firefox drive it: frames on its
 // standard input, frames back on its standard output, exit status 0 at the end.
 
+#include "support/temporary_bundles.h"
 #include "wayrelay_process.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ protected:
                 ("wayrelay-test-" + std::to_string(::getpid()) + "-" +
                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
+        fs::create_directories(root_);
+        root_ = fs::canonical(root_);  // the host reports resolved paths
         container_ = root_ / "data" / "group.com.corvanti.quillary";
         fs::create_directories(container_);
         fs::create_directories(root_ / "home");
@@ -320,6 +323,32 @@ TEST_F(WayrelayTest, RepliesTooLargeForTheBrowser) {
     fs::remove(container_ / "markdown-folders.json");
     writeLegacy("[" + manyItems + "]");
     EXPECT_EQ(answer(list), folderTooLarge);
+}
+
+// The host finds its app from its own place; a copy elsewhere is told to re-register.
+TEST_F(WayrelayTest, OpenManagerFromTheHostsOwnPlace) {
+    const std::string app = (root_ / "Quillary.app").string();
+    testing_support::makeScriptApp(app, "exit 0\n");
+    const std::string hostInApp = app + "/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay";
+    const std::string strayHost = (root_ / "Wayrelay").string();
+    for (const auto& path : {hostInApp, strayHost}) {
+        fs::create_directories(fs::path(path).parent_path());
+        fs::copy_file(WAYRELAY_PATH, path);
+    }
+    const std::string request = frame(R"({"action":"openManager"})");
+
+    auto launched = exchange(hostInApp, environment_, request);
+    EXPECT_EQ(launched.trailingBytes, "");
+    ASSERT_EQ(launched.replies.size(), 1u);
+    EXPECT_EQ(frame(launched.replies[0]), std::string("\x0b\0\0\0{\"ok\":true}", 15));
+    EXPECT_TRUE(fs::exists(container_ / "manager-open-request.json"));
+
+    fs::remove(container_ / "manager-open-request.json");
+    auto stray = exchange(strayHost, environment_, request);
+    EXPECT_EQ(stray.replies, std::vector<std::string>{R"({"ok":false,"error":"Chrome or Firefox is using a native helper )"
+                                                      R"(outside the current Quillary app: )" + strayHost +
+                                                      R"(. Re-register the browser against the embedded helper."})"});
+    EXPECT_FALSE(fs::exists(container_ / "manager-open-request.json"));
 }
 
 }  // namespace
