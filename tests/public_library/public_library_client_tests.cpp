@@ -95,6 +95,8 @@ TEST_F(NetworkTest, CatalogFailuresLeaveTheCacheAsItWas) {
         {"a redirect", {301, {}, {{"Location", movedURL}}}, notReturned},
         {"an invalid catalog", {200, duplicateIDs}, PublicLibraryError::unsupportedCatalog},
         {"not JSON", {200, "{\"schemaVersion\":1,"}, "JSON"},
+        // Bodies are never inflated: a server that compresses anyway sends bytes that are not the file.
+        {"a compressed body", {200, qCompress(catalogOfSize(100)).mid(4), {{"Content-Encoding", "deflate"}}}, "JSON"},
         {"a server that is down", {}, "QtNetwork", Target::nothingListening},
         {"an untrusted certificate", {200, catalogOfSize(100)}, "QtNetwork", Target::untrustedServer},
     };
