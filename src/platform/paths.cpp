@@ -52,13 +52,17 @@ static std::string lexicallyNormal(std::string_view path) {
     return result.empty() ? "/" : result;
 }
 
-std::string standardizedResolvedPath(std::string_view path) {
+std::string standardizedPath(std::string_view path) {
     std::string absolute(path);
     if (absolute.empty() || absolute.front() != '/') {
         char cwd[PATH_MAX];
         absolute = joinPath(getcwd(cwd, sizeof cwd) ? cwd : "/", absolute);
     }
-    absolute = lexicallyNormal(absolute);
+    return lexicallyNormal(absolute);
+}
+
+std::string standardizedResolvedPath(std::string_view path) {
+    const auto absolute = standardizedPath(path);
     std::unique_ptr<char, decltype(&std::free)> resolved(realpath(absolute.c_str(), nullptr), &std::free);
     if (resolved) return resolved.get();
     // Resolve the longest existing prefix and keep the rest as written.
