@@ -12,6 +12,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <iterator>
 
@@ -170,6 +171,13 @@ void printOverview(std::ostream& out) {
            "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
 }
 
+void printHelp(const Command& command, std::ostream& out) {
+    std::string summary(command.summary);
+    summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+    out << usageLine(command) << "\n\n" << summary << ".\n";
+    if (!command.details.empty()) out << command.details << '\n';
+}
+
 int wrongUsage(std::string_view problem, std::string_view usage) {
     std::cerr << "quillary: " << problem << '\n' << usage << '\n';
     return 2;
@@ -191,8 +199,7 @@ int runCommandLine(std::span<const std::string> words) {
     const auto parsed = parseArguments(*command, words.subspan(1));
     switch (parsed.kind) {
         case ParsedArguments::Kind::help:
-            std::cout << usageLine(*command) << "\n\n" << command->summary << ".\n";
-            if (!command->details.empty()) std::cout << command->details << '\n';
+            printHelp(*command, std::cout);
             return 0;
         case ParsedArguments::Kind::usageError:
             return wrongUsage(std::string(command->name) + ": " + printable(parsed.problem), usageLine(*command));
