@@ -30,6 +30,13 @@ std::string lastPathComponent(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string pathExtension(std::string_view path) {
+    const auto name = lastPathComponent(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return "";
+    return name.substr(dot + 1);
+}
+
 static std::string lexicallyNormal(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
