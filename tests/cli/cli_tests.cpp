@@ -141,6 +141,8 @@ TEST_F(CommandLineTest, HelpOnEveryLevel) {
 }
 
 TEST_F(CommandLineTest, FolderLifecycle) {
+    EXPECT_EQ(run({"migrate"}).status, 0);
+    EXPECT_EQ(readText(libraryFile()), "[]");
     const auto folder = root_ / "prompts";
     writeText(folder / "b.md", "beta");
     writeText(folder / "a.md", "alpha");
@@ -178,6 +180,9 @@ TEST_F(CommandLineTest, FolderLifecycle) {
     const auto other = add(root_ / "empty");
     EXPECT_EQ(run({"reorder", other, id}).status, 0);
     EXPECT_TRUE(run({"list"}).out.starts_with("empty\n"));
+    writeText(root_ / "moved" / "e.md", "epsilon");
+    EXPECT_EQ(run({"reconnect", other, (root_ / "moved").string()}).status, 0);
+    EXPECT_TRUE(run({"list"}).out.starts_with("moved\n  id: " + other + "\n")) << run({"list"}).out;
 
     EXPECT_EQ(run({"remove", id}).status, 0);
     EXPECT_EQ(run({"remove", other}).status, 0);
@@ -223,16 +228,17 @@ TEST_F(CommandLineTest, FailuresPrintTheMessageExactlyAndChangeNothing) {
 
 TEST_F(CommandLineTest, RefreshPrintsWarningsAndSucceeds) {
     writeText(root_ / "kept" / "a.md", "alpha");
-    writeText(root_ / "lost" / "a.md", "alpha");
+    writeText(root_ / "broken" / "a.md", "alpha");
     add(root_ / "kept");
-    add(root_ / "lost");
+    add(root_ / "broken");
     writeText(root_ / "kept" / "b.md", "beta");
-    fs::remove_all(root_ / "lost");
+    writeText(root_ / "broken" / "bad.md", "\xff");
 
     const auto refreshed = run({"refresh"});
 
     EXPECT_EQ(refreshed.status, 0);
-    EXPECT_TRUE(std::regex_match(refreshed.out, std::regex("lost: [^\n]+\n"))) << refreshed.out;
+    EXPECT_TRUE(std::regex_match(refreshed.out, std::regex("broken: Unable to read Markdown file 'bad.md' as UTF-8: [^\n]+\n")))
+        << refreshed.out;
     EXPECT_NE(run({"list"}).out.find("kept\n"), std::string::npos);
     EXPECT_NE(run({"list"}).out.find("    a.md\n    b.md\n"), std::string::npos);
 }
