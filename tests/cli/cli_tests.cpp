@@ -243,4 +243,17 @@ TEST_F(CommandLineTest, RefreshPrintsWarningsAndSucceeds) {
     EXPECT_NE(run({"list"}).out.find("    a.md\n    b.md\n"), std::string::npos);
 }
 
+TEST_F(CommandLineTest, ControlCharactersInNamesCannotBreakTheListing) {
+    const auto folder = root_ / "two\nlines";
+    writeText(folder / "\x1b[2Jwiped.md", "text");
+    const auto id = add(folder, {"--category", "Work"});
+
+    const auto listed = run({"list"});
+
+    EXPECT_EQ(listed.out, "two\\x0alines\n  id: " + id + "\n  category: Work\n  path: " + root_.string() +
+                              "/two\\x0alines\n  sort order: ascending\n  items:\n    \\x1b[2Jwiped.md\n");
+    // Scripts get the names unchanged.
+    EXPECT_NE(run({"list", "--json"}).out.find("\"name\":\"two\\nlines\""), std::string::npos);
+}
+
 }  // namespace
