@@ -15,6 +15,9 @@ std::optional<std::vector<std::string>> parseCategoryPath(std::string_view text)
 // The text form of a category: its levels joined by " / ".
 std::string categoryText(const std::vector<std::string>& levels);
 std::vector<std::string> existingCategoryPaths(const std::vector<LibraryStore::Folder>& folders);
+// Folders move only among the folders of their own group: equal levels, exact strings,
+// an absent category counting as the top level.
+bool inSameGroup(const LibraryStore::Folder& a, const LibraryStore::Folder& b);
 
 struct PromptSidebarNode {
     std::string id;

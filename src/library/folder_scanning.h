@@ -16,6 +16,9 @@ platform::Result<std::vector<MarkdownItem>> readMarkdownFiles(const std::string&
 
 // Resolves the folder's bookmark, follows a moved folder (bookmark, path, name) and reads its files.
 platform::Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded);
+// The same, telling the caller which directory it read (the resolved location).
+platform::Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded,
+                                                       std::string& directoryRead);
 
 std::vector<MarkdownItem> mergeItems(std::vector<MarkdownItem> items, SortOrder order,
                                      const std::vector<std::string>& savedIDs);

@@ -9,6 +9,12 @@
 
 #include <simdjson.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using platform::failure;
 using platform::Result;
 
@@ -21,6 +27,55 @@ Result<std::string> requireFoldersFile() {
     if (!path) return failure(LibraryError::containerUnavailableError());
     return *path;
 }
+
+// Which file a parsed list came from. A missing file is a value of its own.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+Result<FileIdentity> identityOf(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT && !platform::entryExists(path)) return FileIdentity{};
+        return failure(platform::posixError(error));
+    }
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+struct ParsedFolders {
+    std::string path;
+    FileIdentity identity;
+    std::shared_ptr<const std::vector<Folder>> folders;
+};
+
+ParsedFolders& parsedFolders() {
+    static ParsedFolders parsed;
+    return parsed;
+}
+
+Result<std::vector<Folder>> readFoldersFile(const std::string& path) {
+    auto bytes = platform::readFile(path, simdjson::SIMDJSON_PADDING);
+    if (!bytes) return failure(bytes.error());
+    auto folders = decodeFolders(*bytes);
+    if (!folders) {
+        auto error = folders.error();
+        error.message = "The library file “" + std::string(foldersFileName) + "” is damaged. " + error.message;
+        return failure(std::move(error));
+    }
+    return folders;
+}
+
+int lockDepth = 0;
+int lockDescriptor = -1;
 
 }  // namespace
 
@@ -42,31 +97,86 @@ std::optional<std::string> containerDirectory() {
     return platform::parentPath(*library);
 }
 
-Result<std::vector<Folder>> loadFolders() {
+Result<std::shared_ptr<const std::vector<Folder>>> loadFolderSnapshot() {
     auto path = requireFoldersFile();
     if (!path) return failure(path.error());
-    if (!platform::entryExists(*path)) return std::vector<Folder>{};
-    auto bytes = platform::readFile(*path, simdjson::SIMDJSON_PADDING);
-    if (!bytes) return failure(bytes.error());
-    auto folders = decodeFolders(*bytes);
-    if (!folders) {
-        auto error = folders.error();
-        error.message = "The library file “" + std::string(foldersFileName) + "” is damaged. " + error.message;
-        return failure(std::move(error));
+    // The identity is taken before the read: a file replaced in between is parsed again next time.
+    auto identity = identityOf(*path);
+    if (!identity) return failure(identity.error());
+    auto& parsed = parsedFolders();
+    if (parsed.folders && parsed.path == *path && parsed.identity == *identity) return parsed.folders;
+
+    std::vector<Folder> folders;
+    if (identity->size >= 0) {
+        auto read = readFoldersFile(*path);
+        if (!read) return failure(read.error());
+        folders = std::move(*read);
     }
-    return folders;
+    parsed = {*path, *identity, std::make_shared<const std::vector<Folder>>(std::move(folders))};
+    return parsed.folders;
+}
+
+Result<std::vector<Folder>> loadFolders() {
+    auto snapshot = loadFolderSnapshot();
+    if (!snapshot) return failure(snapshot.error());
+    return **snapshot;
+}
+
+Result<std::shared_ptr<const std::vector<Folder>>> saveFolderSnapshot(std::vector<Folder> folders) {
+    auto path = requireFoldersFile();
+    if (!path) return failure(path.error());
+    auto lock = lockLibrary();
+    if (!lock) return failure(lock.error());
+    auto& parsed = parsedFolders();
+    parsed.folders.reset();
+    if (auto written = platform::writeFileAtomically(*path, encodeFolders(folders), 0600); !written)
+        return failure(written.error());
+    auto snapshot = std::make_shared<const std::vector<Folder>>(std::move(folders));
+    // Under the lock nobody else replaces the file, so what was written is what is there.
+    if (auto identity = identityOf(*path); identity && identity->size >= 0) parsed = {*path, *identity, snapshot};
+    return snapshot;
 }
 
 Result<void> saveFolders(const std::vector<Folder>& folders) {
-    auto path = requireFoldersFile();
-    if (!path) return failure(path.error());
-    return platform::writeFileAtomically(*path, encodeFolders(folders), 0600);
+    auto saved = saveFolderSnapshot(folders);
+    if (!saved) return failure(saved.error());
+    return {};
+}
+
+LibraryLock::~LibraryLock() {
+    if (!held_ || --lockDepth > 0) return;
+    ::flock(lockDescriptor, LOCK_UN);
+    ::close(lockDescriptor);
+    lockDescriptor = -1;
+}
+
+Result<LibraryLock> lockLibrary() {
+    auto container = containerDirectory();
+    if (!container) return failure(LibraryError::containerUnavailableError());
+    if (lockDepth > 0) {
+        ++lockDepth;
+        return LibraryLock();
+    }
+    const auto path = platform::joinPath(*container, lockFileName);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return failure(platform::posixError(errno));
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        return failure(platform::posixError(error));
+    }
+    lockDescriptor = fd;
+    lockDepth = 1;
+    return LibraryLock();
 }
 
 Result<void> migrateLegacyLibrary() {
     auto libraryPath = libraryFileURL();
     auto foldersPath = foldersFileURL();
     if (!libraryPath || !foldersPath) return failure(LibraryError::containerUnavailableError());
+    auto lock = lockLibrary();
+    if (!lock) return failure(lock.error());
     if (platform::entryExists(*foldersPath)) return {};
 
     const auto container = platform::parentPath(*libraryPath);

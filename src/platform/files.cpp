@@ -96,6 +96,17 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+Result<void> makeDirectories(const std::string& path, unsigned mode) {
+    if (isDirectory(path)) return {};
+    const auto parent = parentPath(path);
+    if (parent != path) {
+        if (auto made = makeDirectories(parent, 0700); !made) return made;
+    }
+    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return failure(posixError(errno));
+    if (!isDirectory(path)) return failure(posixError(ENOTDIR));
+    return {};
+}
+
 Result<std::string> readFile(const std::string& path, size_t spareCapacity) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return failure(posixError(errno));

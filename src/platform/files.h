@@ -10,6 +10,9 @@ namespace platform {
 bool entryExists(const std::string& path);
 bool isDirectory(const std::string& path);
 
+// mkdir -p: the last level with `mode`, missing parents with 0700.
+Result<void> makeDirectories(const std::string& path, unsigned mode);
+
 // The whole file. `spareCapacity` bytes beyond the content stay allocated, so a
 // parser that reads past the end (simdjson's padding) needs no second copy.
 Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0);

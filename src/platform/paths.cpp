@@ -30,6 +30,13 @@ std::string lastPathComponent(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string pathExtension(std::string_view path) {
+    const auto name = lastPathComponent(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return "";
+    return name.substr(dot + 1);
+}
+
 static std::string lexicallyNormal(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -52,13 +59,17 @@ static std::string lexicallyNormal(std::string_view path) {
     return result.empty() ? "/" : result;
 }
 
-std::string standardizedResolvedPath(std::string_view path) {
+std::string standardizedPath(std::string_view path) {
     std::string absolute(path);
     if (absolute.empty() || absolute.front() != '/') {
         char cwd[PATH_MAX];
         absolute = joinPath(getcwd(cwd, sizeof cwd) ? cwd : "/", absolute);
     }
-    absolute = lexicallyNormal(absolute);
+    return lexicallyNormal(absolute);
+}
+
+std::string standardizedResolvedPath(std::string_view path) {
+    const auto absolute = standardizedPath(path);
     std::unique_ptr<char, decltype(&std::free)> resolved(realpath(absolute.c_str(), nullptr), &std::free);
     if (resolved) return resolved.get();
     // Resolve the longest existing prefix and keep the rest as written.

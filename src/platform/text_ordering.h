@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -12,5 +13,11 @@ int localizedStandardCompare(std::string_view a, std::string_view b);
 int plainStringCompare(std::string_view a, std::string_view b);
 // User-perceived characters (grapheme clusters).
 size_t graphemeCount(std::string_view text);
+
+// Without white space and line breaks (Unicode White_Space) at either end.
+std::string_view trimWhitespaceAndNewlines(std::string_view text);
+// Whether the text holds a control or format character (general categories Cc and
+// Cf) or a byte sequence that is not UTF-8.
+bool containsControlCharacter(std::string_view text);
 
 }  // namespace platform

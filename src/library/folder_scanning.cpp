@@ -1,0 +1,158 @@
+#include "library/folder_scanning.h"
+
+#include "library/markdown_file_cache.h"
+#include "platform/bookmark.h"
+#include "platform/directory_listing.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text_ordering.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+using platform::failure;
+using platform::Result;
+
+namespace LibraryStore {
+
+namespace {
+
+platform::Error unreadableFile(const std::string& name, const std::string& description) {
+    return LibraryError::make(LibraryError::unreadableMarkdown,
+                              "Unable to read Markdown file '" + name + "' as UTF-8: " + description);
+}
+
+Result<std::string> readUTF8File(const std::string& path, const std::string& name) {
+    auto bytes = platform::readFile(path);
+    if (!bytes) return failure(unreadableFile(name, bytes.error().message));
+    if (!simdjson::validate_utf8(bytes->data(), bytes->size()))
+        return failure(unreadableFile(name, "The text is not valid UTF-8."));
+    return bytes;
+}
+
+}  // namespace
+
+Result<std::vector<MarkdownItem>> readMarkdownFiles(const std::string& directory,
+                                                    const std::set<std::string>& excluded) {
+    const auto scanMoment = platform::currentFileTime();
+    auto entries = platform::listVisibleEntries(directory);
+    if (!entries) return failure(entries.error());
+
+    auto& cached = cachedDirectory(directory);
+    std::unordered_map<std::string, CachedMarkdownFile> seen;
+    bool changed = false;
+    // Files taken out of the cache go back in when the scan fails, so a failed scan costs no cache.
+    auto fail = [&](platform::Error error) {
+        for (auto& [name, file] : seen) cached.files.insert_or_assign(name, std::move(file));
+        cached.version = nextCachedDirectoryVersion();
+        return failure(std::move(error));
+    };
+
+    std::vector<MarkdownItem> items;
+    for (const auto& name : *entries) {
+        if (!isMarkdownFileName(name)) continue;
+        const auto path = platform::joinPath(directory, name);
+        auto status = platform::linkStatus(path);
+        if (!status || !status->regular) continue;
+        auto id = itemID(name);
+        if (excluded.contains(id)) continue;
+
+        auto hit = cached.files.find(name);
+        if (hit != cached.files.end() && hit->second.settled && hit->second.status == *status) {
+            items.push_back({std::move(id), name, hit->second.content});
+            seen.emplace(name, std::move(hit->second));
+            cached.files.erase(hit);
+            continue;
+        }
+        // The status is taken before the read: a change during the read shows next time.
+        auto content = readUTF8File(path, name);
+        if (!content) return fail(content.error());
+        const bool settled = status->modified < scanMoment - settleNanoseconds &&
+                             status->changed < scanMoment - settleNanoseconds;
+        items.push_back({std::move(id), name, *content});
+        seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, std::move(*content)});
+        changed = true;
+    }
+    if (changed || !cached.files.empty()) cached.version = nextCachedDirectoryVersion();
+    cached.files = std::move(seen);
+    return items;
+}
+
+Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded,
+                                             std::string& directoryRead) {
+    auto resolved = platform::resolveBookmark(folder.bookmark);
+    if (!resolved) return failure(resolved.error());
+    const auto& location = resolved->path;
+    if (!platform::startAccessingFolder(location))
+        return failure(LibraryError::make(LibraryError::folderNotAccessible,
+                                          "Folder '" + folder.name +
+                                              "' is not accessible. Reconnect it in the Mac app."));
+    if (resolved->stale) {
+        auto bookmark = platform::createBookmark(location);
+        if (!bookmark) {
+            platform::stopAccessingFolder(location);
+            return failure(bookmark.error());
+        }
+        folder.bookmark = std::move(*bookmark);
+    }
+    folder.path = platform::standardizedResolvedPath(location);
+    folder.name = platform::lastPathComponent(location);
+    directoryRead = location;
+    auto items = readMarkdownFiles(location, excluded);
+    platform::stopAccessingFolder(location);
+    return items;
+}
+
+Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded) {
+    std::string directoryRead;
+    return scanFolder(folder, excluded, directoryRead);
+}
+
+std::vector<MarkdownItem> mergeItems(std::vector<MarkdownItem> items, SortOrder order,
+                                     const std::vector<std::string>& savedIDs) {
+    std::sort(items.begin(), items.end(), [](const MarkdownItem& a, const MarkdownItem& b) {
+        const int byName = platform::localizedStandardCompare(a.name, b.name);
+        if (byName != 0) return byName < 0;
+        return platform::plainStringCompare(a.id, b.id) < 0;
+    });
+    if (order == SortOrder::ascending) return items;
+    if (order == SortOrder::descending) {
+        std::reverse(items.begin(), items.end());
+        return items;
+    }
+
+    std::unordered_map<std::string_view, size_t> positions;
+    for (size_t i = 0; i < items.size(); ++i) positions.emplace(items[i].id, i);
+    std::vector<bool> taken(items.size(), false);
+    std::vector<size_t> sequence;
+    sequence.reserve(items.size());
+    for (const auto& id : savedIDs) {
+        const auto found = positions.find(id);
+        if (found == positions.end() || taken[found->second]) continue;
+        taken[found->second] = true;
+        sequence.push_back(found->second);
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!taken[i]) sequence.push_back(i);
+    std::vector<MarkdownItem> merged;
+    merged.reserve(items.size());
+    for (const auto i : sequence) merged.push_back(std::move(items[i]));
+    return merged;
+}
+
+Result<void> rescanFolder(Folder& folder, const std::optional<std::vector<std::string>>& ids) {
+    std::vector<std::string> savedIDs;
+    if (ids) {
+        savedIDs = *ids;
+    } else {
+        for (const auto& item : folder.items) savedIDs.push_back(item.id);
+    }
+    auto scanned = scanFolder(folder, folder.exclusions);
+    if (!scanned) return failure(scanned.error());
+    folder.items = mergeItems(std::move(*scanned), folder.sortOrder, savedIDs);
+    return {};
+}
+
+}  // namespace LibraryStore

@@ -1,0 +1,53 @@
+#include "library/markdown_file_cache.h"
+
+#include "platform/paths.h"
+
+#include <simdjson.h>
+
+namespace LibraryStore {
+
+namespace {
+
+std::unordered_map<std::string, CachedDirectory>& directories() {
+    static std::unordered_map<std::string, CachedDirectory> cache;
+    return cache;
+}
+
+}  // namespace
+
+CachedDirectory& cachedDirectory(const std::string& directory) { return directories()[directory]; }
+
+std::uint64_t nextCachedDirectoryVersion() {
+    static std::uint64_t version = 0;
+    return ++version;
+}
+
+bool isMarkdownFileName(const std::string& name) {
+    auto extension = platform::pathExtension(name);
+    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Names are written into the library as JSON text, which must be UTF-8.
+    return (extension == "md" || extension == "markdown") && simdjson::validate_utf8(name.data(), name.size());
+}
+
+std::string itemID(const std::string& fileName) { return "linked:" + fileName; }
+
+bool cachedReadingStillHolds(const std::string& directory, const std::set<std::string>& excluded,
+                             std::uint64_t version) {
+    const auto found = directories().find(directory);
+    if (found == directories().end() || found->second.version != version) return false;
+    const auto& files = found->second.files;
+    auto entries = platform::listVisibleEntries(directory);
+    if (!entries) return false;
+    size_t matched = 0;
+    for (const auto& name : *entries) {
+        if (!isMarkdownFileName(name) || excluded.contains(itemID(name))) continue;
+        auto status = platform::linkStatus(platform::joinPath(directory, name));
+        if (!status || !status->regular) continue;
+        const auto file = files.find(name);
+        if (file == files.end() || !file->second.settled || file->second.status != *status) return false;
+        ++matched;
+    }
+    return matched == files.size();
+}
+
+}  // namespace LibraryStore

@@ -1,0 +1,58 @@
+#include "platform/directory_listing.h"
+
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> listVisibleEntries(const std::string& directory) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return failure(posixError(errno));
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        if (entry->d_name[0] == '.') continue;
+        names.emplace_back(entry->d_name);
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) return failure(posixError(readError));
+    return names;
+}
+
+Result<FileStatus> linkStatus(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return failure(posixError(errno));
+    return FileStatus{S_ISREG(info.st_mode),
+                      static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::int64_t>(info.st_size),
+                      nanoseconds(info.st_mtim),
+                      nanoseconds(info.st_ctim)};
+}
+
+Result<bool> isRegularFile(const std::string& path) {
+    auto status = linkStatus(path);
+    if (!status) return failure(status.error());
+    return status->regular;
+}
+
+std::int64_t currentFileTime() {
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+}  // namespace platform

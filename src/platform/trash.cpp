@@ -1,0 +1,205 @@
+#include "platform/trash.h"
+
+#include "platform/container.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Where a trashed file goes, and how its .trashinfo names the original place.
+struct Trash {
+    std::string directory;
+    // Empty for the home trash (absolute Path=); else the top directory Path= is relative to.
+    std::string topDirectory;
+};
+
+Error trashError(const std::string& path, int errnoValue) {
+    return Error{"POSIX", errnoValue,
+                 "Could not move \"" + lastPathComponent(path) + "\" to the Trash: " + posixError(errnoValue).message +
+                     "."};
+}
+
+// A URI path: everything but unreserved characters and '/' as %XX.
+std::string percentEncoded(std::string_view path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const unsigned char c : path) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += hex[c >> 4];
+            encoded += hex[c & 0xF];
+        }
+    }
+    return encoded;
+}
+
+std::string deletionDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+bool isRealDirectory(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Result<void> makeDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return failure(posixError(errno));
+    return {};
+}
+
+Result<void> makeTrashSubdirectories(const std::string& trash) {
+    if (auto made = makeDirectory(joinPath(trash, "files")); !made) return made;
+    return makeDirectory(joinPath(trash, "info"));
+}
+
+// The device of `path`, or of its nearest existing parent.
+std::optional<dev_t> deviceOf(std::string path) {
+    for (;;) {
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0) return info.st_dev;
+        const auto parent = parentPath(path);
+        if (parent == path) return std::nullopt;
+        path = parent;
+    }
+}
+
+// The mount point above `directory` (a resolved path on `device`).
+std::string mountPoint(std::string directory, dev_t device) {
+    while (directory != "/") {
+        const auto parent = parentPath(directory);
+        struct stat info;
+        if (::stat(parent.c_str(), &info) != 0 || info.st_dev != device) break;
+        directory = parent;
+    }
+    return directory;
+}
+
+// $topdir/.Trash/$uid when an administrator prepared .Trash (sticky, no symbolic link),
+// else $topdir/.Trash-$uid.
+Result<std::string> topDirectoryTrash(const std::string& topDirectory) {
+    const auto uid = std::to_string(::getuid());
+    const auto shared = joinPath(topDirectory, ".Trash");
+    struct stat info;
+    if (::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
+        const auto own = joinPath(shared, uid);
+        if (makeDirectory(own) && isRealDirectory(own) && makeTrashSubdirectories(own)) return own;
+    }
+    const auto own = joinPath(topDirectory, ".Trash-" + uid);
+    if (auto made = makeDirectory(own); !made) return failure(made.error());
+    if (!isRealDirectory(own)) return failure(posixError(ENOTDIR));
+    if (auto made = makeTrashSubdirectories(own); !made) return failure(made.error());
+    return own;
+}
+
+Result<Trash> trashFor(const std::string& directory, dev_t device) {
+    const auto data = dataHome();
+    const auto home = data ? joinPath(*data, "Trash") : std::string();
+    if (data && deviceOf(home) == device) {
+        if (auto made = makeDirectories(home, 0700); !made) return failure(made.error());
+        if (auto made = makeTrashSubdirectories(home); !made) return failure(made.error());
+        return Trash{home, {}};
+    }
+    const auto top = mountPoint(directory, device);
+    auto trash = topDirectoryTrash(top);
+    if (!trash) return failure(trash.error());
+    return Trash{*trash, top};
+}
+
+// "notes.md", "notes.2.md", "notes.3.md", ...
+std::string candidateName(const std::string& name, int attempt) {
+    if (attempt == 1) return name;
+    auto dot = name.rfind('.');
+    if (dot == 0 || dot == std::string::npos) dot = name.size();
+    return name.substr(0, dot) + '.' + std::to_string(attempt) + name.substr(dot);
+}
+
+// Moves without ever replacing an entry already in the trash; EEXIST means "try another name".
+int moveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
+    // The file system cannot refuse to replace; the small race is the price of trashing there at all.
+    struct stat info;
+    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<void> moveToTrash(const std::string& path) {
+    const auto name = lastPathComponent(path);
+    // The entry itself is trashed, not what a symbolic link points to.
+    const auto directory = standardizedResolvedPath(parentPath(path));
+    const auto source = joinPath(directory, name);
+    struct stat info;
+    if (name.empty() || name == "/" || name == "." || name == "..") return failure(trashError(path, EINVAL));
+    if (::lstat(source.c_str(), &info) != 0) return failure(trashError(path, errno));
+
+    auto trash = trashFor(directory, info.st_dev);
+    if (!trash) return failure(trashError(path, trash.error().code));
+
+    std::string original = source;
+    if (!trash->topDirectory.empty()) {
+        original = trash->topDirectory == "/" ? source.substr(1) : source.substr(trash->topDirectory.size() + 1);
+    }
+    const auto trashInfo =
+        "[Trash Info]\nPath=" + percentEncoded(original) + "\nDeletionDate=" + deletionDate() + "\n";
+
+    const auto infoDirectory = joinPath(trash->directory, "info");
+    const auto filesDirectory = joinPath(trash->directory, "files");
+    constexpr int maximumAttempts = 10000;
+    for (int attempt = 1; attempt <= maximumAttempts; ++attempt) {
+        const auto trashedName = candidateName(name, attempt);
+        // The .trashinfo comes first and is created exclusively: it reserves the name.
+        const auto infoPath = joinPath(infoDirectory, trashedName + ".trashinfo");
+        const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return failure(trashError(path, errno));
+        }
+        const bool written = writeAll(fd, trashInfo);
+        const int writeErrno = errno;
+        if (::close(fd) != 0 || !written) {
+            const int error = written ? errno : writeErrno;
+            ::unlink(infoPath.c_str());
+            return failure(trashError(path, error));
+        }
+        const int moved = moveWithoutReplacing(source, joinPath(filesDirectory, trashedName));
+        if (moved == 0) return {};
+        ::unlink(infoPath.c_str());
+        if (moved != EEXIST) return failure(trashError(path, moved));
+    }
+    return failure(trashError(path, EEXIST));
+}
+
+}  // namespace platform

@@ -1,0 +1,228 @@
+#include "library/folder_operations.h"
+
+#include "library/records_json.h"
+#include "library_test_support.h"
+
+#include <fcntl.h>
+#include <regex>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+using namespace LibraryStore;
+
+namespace {
+
+class FolderOperationsTest : public LibraryTest {
+protected:
+    std::string add(const fs::path& location, const Category& category = std::nullopt) {
+        auto id = addFolder(location, category);
+        EXPECT_TRUE(id) << id.error().message;
+        return id ? *id : "";
+    }
+    struct stat fileStatus() {
+        struct stat info {};
+        ::stat(foldersFile().c_str(), &info);
+        return info;
+    }
+    void expectUnchangedSince(const struct stat& before, const std::string& text) {
+        const auto after = fileStatus();
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(readText(foldersFile()), text);
+    }
+};
+
+TEST_F(FolderOperationsTest, AddFolderStoresASortedFolderWithAFreshID) {
+    const auto dir = folder("Prompts", {{"b.md", "bee"}, {"a.md", "ay"}});
+    const auto id = add(dir, std::vector<std::string>{});
+
+    const auto folders = stored();
+    ASSERT_EQ(folders.size(), 1u);
+    const auto& added = folders[0];
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
+    EXPECT_EQ(added.id, id);
+    EXPECT_EQ(added.name, "Prompts");
+    EXPECT_EQ(added.path, dir.string());
+    EXPECT_EQ(added.sortOrder, SortOrder::ascending);
+    EXPECT_EQ(names(added.items), (std::vector<std::string>{"a.md", "b.md"}));
+    EXPECT_EQ(added.items[0].content, "ay");
+    EXPECT_EQ(added.category, std::vector<std::string>{});  // empty, not absent
+    EXPECT_NE(add(folder("Other")), id);
+}
+
+TEST_F(FolderOperationsTest, AddingTheSamePathTwiceFailsWithCode17) {
+    const auto dir = folder("Prompts");
+    add(dir);
+    fs::create_directory_symlink(dir, root_ / "shortcut");
+    for (const auto& again : {dir, root_ / "shortcut", root_ / "Prompts" / ".." / "Prompts"}) {
+        auto id = addFolder(again, std::nullopt);
+        ASSERT_FALSE(id) << again;
+        EXPECT_EQ(id.error(), LibraryError::make(17, "This folder is already added."));
+    }
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(FolderOperationsTest, AFolderWithAnUnreadableFileIsNotAdded) {
+    auto id = addFolder(folder("Broken", {{"bad.md", "\xff\xfe"}}), std::nullopt);
+    ASSERT_FALSE(id);
+    EXPECT_EQ(id.error().code, 14);
+    EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(FolderOperationsTest, ReconnectKeepsTheCustomOrderAndRefusesAnotherFoldersPath) {
+    const auto first = folder("First", {{"a.md", "1"}, {"b.md", "2"}});
+    const auto second = folder("Second");
+    const auto id = add(first);
+    add(second);
+    auto folders = stored();
+    folders[0].sortOrder = SortOrder::custom;
+    std::reverse(folders[0].items.begin(), folders[0].items.end());
+    ASSERT_TRUE(saveFolders(folders));
+
+    EXPECT_TRUE(reconnectFolder(id, first));  // its own place
+    auto taken = reconnectFolder(id, second);
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.error().code, 17);
+
+    const auto moved = folder("Moved", {{"a.md", "1"}, {"b.md", "2"}, {"c.md", "3"}});
+    ASSERT_TRUE(reconnectFolder(id, moved));
+    const auto reconnected = stored()[0];
+    EXPECT_EQ(reconnected.name, "Moved");
+    EXPECT_EQ(reconnected.path, moved.string());
+    EXPECT_EQ(names(reconnected.items), (std::vector<std::string>{"b.md", "a.md", "c.md"}));
+}
+
+TEST_F(FolderOperationsTest, OperationsOnAnUnknownFolderFailWithCode7) {
+    const auto notFound = LibraryError::make(7, "Choose a Markdown folder first.");
+    // No library file at all reads as an empty library.
+    EXPECT_EQ(removeFolder("nope").error(), notFound);
+    EXPECT_FALSE(fs::exists(foldersFile()));
+    add(folder("Prompts"));
+    EXPECT_EQ(removeFolder("nope").error(), notFound);
+    EXPECT_EQ(setCategory("nope", std::nullopt).error(), notFound);
+    EXPECT_EQ(reconnectFolder("nope", root_ / "Prompts").error(), notFound);
+}
+
+TEST_F(FolderOperationsTest, RemoveAndSetCategoryChangeOnlyTheLibrary) {
+    const auto dir = folder("Prompts", {{"a.md", "1"}});
+    const auto id = add(dir);
+    const auto other = add(folder("Other"));
+    ASSERT_TRUE(setCategory(id, std::vector<std::string>{"Dev", "Java"}));
+    EXPECT_EQ(stored()[0].category, (std::vector<std::string>{"Dev", "Java"}));
+    ASSERT_TRUE(setCategory(id, std::nullopt));
+    EXPECT_EQ(stored()[0].category, std::nullopt);
+
+    ASSERT_TRUE(removeFolder(id));
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].id, other);
+    EXPECT_EQ(readText(dir / "a.md"), "1");
+}
+
+TEST_F(FolderOperationsTest, ReorderNeedsExactlyTheStoredIDs) {
+    const auto a = add(folder("A"));
+    const auto b = add(folder("B"));
+    const auto c = add(folder("C"));
+    const auto before = fileStatus();
+    const auto text = readText(foldersFile());
+    const std::vector<std::vector<std::string>> wrong{{a, b}, {a, b, c, "extra"}, {a, b, "foreign"}, {a, a, b}};
+    for (const auto& ids : wrong) {
+        auto result = reorderFolders(ids);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), LibraryError::make(18, "The folder list changed. Refresh and try again."));
+    }
+    expectUnchangedSince(before, text);
+
+    ASSERT_TRUE(reorderFolders({c, a, b}));
+    const auto folders = stored();
+    EXPECT_EQ((std::vector<std::string>{folders[0].id, folders[1].id, folders[2].id}),
+              (std::vector<std::string>{c, a, b}));
+}
+
+TEST_F(FolderOperationsTest, ReorderOfAHandEditedListWithARepeatedIDKeepsBothRecords) {
+    add(folder("A"));
+    add(folder("B"));
+    auto folders = stored();
+    folders[1].id = folders[0].id;
+    ASSERT_TRUE(saveFolders(folders));
+    const auto same = folders[0].id;
+
+    EXPECT_EQ(reorderFolders({same, "other"}).error().code, 18);
+    ASSERT_TRUE(reorderFolders({same, same}));
+    EXPECT_EQ(stored(), folders);
+}
+
+TEST_F(FolderOperationsTest, RefreshWarnsAboutFailingFoldersAndRefreshesTheOthers) {
+    const auto first = folder("First", {{"a.md", "old"}});
+    const auto locked = folder("Locked", {{"b.md", "old"}});
+    const auto gone = folder("Gone", {{"c.md", "old"}});
+    add(first);
+    add(locked);
+    add(gone);
+    writeText(first / "a.md", "new");
+    writeText(locked / "b.md", "new");
+    fs::remove_all(gone);
+    fs::permissions(locked, fs::perms::none);
+    const auto before = stored();
+
+    const bool passed = withPermissionsEnforced([] {
+        auto warnings = refreshAll();
+        return warnings && warnings->size() == 2 &&
+               (*warnings)[0] == "Locked: Folder 'Locked' is not accessible. Reconnect it in the Mac app." &&
+               (*warnings)[1].starts_with("Gone: ");
+    });
+    EXPECT_TRUE(passed);
+    const auto after = stored();
+    EXPECT_EQ(after[0].items[0].content, "new");
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(after[2], before[2]);
+}
+
+TEST_F(FolderOperationsTest, RefreshFollowsARenamedFolderAndWritesOnlyWhenSomethingChanged) {
+    const auto dir = folder("Prompts", {{"a.md", "1"}});
+    add(dir);
+    const auto bookmark = stored()[0].bookmark;
+    fs::rename(dir, root_ / "Renamed");
+    auto warnings = refreshAll();
+    ASSERT_TRUE(warnings);
+    EXPECT_TRUE(warnings->empty());
+    const auto renamed = stored()[0];
+    EXPECT_EQ(renamed.name, "Renamed");
+    EXPECT_EQ(renamed.path, (root_ / "Renamed").string());
+    EXPECT_NE(renamed.bookmark, bookmark);
+
+    const auto before = fileStatus();
+    const auto text = readText(foldersFile());
+    ASSERT_TRUE(refreshAll());
+    ASSERT_TRUE(refreshAll());
+    expectUnchangedSince(before, text);
+}
+
+TEST_F(FolderOperationsTest, ADamagedLibraryFileBlocksChangesAndStaysAsItIs) {
+    writeText(foldersFile(), "[{\"id\": 1}]");
+    EXPECT_FALSE(refreshAll());
+    EXPECT_FALSE(addFolder(folder("Prompts"), std::nullopt));
+    EXPECT_EQ(readText(foldersFile()), "[{\"id\": 1}]");
+}
+
+TEST_F(FolderOperationsTest, ChangesWaitForAnotherProcessHoldingTheLibraryLock) {
+    const auto id = add(folder("Prompts"));
+    const auto lockPath = foldersFile().parent_path() / lockFileName;
+    const int held = ::open(lockPath.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(removeFolder(id) ? 0 : 1);
+    ::usleep(300'000);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "removed while the lock was held";
+    EXPECT_EQ(stored().size(), 1u);
+    ::flock(held, LOCK_UN);
+    ::close(held);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(stored().empty());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "library/library_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <linux/capability.h>
+#include <sstream>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+inline std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::vector<std::string> names(const std::vector<MarkdownItem>& items) {
+    std::vector<std::string> result;
+    for (const auto& item : items) result.push_back(item.name);
+    return result;
+}
+
+// A temporary directory holding the shared container (through XDG_DATA_HOME) and the
+// user's Markdown folders.
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/library-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(root_, fs::perms::owner_all, ignored);
+        fs::remove_all(root_, ignored);
+    }
+
+    // A folder under the root holding the given files.
+    fs::path folder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files = {}) {
+        const auto path = root_ / name;
+        fs::create_directories(path);
+        for (const auto& [file, text] : files) writeText(path / file, text);
+        return path;
+    }
+
+    fs::path foldersFile() const { return *LibraryStore::foldersFileURL(); }
+
+    std::vector<LibraryStore::Folder> stored() {
+        auto folders = LibraryStore::loadFolders();
+        EXPECT_TRUE(folders) << folders.error().message;
+        return folders ? *folders : std::vector<LibraryStore::Folder>{};
+    }
+
+    fs::path root_;
+};
+
+// Runs `check` where file permissions bind: as root in a child process without the
+// capabilities that override them (the root user passes every permission check
+// otherwise). True when `check` returned true.
+inline bool withPermissionsEnforced(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        ::syscall(SYS_capget, &header, data);
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            data[capability / 32].effective &= ~(1u << (capability % 32));
+        if (::syscall(SYS_capset, &header, data) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -1,0 +1,105 @@
+#include "library/file_operations.h"
+#include "library/folder_operations.h"
+#include "library/folder_scanning.h"
+#include "library/records_json.h"
+#include "library_test_support.h"
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace LibraryStore;
+
+namespace {
+
+// A refresh that skips unchanged files must give exactly what reading every file gives.
+class RefreshCacheTest : public LibraryTest {
+protected:
+    // The folder's items as a full read makes them, without the store's reading code.
+    static std::vector<MarkdownItem> readFromDisk(const Folder& folder) {
+        std::vector<MarkdownItem> items;
+        for (const auto& entry : fs::directory_iterator(folder.path)) {
+            const auto name = entry.path().filename().string();
+            auto extension = entry.path().extension().string();
+            for (auto& c : extension) c = static_cast<char>(std::tolower(c));
+            if (name.starts_with(".") || (extension != ".md" && extension != ".markdown") ||
+                !fs::is_regular_file(fs::symlink_status(entry.path())))
+                continue;
+            items.push_back({"linked:" + name, name, readText(entry.path())});
+        }
+        std::vector<std::string> ids;
+        for (const auto& item : folder.items) ids.push_back(item.id);
+        return mergeItems(std::move(items), folder.sortOrder, ids);
+    }
+
+    void expectLibraryMatchesDisk(const char* step) {
+        auto warnings = refreshAll();
+        ASSERT_TRUE(warnings) << step;
+        EXPECT_TRUE(warnings->empty()) << step;
+        for (const auto& folder : stored()) EXPECT_EQ(folder.items, readFromDisk(folder)) << step;
+    }
+
+    static void setModificationTime(const fs::path& path, const timespec& time) {
+        const timespec times[2] = {{0, UTIME_OMIT}, time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    static timespec modificationTime(const fs::path& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mtim;
+    }
+};
+
+TEST_F(RefreshCacheTest, SkippingUnchangedFilesGivesWhatAFullReadGives) {
+    const auto first = folder("First", {{"a.md", "aaaa"}, {"b.md", "bbbb"}, {"c.md", "cccc"}});
+    const auto second = folder("Second", {{"x.md", "xxxx"}, {"y.md", "yyyy"}});
+    ASSERT_TRUE(addFolder(first, std::nullopt));
+    ASSERT_TRUE(addFolder(second, std::nullopt));
+    ASSERT_TRUE(setSortOrder(stored()[1].id, SortOrder::custom, std::vector<std::string>{"linked:y.md"}));
+    // Only files whose timestamps are a few seconds old are trusted without reading.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    expectLibraryMatchesDisk("settled");
+    expectLibraryMatchesDisk("idle");
+
+    writeText(first / "a.md", "AAAA");
+    expectLibraryMatchesDisk("same size");
+
+    const auto before = modificationTime(first / "b.md");
+    writeText(first / "b.md", "BBBB");
+    setModificationTime(first / "b.md", before);
+    expectLibraryMatchesDisk("same size and modification time");
+
+    writeText(first / "replacement", "CCCC");
+    setModificationTime(first / "replacement", modificationTime(first / "c.md"));
+    fs::rename(first / "replacement", first / "c.md");
+    expectLibraryMatchesDisk("replaced by another file");
+
+    writeText(second / "z.md", "new");
+    fs::remove(second / "x.md");
+    fs::create_directory(second / "dir.md");
+    fs::create_symlink(first / "a.md", second / "link.md");
+    expectLibraryMatchesDisk("files added and removed");
+
+    writeText(first / "a.md", "1111");
+    expectLibraryMatchesDisk("fresh edit");
+    writeText(first / "a.md", "2222");
+    setModificationTime(first / "a.md", modificationTime(first / "a.md"));
+    expectLibraryMatchesDisk("second edit in the same moment");
+}
+
+TEST_F(RefreshCacheTest, ALibraryFileWrittenByAnotherProcessIsReadAgain) {
+    const auto dir = folder("Prompts", {{"a.md", "on disk"}});
+    ASSERT_TRUE(addFolder(dir, std::nullopt));
+    ASSERT_TRUE(refreshAll());
+
+    auto changed = stored();
+    changed[0].items[0].content = "written elsewhere";
+    ASSERT_TRUE(platform::writeFileAtomically(foldersFile(), encodeFolders(changed)));
+    EXPECT_EQ(stored()[0].items[0].content, "written elsewhere");
+
+    expectLibraryMatchesDisk("after the outside write");
+    EXPECT_EQ(stored()[0].items[0].content, "on disk");
+}
+
+}  // namespace
