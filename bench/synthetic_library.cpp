@@ -77,7 +77,7 @@ std::vector<LibraryStore::Folder> syntheticFolders(const LibraryShape& shape) {
         folder.id = id;
         folder.name = folderName(f);
         folder.path = "/home/user/Prompts/" + folder.name;
-        folder.bookmark = "quillary-bookmark 1\n2049\n" + std::to_string(100000 + f) + "\n" + folder.path;
+        folder.bookmark = "quillary-bookmark 1\n2049\n" + std::to_string(100000 + f) + "\n0\n" + folder.path;
         folder.sortOrder = LibraryStore::SortOrder::ascending;
         folder.category = categoryFor(f);
         folder.items.reserve(shape.filesPerFolder);

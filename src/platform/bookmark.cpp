@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -22,10 +23,29 @@ constexpr size_t searchBudget = 512;
 constexpr int searchLevelsUp = 1;
 constexpr int searchDepth = 2;
 
+// Device and inode name a directory only while it exists: a new directory may get a
+// deleted one's inode. The birth time, where the filesystem keeps one, tells them apart.
 struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned long long birthNanoseconds = 0;  // 0 where the filesystem has no birth time
+
+    bool matches(const Identity& other) const {
+        return device == other.device && inode == other.inode &&
+               (birthNanoseconds == 0 || other.birthNanoseconds == 0 || birthNanoseconds == other.birthNanoseconds);
+    }
 };
+
+// The identity of a directory, or none for anything else. `flags` as for statx.
+std::optional<Identity> directoryIdentity(int directoryFd, const char* path, int flags) {
+    struct statx info;
+    if (::statx(directoryFd, path, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 || !S_ISDIR(info.stx_mode))
+        return std::nullopt;
+    Identity identity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, 0};
+    if (info.stx_mask & STATX_BTIME)
+        identity.birthNanoseconds = static_cast<unsigned long long>(info.stx_btime.tv_sec) * 1000000000ULL + info.stx_btime.tv_nsec;
+    return identity;
+}
 
 struct Recorded {
     Identity identity;
@@ -45,16 +65,16 @@ bool parseNumber(std::string_view& text, unsigned long long& value) {
 std::optional<Recorded> parse(std::string_view bytes) {
     if (!bytes.starts_with(magic)) return std::nullopt;
     bytes.remove_prefix(magic.size());
-    unsigned long long device = 0, inode = 0;
-    if (!parseNumber(bytes, device) || !parseNumber(bytes, inode) || bytes.empty() || bytes.front() != '/')
+    Identity identity;
+    if (!parseNumber(bytes, identity.device) || !parseNumber(bytes, identity.inode) ||
+        !parseNumber(bytes, identity.birthNanoseconds) || bytes.empty() || bytes.front() != '/')
         return std::nullopt;
-    return Recorded{{static_cast<dev_t>(device), static_cast<ino_t>(inode)}, std::string(bytes)};
+    return Recorded{identity, std::string(bytes)};
 }
 
 bool isDirectoryWith(const std::string& path, const Identity& identity) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_dev == identity.device &&
-           info.st_ino == identity.inode;
+    const auto found = directoryIdentity(AT_FDCWD, path.c_str(), 0);
+    return found && found->matches(identity);
 }
 
 // Breadth-first search below `start` for the directory with `identity`, without
@@ -70,11 +90,10 @@ std::optional<std::string> searchBelow(const std::string& start, const Identity&
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view name = entry->d_name;
             if (name == "." || name == "..") continue;
-            struct stat info;
-            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
-                continue;
+            const auto found = directoryIdentity(::dirfd(dir), entry->d_name, AT_SYMLINK_NOFOLLOW);
+            if (!found) continue;
             auto path = joinPath(directory, name);
-            if (info.st_dev == identity.device && info.st_ino == identity.inode) {
+            if (found->matches(identity)) {
                 ::closedir(dir);
                 return path;
             }
@@ -106,9 +125,11 @@ Result<std::string> createBookmark(const std::string& folderPath) {
     const auto path = standardizedResolvedPath(folderPath);
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return failure(posixError(errno));
+    if (!S_ISDIR(info.st_mode)) return failure(posixError(ENOTDIR));
+    const auto identity = directoryIdentity(AT_FDCWD, path.c_str(), 0);
+    if (!identity) return failure(posixError(errno ? errno : ENOTDIR));
     std::string bytes(magic);
-    bytes += std::to_string(static_cast<unsigned long long>(info.st_dev)) + '\n';
-    bytes += std::to_string(static_cast<unsigned long long>(info.st_ino)) + '\n';
+    for (auto number : {identity->device, identity->inode, identity->birthNanoseconds}) bytes += std::to_string(number) + '\n';
     bytes += path;
     return bytes;
 }

@@ -119,6 +119,20 @@ TEST(Bookmark, AnotherFolderAtTheOldPathIsStaleAndADeletedFolderFails) {
     EXPECT_FALSE(platform::resolveBookmark("not a bookmark"));
 }
 
+TEST(Bookmark, ANewFolderThatReusesTheInodeIsNotTheBookmarkedOne) {
+    TempDir dir;
+    const auto root = platform::standardizedResolvedPath(dir.path());
+    std::filesystem::create_directories(root + "/Prompts");
+    const auto bookmark = platform::createBookmark(root + "/Prompts").value();
+    // Filesystems such as ext4 hand the freed inode straight to the next directory.
+    std::filesystem::remove(root + "/Prompts");
+    std::filesystem::create_directories(root + "/Prompts");
+    auto resolved = platform::resolveBookmark(bookmark);
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(resolved->path, root + "/Prompts");
+    EXPECT_TRUE(resolved->stale);
+}
+
 TEST(Files, ReadFileReportsPlatformErrors) {
     TempDir dir;
     writeText(dir / "a.txt", "hello");
