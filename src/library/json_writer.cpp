@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <simdjson.h>
 
 namespace {
 
@@ -26,9 +27,35 @@ inline uint64_t escapeMask(uint64_t word) {
     return belowSpace | zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\'));
 }
 
+// Each byte that does not belong to a well-formed UTF-8 sequence becomes U+FFFD.
+std::string withReplacementCharacters(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size() + 16);
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length > 0 && i + length <= text.size() && simdjson::validate_utf8(text.data() + i, length)) {
+            valid.append(text, i, length);
+            i += length;
+        } else {
+            valid += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return valid;
+}
+
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
+    // The JSON must stay readable whatever bytes a name holds (a directory named in
+    // Latin-1, say); text is passed through unchanged whenever it is valid UTF-8.
+    std::string repaired;
+    if (!simdjson::validate_utf8(text.data(), text.size())) {
+        repaired = withReplacementCharacters(text);
+        text = repaired;
+    }
     out.reserve(out.size() + text.size() + 2);
     out += '"';
     size_t runStart = 0;

@@ -47,6 +47,16 @@ TEST(RecordsJson, RoundTripKeepsEveryFieldAndBytes) {
     EXPECT_EQ(*decoded, folders);
 }
 
+TEST(RecordsJson, NamesThatAreNotUtf8StillGiveAReadableFile) {
+    Folder folder = sampleFolder();
+    folder.name = "Caf\xe9 \xf0\x9f\x99";  // Latin-1 é, then a cut-off emoji
+    folder.path = "/home/ana/Caf\xe9";
+    auto decoded = decodeFolders(encodeFolders({folder}));
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    EXPECT_EQ((*decoded)[0].name, "Caf\uFFFD \uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ((*decoded)[0].path, "/home/ana/Caf\uFFFD");
+}
+
 TEST(RecordsJson, OutputIsCompactAndWritesEveryKey) {
     Folder folder = sampleFolder();
     folder.items = {{"linked:a.md", "a.md", "line\nnext"}};
