@@ -1,8 +1,8 @@
 #include "platform/text_ordering.h"
+#include "support/test_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 using namespace platform;
@@ -32,12 +32,9 @@ TEST(LocalizedStandardCompare, SortsAsFileManagersDo) {
 
 TEST(LocalizedStandardCompare, FollowsTheUsersCollationLocale) {
     // Each thread makes its own collator, so a new thread sees the changed locale.
-    const char* previous = std::getenv("LC_ALL");
-    const std::string saved = previous ? previous : "";
-    ::setenv("LC_ALL", "sv_SE.UTF-8", 1);
+    testing_support::ScopedEnvironment locale("LC_ALL", "sv_SE.UTF-8");
     int swedish = 0;
     std::thread([&] { swedish = localizedStandardCompare("zebra.md", "Ärger.md"); }).join();
-    if (previous) ::setenv("LC_ALL", saved.c_str(), 1); else ::unsetenv("LC_ALL");
     EXPECT_LT(swedish, 0) << "Swedish sorts Ä after Z";
 }
 
