@@ -26,8 +26,10 @@ TEST(LocalizedStandardCompare, SortsAsFileManagersDo) {
         {"zebra.md", "Ärger.md", 1},     // root locale: Ä sorts with A
         {"b.md", "a.md", 1},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(sign(localizedStandardCompare(c.a, c.b)), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(sign(localizedSortKey(c.a).compare(localizedSortKey(c.b))), c.order) << c.a << " vs " << c.b;
+    }
 }
 
 TEST(LocalizedStandardCompare, FollowsTheUsersCollationLocale) {
