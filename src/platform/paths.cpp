@@ -59,19 +59,34 @@ static std::string lexicallyNormal(std::string_view path) {
     return result.empty() ? "/" : result;
 }
 
-std::string standardizedResolvedPath(std::string_view path) {
+std::string standardizedPath(std::string_view path) {
     std::string absolute(path);
     if (absolute.empty() || absolute.front() != '/') {
         char cwd[PATH_MAX];
         absolute = joinPath(getcwd(cwd, sizeof cwd) ? cwd : "/", absolute);
     }
-    absolute = lexicallyNormal(absolute);
+    return lexicallyNormal(absolute);
+}
+
+std::string standardizedResolvedPath(std::string_view path) {
+    const auto absolute = standardizedPath(path);
     std::unique_ptr<char, decltype(&std::free)> resolved(realpath(absolute.c_str(), nullptr), &std::free);
     if (resolved) return resolved.get();
     // Resolve the longest existing prefix and keep the rest as written.
     const auto parent = parentPath(absolute);
     if (parent == absolute) return absolute;
     return joinPath(standardizedResolvedPath(parent), lastPathComponent(absolute));
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string pathExtension(std::string_view path) {
+    const auto name = lastPathComponent(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return "";
+    return name.substr(dot + 1);
 }
 
 }  // namespace platform

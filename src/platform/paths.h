@@ -13,8 +13,18 @@ std::string lastPathComponent(std::string_view path);
 // What follows the last "." of the last component; "" when there is none or the
 // component only begins with it.
 std::string pathExtension(std::string_view path);
-// Absolute, with ".", ".." and repeated slashes removed and symbolic links resolved
-// as far as the path exists.
+// Absolute (relative to the working directory), with ".", ".." and repeated slashes
+// removed; symbolic links are left as they are.
+std::string standardizedPath(std::string_view path);
+// standardizedPath with symbolic links resolved as far as the path exists.
 std::string standardizedResolvedPath(std::string_view path);
+
+}  // namespace platform
+
+namespace platform {
+
+// What follows the last '.' of the last component ("app" for "/A/Quillary.app/");
+// "" when there is none or the name only begins with a dot.
+std::string pathExtension(std::string_view path);
 
 }  // namespace platform

@@ -1,0 +1,93 @@
+#include "bridge/open_request.h"
+
+#include "library/json_writer.h"
+#include "library/library_store.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/running_applications.h"
+
+#include <chrono>
+#include <cstdio>
+#include <simdjson.h>
+#include <unistd.h>
+
+namespace OpenRequest {
+
+namespace {
+
+double secondsSince1970() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+struct Request {
+    std::string path;
+    double timestamp = 0;
+};
+
+std::optional<Request> parseRequest(const std::string& paddedBytes) {
+    simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (parser.parse(paddedBytes.data(), paddedBytes.size(), false).get(object)) return std::nullopt;
+    std::string_view path;
+    simdjson::dom::element timestamp;
+    if (object["path"].get(path) || object["timestamp"].get(timestamp) || !timestamp.is_number()) return std::nullopt;
+    double seconds = 0;
+    if (timestamp.is_double()) seconds = timestamp.get_double().value_unsafe();
+    else if (timestamp.is_int64()) seconds = static_cast<double>(timestamp.get_int64().value_unsafe());
+    else seconds = static_cast<double>(timestamp.get_uint64().value_unsafe());
+    return Request{std::string(path), seconds};
+}
+
+}  // namespace
+
+void registerAppLocation(const std::string& appBundlePath) {
+    const auto container = LibraryStore::containerDirectory();
+    if (!container) return;
+    const auto path = platform::standardizedResolvedPath(appBundlePath);
+    if (auto written = platform::writeFileAtomically(platform::joinPath(*container, appPathFileName), path); !written)
+        std::fprintf(stderr, "Unable to register Quillary app location: %s\n", written.error().message.c_str());
+}
+
+void checkOpenRequest(const std::string& appBundlePath, ManagerWindowDelegate& delegate) {
+    const auto container = LibraryStore::containerDirectory();
+    if (!container) return;
+    const auto requestPath = platform::joinPath(*container, requestFileName);
+    const auto bytes = platform::readFile(requestPath, simdjson::SIMDJSON_PADDING);
+    if (!bytes) return;
+    // A file we cannot make sense of is left for a writer to replace.
+    const auto request = parseRequest(*bytes);
+    if (!request) return;
+    // Another copy of the app may still take a request that is not for us.
+    if (platform::standardizedResolvedPath(request->path) != platform::standardizedResolvedPath(appBundlePath)) return;
+
+    const double age = secondsSince1970() - request->timestamp;
+    if (age > maximumAge || age < -maximumEarliness) {
+        ::unlink(requestPath.c_str());
+        return;
+    }
+    // Until a window's content exists there is nothing to bring forward; a later tick
+    // takes the request while it is still fresh.
+    if (!delegate.canReopenManagerWindow()) return;
+    if (::unlink(requestPath.c_str()) != 0) return;
+    delegate.bringManagerWindowForward();
+}
+
+ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
+                                          platform::LaunchCompletion launchFinished, const AppLauncher& launch) {
+    std::string request;
+    JsonWriter(request).beginObject().key("path").string(appLocation).key("timestamp").number(secondsSince1970()).endObject();
+    if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, requestFileName), request);
+        !written)
+        return RequestNotWritten{written.error()};
+
+    // A running instance takes the request by itself; on this platform that is all
+    // "activating" it means.
+    for (const auto& application : platform::runningApplications(appBundleIdentifier)) {
+        if (application.terminated || !application.bundlePath) continue;
+        if (platform::standardizedResolvedPath(*application.bundlePath) == appLocation) return InstanceActivated{};
+    }
+    launch(appLocation, std::move(launchFinished));
+    return LaunchStarted{};
+}
+
+}  // namespace OpenRequest

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/error.h"
+#include "platform/launch.h"
+
+#include <functional>
+#include <string>
+#include <variant>
+
+// The handshake through which the browser ends bring the app's manager window
+// forward. They share nothing with the app but the container, so the request is a
+// small file that the running app looks for twice a second.
+namespace OpenRequest {
+
+inline constexpr const char* appPathFileName = "manager-app-path.txt";
+inline constexpr const char* requestFileName = "manager-open-request.json";
+inline constexpr const char* appBundleIdentifier = "com.corvanti.CorvantiQuillary.CorvantiQuillary";
+// A request is stale when the app's clock is more than this after its timestamp…
+inline constexpr double maximumAge = 30;
+// …or more than this before it.
+inline constexpr double maximumEarliness = 5;
+
+// App side, once at start: writes the app's bundle path to the container so that the
+// Safari handler knows which copy to open. A failure is logged to standard error.
+void registerAppLocation(const std::string& appBundlePath);
+
+// The app delegate as the request check sees it.
+class ManagerWindowDelegate {
+public:
+    virtual ~ManagerWindowDelegate() = default;
+    // False until a manager window's content has been shown once.
+    virtual bool canReopenManagerWindow() const = 0;
+    virtual void bringManagerWindowForward() = 0;
+};
+
+// App side, on every tick of the request timer: takes a fresh request meant for the
+// bundle at `appBundlePath`, deletes a stale one, and leaves any other file alone.
+void checkOpenRequest(const std::string& appBundlePath, ManagerWindowDelegate& delegate);
+
+// Browser side.
+struct RequestNotWritten {
+    platform::Error error;
+};
+struct InstanceActivated {};
+struct LaunchStarted {};
+using ManagerWindowOutcome = std::variant<RequestNotWritten, InstanceActivated, LaunchStarted>;
+
+using AppLauncher = std::function<void(const std::string& bundlePath, platform::LaunchCompletion)>;
+
+// Writes the open request for `appLocation`, then leaves it to an instance already
+// running from there (it takes the request within half a second), or launches the
+// app there. `launchFinished` is called only for LaunchStarted, later, on another
+// thread. `launch` is replaceable so that tests can hold or fail a launch.
+ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
+                                          platform::LaunchCompletion launchFinished,
+                                          const AppLauncher& launch = platform::launchApplication);
+
+}  // namespace OpenRequest

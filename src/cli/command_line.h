@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A command is described by its synopsis, e.g. "FOLDER-ID NAME [--previous OLD-NAME]":
+// the same text is the usage line and the grammar its arguments are checked against.
+// Words: NAME (one argument), NAME... (any number, last), a|b (one of these words),
+// [--flag] and [--option VALUE].
+
+struct Invocation {
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string, std::less<>> options;  // a flag maps to ""
+
+    bool has(std::string_view option) const { return options.contains(option); }
+    std::optional<std::string> value(std::string_view option) const;
+};
+
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view summary;
+    std::string_view details;  // more for --help; may be empty
+    platform::Result<void> (*run)(const Invocation&);
+};
+
+struct ParsedArguments {
+    enum class Kind { run, help, usageError };
+    Kind kind = Kind::run;
+    Invocation invocation;
+    std::string problem;  // for a usage error
+};
+
+// The words after the command name.
+ParsedArguments parseArguments(const Command& command, std::span<const std::string> words);

@@ -1,0 +1,38 @@
+#include "native_host/native_host.h"
+
+#include "library/library_store.h"
+#include "native_host/native_messaging.h"
+#include "native_host/open_manager.h"
+#include "native_host/shared_files_reading.h"
+
+namespace NativeHost {
+
+using namespace BrowserProtocol;
+
+Reply handleNativeRequest(const std::string& action, const std::optional<std::string>& folderID,
+                          std::chrono::milliseconds launchTimeLimit) {
+    const bool isList = action == listAction;
+    const auto container = LibraryStore::containerDirectory();
+    if (!container && !isList && action != listFolderAction) return CommandResult::failure(Text::hostContainerUnavailable);
+
+    if (isList || action == listFolderAction) {
+        HostSharedFilesReader reader;
+        return answerListRequest(isList ? ListAction::list : ListAction::listFolder, folderID, container, reader);
+    }
+    if (action == openManagerAction) {
+        auto error = openManagerFromHost(*container, launchTimeLimit);
+        return error ? CommandResult::failure(*error) : CommandResult::success();
+    }
+    return CommandResult::failure(Text::unsupportedNativeAction);
+}
+
+void runNativeHost(int input, int output, std::chrono::milliseconds launchTimeLimit) {
+    while (auto body = readNativeMessage(input)) {
+        const auto request = decodeRequest(*body);
+        const Reply reply = request ? handleNativeRequest(request->action, request->folderID, launchTimeLimit)
+                                    : CommandResult::failure(Text::invalidNativeMessage);
+        if (!writeNativeMessage(output, reply)) return;
+    }
+}
+
+}  // namespace NativeHost

@@ -1,0 +1,72 @@
+#include "native_host/open_manager.h"
+
+#include "platform/bundle.h"
+#include "platform/paths.h"
+#include "safari_extension/browser_protocol.h"
+
+#include <array>
+#include <memory>
+#include <thread>
+
+namespace Text = BrowserProtocol::Text;
+
+namespace {
+
+constexpr auto pollingSlice = std::chrono::milliseconds(50);
+
+}  // namespace
+
+std::optional<std::string> appLocationOfHost(const std::string& executablePath) {
+    // From the executable upwards; exact names, letter case included.
+    static constexpr std::array<std::string_view, 6> expected = {"Wayrelay", "MacOS",   "Contents",
+                                                                 "Wayrelay.app", "Helpers", "Contents"};
+    std::string path = executablePath;
+    for (const auto name : expected) {
+        if (platform::lastPathComponent(path) != name) return std::nullopt;
+        path = platform::parentPath(path);
+    }
+    if (platform::pathExtension(path) != "app") return std::nullopt;
+    return path;
+}
+
+OpenManagerReply waitForLaunch(LaunchResult& box, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard guard(box.lock);
+            if (box.result) return *box.result;
+        }
+        std::this_thread::sleep_for(pollingSlice);
+    }
+    std::lock_guard guard(box.lock);
+    if (box.result) return *box.result;
+    return std::string(Text::openTimedOut);
+}
+
+OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePath,
+                             const std::string& containerDirectory, std::chrono::milliseconds launchTimeLimit,
+                             const OpenRequest::AppLauncher& launch) {
+    if (!hostExecutablePath) return std::string(Text::helperPathUnknown);
+    const auto appLocation = appLocationOfHost(*hostExecutablePath);
+    if (!appLocation) return Text::helperOutsideApp(*hostExecutablePath);
+
+    // Shared with the completion, which may come after the wait has given up.
+    auto box = std::make_shared<LaunchResult>();
+    const auto outcome = OpenRequest::requestManagerWindow(
+        containerDirectory, *appLocation,
+        [box, appLocation = *appLocation](platform::Result<void> launched) {
+            std::lock_guard guard(box->lock);
+            box->result = launched ? OpenManagerReply{} : Text::unableToOpenApp(appLocation, launched.error().message);
+        },
+        launch);
+    if (const auto* notWritten = std::get_if<OpenRequest::RequestNotWritten>(&outcome))
+        return Text::unableToRequestWindow(notWritten->error.message);
+    if (std::holds_alternative<OpenRequest::InstanceActivated>(outcome)) return std::nullopt;
+    return waitForLaunch(*box, launchTimeLimit);
+}
+
+std::optional<std::string> openManagerFromHost(const std::string& containerDirectory,
+                                               std::chrono::milliseconds launchTimeLimit) {
+    const auto hostExecutableLocation = platform::executablePath();
+    return openManager(hostExecutableLocation, containerDirectory, launchTimeLimit, platform::launchApplication);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "bridge/open_request.h"
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// The host's answer to "openManager": it finds its app from its own place inside the
+// app bundle, asks for the manager window and waits a bounded time for a launch.
+
+// None means {"ok": true}; otherwise the "error" text of {"ok": false}.
+using OpenManagerReply = std::optional<std::string>;
+
+std::optional<std::string> openManagerFromHost(const std::string& containerDirectory,
+                                               std::chrono::milliseconds launchTimeLimit = std::chrono::seconds(15));
+
+// The app bundle around a host executable at
+// <app>.app/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay; none elsewhere.
+std::optional<std::string> appLocationOfHost(const std::string& executablePath);
+
+// Where a launch completion hands its reply to the waiting host.
+struct LaunchResult {
+    std::mutex lock;
+    std::optional<OpenManagerReply> result;
+};
+
+// The reply stored in `box` as soon as there is one, looking every 0.05 seconds;
+// "Timed out opening Quillary." when none has come within `limit`.
+OpenManagerReply waitForLaunch(LaunchResult& box, std::chrono::milliseconds limit);
+
+// openManagerFromHost with the executable path and the launcher given, for tests.
+OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePath,
+                             const std::string& containerDirectory, std::chrono::milliseconds launchTimeLimit,
+                             const OpenRequest::AppLauncher& launch);

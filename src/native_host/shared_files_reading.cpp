@@ -1,0 +1,355 @@
+#include "native_host/shared_files_reading.h"
+
+#include "native_host/mapped_file.h"
+
+#include <cstring>
+#include <utility>
+#include <simdjson.h>
+
+using BrowserProtocol::FolderEntry;
+using BrowserProtocol::ItemEntry;
+namespace Text = BrowserProtocol::Text;
+namespace ondemand = simdjson::ondemand;
+
+namespace {
+
+// Deeper nesting is taken as unreadable. Well below the parser's own limit of 1024,
+// which it does not check itself while iterating.
+constexpr int maximumDepth = 512;
+
+// On-Demand parsing only checks what is read, so every value that is not taken is
+// still checked here. UTF-8 and unescaped control characters are already checked
+// for the whole document before any value is looked at.
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+unsigned hexValue(const char* digits) {
+    unsigned value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = digits[i];
+        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return value;
+}
+
+// The text between a string's quotes, as written. The same escapes are accepted as
+// when the string is decoded: a high surrogate must be followed by a low one, and a
+// low surrogate may not stand alone.
+bool validStringBody(std::string_view body) {
+    const char* position = body.data();
+    const char* const end = position + body.size();
+    while ((position = static_cast<const char*>(std::memchr(position, '\\', static_cast<size_t>(end - position))))) {
+        if (end - position < 2) return false;
+        switch (position[1]) {
+            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                position += 2;
+                continue;
+            case 'u': break;
+            default: return false;
+        }
+        const auto readCodeUnit = [&](const char* at) -> std::optional<unsigned> {
+            if (end - at < 6 || at[0] != '\\' || at[1] != 'u') return std::nullopt;
+            for (int i = 2; i < 6; ++i)
+                if (!isHexDigit(at[i])) return std::nullopt;
+            return hexValue(at + 2);
+        };
+        const auto unit = readCodeUnit(position);
+        if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
+        position += 6;
+        if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+            const auto low = readCodeUnit(position);
+            if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
+            position += 6;
+        }
+    }
+    return true;
+}
+
+std::string_view withoutTrailingSpace(std::string_view token) {
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+        token.remove_suffix(1);
+    return token;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The JSON number grammar, without limits on size or precision.
+bool validNumber(std::string_view token) {
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < token.size() && isDigit(token[i])) ++i;
+        return i > start;
+    };
+    if (i < token.size() && token[i] == '-') ++i;
+    if (i < token.size() && token[i] == '0') ++i;
+    else if (!digits()) return false;
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == token.size();
+}
+
+bool validString(ondemand::value& value) {
+    const auto token = withoutTrailingSpace(value.raw_json_token());
+    return token.size() >= 2 && token.back() == '"' && validStringBody(token.substr(1, token.size() - 2));
+}
+
+bool validValue(ondemand::value value, int depth);
+
+bool validArray(ondemand::array array, int depth) {
+    for (auto element : array) {
+        ondemand::value value;
+        if (std::move(element).get(value) != simdjson::SUCCESS || !validValue(value, depth)) return false;
+    }
+    return true;
+}
+
+bool validObject(ondemand::object object, int depth) {
+    for (auto result : object) {
+        ondemand::field field;
+        std::string_view key;
+        if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS ||
+            !validValue(field.value(), depth))
+            return false;
+    }
+    return true;
+}
+
+bool validValue(ondemand::value value, int depth) {
+    if (++depth > maximumDepth) return false;
+    ondemand::json_type type;
+    if (value.type().get(type) != simdjson::SUCCESS) return false;
+    switch (type) {
+        case ondemand::json_type::array: {
+            ondemand::array array;
+            return value.get_array().get(array) == simdjson::SUCCESS && validArray(array, depth);
+        }
+        case ondemand::json_type::object: {
+            ondemand::object object;
+            return value.get_object().get(object) == simdjson::SUCCESS && validObject(object, depth);
+        }
+        case ondemand::json_type::string: return validString(value);
+        case ondemand::json_type::number: return validNumber(withoutTrailingSpace(value.raw_json_token()));
+        case ondemand::json_type::boolean: {
+            bool flag;
+            return value.get_bool().get(flag) == simdjson::SUCCESS;
+        }
+        case ondemand::json_type::null: {
+            bool isNull = false;
+            return value.is_null().get(isNull) == simdjson::SUCCESS && isNull;
+        }
+    }
+    return false;
+}
+
+// A string value is taken (decoded); anything else is checked and gives none.
+bool takeString(ondemand::value value, std::optional<std::string>& out, int depth) {
+    ondemand::json_type type;
+    if (value.type().get(type) != simdjson::SUCCESS) return false;
+    if (type != ondemand::json_type::string) {
+        out.reset();
+        return validValue(value, depth);
+    }
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS) return false;
+    out = std::string(text);
+    return true;
+}
+
+// An array whose every element is a string gives those strings; anything else an empty list.
+bool takeCategory(ondemand::value value, std::vector<std::string>& out, int depth) {
+    out.clear();
+    ondemand::json_type type;
+    if (value.type().get(type) != simdjson::SUCCESS) return false;
+    if (type != ondemand::json_type::array) return validValue(value, depth);
+    ondemand::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) return false;
+    bool allStrings = true;
+    for (auto element : array) {
+        ondemand::value level;
+        if (std::move(element).get(level) != simdjson::SUCCESS) return false;
+        std::optional<std::string> text;
+        if (!takeString(level, text, depth + 1)) return false;
+        if (!text) allStrings = false;
+        else if (allStrings) out.push_back(std::move(*text));
+    }
+    if (!allStrings) out.clear();
+    return true;
+}
+
+// Checks an array of item objects; `shapeOK` says whether it is one.
+bool checkItemArray(ondemand::value value, bool& shapeOK, int depth) {
+    shapeOK = false;
+    ondemand::json_type type;
+    if (value.type().get(type) != simdjson::SUCCESS) return false;
+    if (type != ondemand::json_type::array) return validValue(value, depth);
+    ondemand::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) return false;
+    shapeOK = true;
+    for (auto element : array) {
+        ondemand::value item;
+        if (std::move(element).get(item) != simdjson::SUCCESS) return false;
+        ondemand::json_type itemType;
+        if (item.type().get(itemType) != simdjson::SUCCESS) return false;
+        if (itemType != ondemand::json_type::object) shapeOK = false;
+        if (!validValue(item, depth + 1)) return false;
+    }
+    return true;
+}
+
+// The item entries of an array of objects; an object without a string "id", "name"
+// or "content" is left out. Fails on anything else.
+bool takeItems(ondemand::array array, std::vector<ItemEntry>& items, int depth) {
+    for (auto element : array) {
+        ondemand::object object;
+        if (element.get_object().get(object) != simdjson::SUCCESS) return false;
+        std::optional<std::string> id, name, content;
+        for (auto result : object) {
+            ondemand::field field;
+            std::string_view key;
+            if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS)
+                return false;
+            auto* target = key == "id" ? &id : key == "name" ? &name : key == "content" ? &content : nullptr;
+            if (target ? !takeString(field.value(), *target, depth + 2) : !validValue(field.value(), depth + 2))
+                return false;
+        }
+        if (id && name && content) items.push_back({std::move(*id), std::move(*name), std::move(*content)});
+    }
+    return true;
+}
+
+bool atEnd(ondemand::document& document) {
+    return document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+}
+
+struct FolderFields {
+    std::optional<std::string> id;
+    std::optional<std::string> name;
+    std::vector<std::string> category;
+    // The "items" value as written, and whether it is an array of objects.
+    std::string_view itemsText;
+    bool itemsShapeOK = false;
+};
+
+enum class Take { entry, items };
+
+// One folder object, every value checked; a key given twice counts with its last value.
+bool readFolder(ondemand::document& document, ondemand::object object, Take take, FolderFields& fields) {
+    constexpr int depth = 2;
+    for (auto result : object) {
+        ondemand::field field;
+        std::string_view key;
+        if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS)
+            return false;
+        ondemand::value& value = field.value();
+        bool ok;
+        if (key == "id") {
+            ok = takeString(value, fields.id, depth);
+        } else if (take == Take::entry && key == "name") {
+            ok = takeString(value, fields.name, depth);
+        } else if (take == Take::entry && key == "category") {
+            ok = takeCategory(value, fields.category, depth);
+        } else if (take == Take::items && key == "items") {
+            const char* start = value.raw_json_token().data();
+            ok = checkItemArray(value, fields.itemsShapeOK, depth);
+            const char* end;
+            if (ok && document.current_location().get(end) == simdjson::SUCCESS)
+                fields.itemsText = {start, static_cast<size_t>(end - start)};
+            else ok = false;
+        } else {
+            ok = validValue(value, depth);
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Walks "markdown-folders.json": an array of objects, all of it valid JSON. Calls
+// `visit` with each folder's fields; false means unreadable.
+template <typename Visit>
+bool walkFolders(const MappedFile& file, Take take, Visit&& visit) {
+    ondemand::parser parser;
+    ondemand::document document;
+    if (parser.iterate(file.padded()).get(document) != simdjson::SUCCESS) return false;
+    ondemand::array folders;
+    if (document.get_array().get(folders) != simdjson::SUCCESS) return false;
+    for (auto element : folders) {
+        ondemand::object object;
+        if (element.get_object().get(object) != simdjson::SUCCESS) return false;
+        FolderFields fields;
+        if (!readFolder(document, object, take, fields)) return false;
+        visit(std::move(fields));
+    }
+    return atEnd(document);
+}
+
+std::optional<std::vector<ItemEntry>> itemsFromArrayText(const MappedFile& file, std::string_view text) {
+    ondemand::parser parser;
+    ondemand::document document;
+    const simdjson::padded_string_view padded(text.data(), text.size(), file.capacityFrom(text.data()));
+    if (parser.iterate(padded).get(document) != simdjson::SUCCESS) return std::nullopt;
+    ondemand::array array;
+    if (document.get_array().get(array) != simdjson::SUCCESS) return std::nullopt;
+    std::vector<ItemEntry> items;
+    if (!takeItems(array, items, 1) || !atEnd(document)) return std::nullopt;
+    return items;
+}
+
+}  // namespace
+
+std::string_view HostSharedFilesReader::containerUnavailableWarning() const { return Text::hostContainerUnavailable; }
+
+std::expected<std::vector<FolderEntry>, std::string> HostSharedFilesReader::folderEntries(
+    const std::string& foldersFile) {
+    const auto unreadable = std::unexpected(std::string(Text::unreadableFolders));
+    auto file = MappedFile::open(foldersFile);
+    if (!file) return unreadable;
+    std::vector<FolderEntry> entries;
+    const bool readable = walkFolders(*file, Take::entry, [&](FolderFields&& fields) {
+        if (fields.id && fields.name)
+            entries.push_back({std::move(*fields.id), std::move(*fields.name), std::move(fields.category)});
+    });
+    if (!readable) return unreadable;
+    return entries;
+}
+
+std::expected<std::optional<std::vector<ItemEntry>>, std::string> HostSharedFilesReader::folderItems(
+    const std::string& foldersFile, const std::optional<std::string>& folderID) {
+    const auto unreadable = std::unexpected(std::string(Text::unreadableFolders));
+    auto file = MappedFile::open(foldersFile);
+    if (!file) return unreadable;
+    std::optional<FolderFields> match;
+    const bool readable = walkFolders(*file, Take::items, [&](FolderFields&& fields) {
+        if (!match && folderID && fields.id == folderID) match = std::move(fields);
+    });
+    if (!readable) return unreadable;
+    if (!match || !match->itemsShapeOK) return std::optional<std::vector<ItemEntry>>();
+    // The whole file has been checked; only now are the chosen folder's items decoded.
+    auto items = itemsFromArrayText(*file, match->itemsText);
+    if (!items) return unreadable;
+    return items;
+}
+
+std::expected<std::vector<ItemEntry>, std::optional<std::string>> HostSharedFilesReader::legacyItems(
+    const std::string& libraryFile) {
+    const auto unavailable = std::unexpected(std::optional<std::string>(Text::legacyLibraryUnavailable));
+    auto file = MappedFile::open(libraryFile);
+    if (!file) return unavailable;
+    ondemand::parser parser;
+    ondemand::document document;
+    ondemand::array array;
+    std::vector<ItemEntry> items;
+    if (parser.iterate(file->padded()).get(document) != simdjson::SUCCESS ||
+        document.get_array().get(array) != simdjson::SUCCESS || !takeItems(array, items, 1) || !atEnd(document))
+        return unavailable;
+    return items;
+}

@@ -1,0 +1,67 @@
+#include "platform/bundle.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <simdjson.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::optional<std::string> stringValue(simdjson::dom::object object, std::string_view key) {
+    std::string_view value;
+    if (object[key].get(value)) return std::nullopt;
+    return std::string(value);
+}
+
+std::string infoFilePath(const std::string& bundlePath) {
+    return joinPath(joinPath(bundlePath, "Contents"), "Info.json");
+}
+
+}  // namespace
+
+std::optional<BundleInfo> bundleInfo(const std::string& bundlePath) {
+    auto bytes = readFile(infoFilePath(bundlePath), simdjson::SIMDJSON_PADDING);
+    if (!bytes) return std::nullopt;
+    simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (parser.parse(bytes->data(), bytes->size(), false).get(object)) return std::nullopt;
+    return BundleInfo{stringValue(object, "CFBundleIdentifier"), stringValue(object, "CFBundleShortVersionString"),
+                      stringValue(object, "CFBundleExecutable")};
+}
+
+Result<std::string> bundleProgramPath(const std::string& bundlePath) {
+    if (!entryExists(bundlePath)) return failure(posixError(ENOENT));
+    const auto info = bundleInfo(bundlePath);
+    if (!info || !info->executable || info->executable->empty() || info->executable->find('/') != std::string::npos)
+        return failure(Error{"Bundle", 1,
+                             "The application “" + lastPathComponent(bundlePath) +
+                                 "” is damaged or incomplete: its Contents/Info.json names no executable."});
+    return joinPath(joinPath(joinPath(bundlePath, "Contents"), "MacOS"), *info->executable);
+}
+
+std::optional<std::string> executablePath() {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const auto length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return std::nullopt;
+        if (static_cast<size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(length));
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    if (buffer.empty() || buffer.front() != '/') return std::nullopt;
+    return standardizedResolvedPath(buffer);
+}
+
+std::optional<std::string> mainBundlePath() {
+    const auto executable = executablePath();
+    if (!executable) return std::nullopt;
+    return parentPath(parentPath(parentPath(*executable)));
+}
+
+}  // namespace platform

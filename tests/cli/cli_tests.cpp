@@ -1,0 +1,259 @@
+// Runs the built `quillary` as a script would and checks what it prints and returns.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/cli-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = fs::canonical(pattern);
+        data_ = root_ / "data";
+        ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    Outcome run(const std::vector<std::string>& arguments, const std::string& input = "") {
+        const auto in = root_ / "stdin", out = root_ / "stdout", err = root_ / "stderr";
+        writeText(in, input);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const auto redirect = [](const fs::path& path, int flags, int target) {
+                const int fd = ::open(path.c_str(), flags, 0600);
+                if (fd < 0 || ::dup2(fd, target) < 0) ::_exit(127);
+                ::close(fd);
+            };
+            redirect(in, O_RDONLY, 0);
+            redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
+            redirect(err, O_WRONLY | O_CREAT | O_TRUNC, 2);
+            std::vector<char*> argv{const_cast<char*>(QUILLARY_PROGRAM)};
+            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(QUILLARY_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+    }
+
+    // Adds `folder` and returns its id.
+    std::string add(const fs::path& folder, std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments{"add", folder.string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const auto added = run(arguments);
+        EXPECT_EQ(added.status, 0) << added.err;
+        EXPECT_TRUE(std::regex_match(added.out, std::regex("[0-9A-Fa-f-]{36}\n"))) << added.out;
+        return added.out.substr(0, added.out.size() - 1);
+    }
+
+    fs::path libraryFile() const { return data_ / "group.com.corvanti.quillary" / "markdown-folders.json"; }
+
+    fs::path root_;
+    fs::path data_;
+};
+
+TEST_F(CommandLineTest, UsageErrorsExitTwoWithTheUsageAndTouchNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const std::string general = "usage: quillary COMMAND [ARGUMENTS] (see quillary --help)\n";
+    const std::vector<Case> cases = {
+        {{}, "quillary: no command given\n" + general},
+        {{"frobnicate"}, "quillary: unknown command frobnicate\n" + general},
+        {{"list", "--yaml"}, "quillary: list: unknown option --yaml\nusage: quillary list [--json]\n"},
+        {{"add"}, "quillary: add: missing PATH\nusage: quillary add PATH [--category CATEGORY]\n"},
+        {{"add", "x", "--category"},
+         "quillary: add: --category needs a value\nusage: quillary add PATH [--category CATEGORY]\n"},
+        {{"remove", "a", "b"}, "quillary: remove: unexpected argument b\nusage: quillary remove FOLDER-ID\n"},
+        {{"sort", "id", "sideways"},
+         "quillary: sort: ascending|descending expected, not sideways\n"
+         "usage: quillary sort FOLDER-ID ascending|descending\n"},
+        {{"save", "id", "a.md", "--previous", "x.md", "--previous", "y.md"},
+         "quillary: save: --previous is given twice\nusage: quillary save FOLDER-ID NAME [--previous OLD-NAME]\n"},
+        {{"refresh", "now"}, "quillary: refresh: unexpected argument now\nusage: quillary refresh\n"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = run(c.arguments);
+        SCOPED_TRACE(c.err);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.out, "");
+    }
+    EXPECT_FALSE(fs::exists(libraryFile()));
+}
+
+TEST_F(CommandLineTest, HelpOnEveryLevel) {
+    const auto overview = run({"--help"});
+    EXPECT_EQ(overview.status, 0);
+    const std::vector<std::string> usages = {
+        "list [--json]", "add PATH [--category CATEGORY]", "reconnect FOLDER-ID PATH", "remove FOLDER-ID",
+        "set-category FOLDER-ID CATEGORY", "reorder FOLDER-ID...", "refresh", "sort FOLDER-ID ascending|descending",
+        "order FOLDER-ID ITEM-ID...", "save FOLDER-ID NAME [--previous OLD-NAME]", "trash FOLDER-ID NAME",
+        "categories", "migrate",
+    };
+    for (const auto& usage : usages) {
+        SCOPED_TRACE(usage);
+        EXPECT_NE(overview.out.find("  " + usage + "  "), std::string::npos);
+        const auto name = usage.substr(0, usage.find(' '));
+        // --help wins over arguments that would otherwise be wrong.
+        const auto help = run({name, "extra", "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with("usage: quillary " + usage + "\n\n")) << help.out;
+    }
+}
+
+TEST_F(CommandLineTest, FolderLifecycle) {
+    EXPECT_EQ(run({"migrate"}).status, 0);
+    EXPECT_EQ(readText(libraryFile()), "[]");
+    const auto folder = root_ / "prompts";
+    writeText(folder / "b.md", "beta");
+    writeText(folder / "a.md", "alpha");
+    const auto id = add(folder, {"--category", " Work /Prompts/ "});
+
+    auto listed = run({"list"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "prompts\n  id: " + id + "\n  category: Work / Prompts\n  path: " + folder.string() +
+                              "\n  sort order: ascending\n  items:\n    a.md\n    b.md\n");
+
+    EXPECT_EQ(run({"save", id, "c.md"}, "gamma\n").status, 0);
+    EXPECT_EQ(readText(folder / "c.md"), "gamma\n");
+    EXPECT_EQ(run({"sort", id, "descending"}).status, 0);
+    listed = run({"list", "--json"});
+    EXPECT_EQ(listed.out, "[{\"id\":\"" + id + "\",\"name\":\"prompts\",\"path\":\"" + folder.string() +
+                              "\",\"sortOrder\":\"descending\",\"category\":[\"Work\",\"Prompts\"],\"items\":["
+                              "{\"id\":\"linked:c.md\",\"name\":\"c.md\"},{\"id\":\"linked:b.md\",\"name\":\"b.md\"},"
+                              "{\"id\":\"linked:a.md\",\"name\":\"a.md\"}]}]\n");
+
+    EXPECT_EQ(run({"order", id, "linked:a.md", "linked:c.md"}).status, 0);
+    EXPECT_EQ(run({"save", id, "d.md", "--previous", "c.md"}, "delta").status, 0);
+    EXPECT_FALSE(fs::exists(folder / "c.md"));
+    EXPECT_EQ(run({"trash", id, "b.md"}).status, 0);
+    EXPECT_FALSE(fs::exists(folder / "b.md"));
+    EXPECT_EQ(readText(data_ / "Trash" / "files" / "b.md"), "beta");
+    listed = run({"list"});
+    EXPECT_NE(listed.out.find("  sort order: custom\n  items:\n    a.md\n    d.md\n"), std::string::npos) << listed.out;
+
+    EXPECT_EQ(run({"categories"}).out, "Work / Prompts\n");
+    EXPECT_EQ(run({"set-category", id, ""}).status, 0);
+    EXPECT_EQ(run({"categories"}).out, "");
+    EXPECT_NE(run({"list"}).out.find("  category: (top level)\n"), std::string::npos);
+
+    fs::create_directories(root_ / "empty");
+    const auto other = add(root_ / "empty");
+    EXPECT_EQ(run({"reorder", other, id}).status, 0);
+    EXPECT_TRUE(run({"list"}).out.starts_with("empty\n"));
+    writeText(root_ / "moved" / "e.md", "epsilon");
+    EXPECT_EQ(run({"reconnect", other, (root_ / "moved").string()}).status, 0);
+    EXPECT_TRUE(run({"list"}).out.starts_with("moved\n  id: " + other + "\n")) << run({"list"}).out;
+
+    EXPECT_EQ(run({"remove", id}).status, 0);
+    EXPECT_EQ(run({"remove", other}).status, 0);
+    listed = run({"list", "--json"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "[]\n");
+    EXPECT_EQ(readText(folder / "a.md"), "alpha");
+}
+
+TEST_F(CommandLineTest, FailuresPrintTheMessageExactlyAndChangeNothing) {
+    const auto folder = root_ / "prompts";
+    writeText(folder / "a.md", "alpha");
+    const auto id = add(folder);
+    const auto library = readText(libraryFile());
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"save", id, "a.md"}, "replaced", "A file named a.md already exists.\n"},
+        {{"save", id, "notes.txt"}, "x", "The filename must end in .md or .markdown.\n"},
+        {{"save", id, "new.md"}, "\xff\xfe", "The content on standard input is not valid UTF-8; nothing was saved.\n"},
+        {{"trash", id, "gone.md"}, "", "The file no longer exists. Refresh the library.\n"},
+        {{"remove", "no-such-id"}, "", "Choose a Markdown folder first.\n"},
+        {{"add", folder.string()}, "", "This folder is already added.\n"},
+        {{"reorder", id, id}, "", "The folder list changed. Refresh and try again.\n"},
+        {{"set-category", id, "a/b/c/d/e/f/g/h/i/j/k/l/m"}, "",
+         "Use up to 12 category levels, with no control characters and up to 100 characters each.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const auto outcome = run(c.arguments, c.input);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.out, "");
+    }
+    EXPECT_EQ(readText(folder / "a.md"), "alpha");
+    EXPECT_FALSE(fs::exists(folder / "new.md"));
+    EXPECT_EQ(readText(libraryFile()), library);
+}
+
+TEST_F(CommandLineTest, RefreshPrintsWarningsAndSucceeds) {
+    writeText(root_ / "kept" / "a.md", "alpha");
+    writeText(root_ / "broken" / "a.md", "alpha");
+    add(root_ / "kept");
+    add(root_ / "broken");
+    writeText(root_ / "kept" / "b.md", "beta");
+    writeText(root_ / "broken" / "bad.md", "\xff");
+
+    const auto refreshed = run({"refresh"});
+
+    EXPECT_EQ(refreshed.status, 0);
+    EXPECT_TRUE(std::regex_match(refreshed.out, std::regex("broken: Unable to read Markdown file 'bad.md' as UTF-8: [^\n]+\n")))
+        << refreshed.out;
+    EXPECT_NE(run({"list"}).out.find("kept\n"), std::string::npos);
+    EXPECT_NE(run({"list"}).out.find("    a.md\n    b.md\n"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ControlCharactersInNamesCannotBreakTheListing) {
+    const auto folder = root_ / "two\nlines";
+    writeText(folder / "\x1b[2Jwiped.md", "text");
+    const auto id = add(folder, {"--category", "Work"});
+
+    const auto listed = run({"list"});
+
+    EXPECT_EQ(listed.out, "two\\x0alines\n  id: " + id + "\n  category: Work\n  path: " + root_.string() +
+                              "/two\\x0alines\n  sort order: ascending\n  items:\n    \\x1b[2Jwiped.md\n");
+    // Scripts get the names unchanged.
+    EXPECT_NE(run({"list", "--json"}).out.find("\"name\":\"two\\nlines\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "native_host/open_manager.h"
+#include "support/temporary_bundles.h"
+
+#include <atomic>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <simdjson.h>
+#include <sys/wait.h>
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string hostIn(const std::string& appBundle) {
+    return appBundle + "/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay";
+}
+
+std::string reregisterText(const std::string& executable) {
+    return "Chrome or Firefox is using a native helper outside the current Quillary app: " + executable +
+           ". Re-register the browser against the embedded helper.";
+}
+
+void installProbeAt(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(OPEN_MANAGER_PROBE, path);
+    makeExecutable(path);
+}
+
+// Reads `fd` until end of input; false when it stays open for `limit`.
+bool readToEnd(int fd, std::string& text, std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd watch{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&watch, 1, static_cast<int>(left.count())) <= 0) return false;
+        char buffer[4096];
+        const auto got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0) return got == 0;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+struct ProbeRun {
+    std::string output;
+    bool outputClosed = false;
+    bool descriptor3Closed = false;
+};
+
+// Starts the probe as a browser starts its helper: output on a pipe, and one more
+// pipe on descriptor 3 as Firefox passes it.
+ProbeRun runProbe(const std::string& program, const std::string& container, int limitMilliseconds = 15000) {
+    int output[2], extra[2];
+    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(extra, O_CLOEXEC) != 0) return {};
+    const auto limit = std::to_string(limitMilliseconds);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(output[1], 1);
+        if (extra[1] == 3) ::fcntl(3, F_SETFD, 0);
+        else ::dup2(extra[1], 3);
+        ::execl(program.c_str(), program.c_str(), container.c_str(), limit.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::close(extra[1]);
+    ProbeRun run;
+    run.outputClosed = readToEnd(output[0], run.output);
+    std::string ignored;
+    run.descriptor3Closed = readToEnd(extra[0], ignored);
+    ::waitpid(pid, nullptr, 0);
+    ::close(output[0]);
+    ::close(extra[0]);
+    if (!run.output.empty() && run.output.back() == '\n') run.output.pop_back();
+    return run;
+}
+
+class OpenManager : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(container); }
+
+    std::string requestFile() const { return container + "/manager-open-request.json"; }
+
+    TemporaryDirectory root;
+    std::string container = useContainerIn(root);
+    std::string app = root / "Applications/CorvantiQuillary.app";
+};
+
+}  // namespace
+
+TEST(HostLocation, AcceptsOnlyTheHelperPlaceInsideAnAppBundle) {
+    const std::string helper = "/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay";
+    EXPECT_EQ(appLocationOfHost("/Applications/CorvantiQuillary.app" + helper), "/Applications/CorvantiQuillary.app");
+    EXPECT_EQ(appLocationOfHost("/opt/Other Name.app" + helper), "/opt/Other Name.app");
+    for (const std::string& outside : std::vector<std::string>{
+             "/Applications/CorvantiQuillary" + helper,
+             "/Applications/CorvantiQuillary.App" + helper,
+             "/Applications/.app" + helper,
+             "/Applications/Q.app/Contents/Helpers/Wayrelay.app/Contents/MacOS/wayrelay",
+             "/Applications/Q.app/Contents/Helpers/Wayrelay.app/Contents/macOS/Wayrelay",
+             "/Applications/Q.app/Contents/Helpers/Wayrelay.app/contents/MacOS/Wayrelay",
+             "/Applications/Q.app/Contents/Helpers/Relay.app/Contents/MacOS/Wayrelay",
+             "/Applications/Q.app/Contents/Plugins/Wayrelay.app/Contents/MacOS/Wayrelay",
+             "/Applications/Q.app/Content/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay",
+             "/Applications/Wayrelay.app/Contents/MacOS/Wayrelay",
+             "/Wayrelay",
+         })
+        EXPECT_EQ(appLocationOfHost(outside), std::nullopt) << outside;
+}
+
+TEST_F(OpenManager, AnswersLocationFailuresWithoutWritingARequest) {
+    const auto neverLaunch = [](const std::string&, platform::LaunchCompletion) { FAIL() << "launched"; };
+    EXPECT_EQ(openManager(std::nullopt, container, 15s, neverLaunch),
+              "Unable to determine the native helper executable path.");
+    const auto outside = root / "Applications/Wayrelay.app/Contents/MacOS/Wayrelay";
+    EXPECT_EQ(openManager(outside, container, 15s, neverLaunch), reregisterText(outside));
+    EXPECT_FALSE(exists(requestFile()));
+}
+
+TEST_F(OpenManager, ReportsARequestThatCannotBeWritten) {
+    const auto neverLaunch = [](const std::string&, platform::LaunchCompletion) { FAIL() << "launched"; };
+    EXPECT_EQ(openManager(hostIn(app), root / "no-such-container", 15s, neverLaunch),
+              "Unable to request Quillary window: No such file or directory");
+}
+
+TEST_F(OpenManager, StartsTheAppWhichFindsItsRequest) {
+    makeScriptApp(app, "touch \"" + app + "/started\"\n");
+    const auto before = std::chrono::system_clock::now();
+    EXPECT_EQ(openManager(hostIn(app), container, 15s, platform::launchApplication), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return exists(app + "/started"); }));
+
+    simdjson::dom::parser parser;
+    simdjson::dom::object request;
+    ASSERT_EQ(parser.load(requestFile()).get(request), simdjson::SUCCESS);
+    EXPECT_EQ(std::string_view(request["path"]), app);
+    const double timestamp = request["timestamp"];
+    EXPECT_NEAR(timestamp, std::chrono::duration<double>(before.time_since_epoch()).count(), 5.0);
+}
+
+TEST_F(OpenManager, ReportsALaunchThatFails) {
+    writeInfo(app);  // no program inside
+    EXPECT_EQ(openManager(hostIn(app), container, 15s, platform::launchApplication),
+              "Unable to open Quillary at " + app + ": No such file or directory");
+}
+
+TEST_F(OpenManager, LeavesARunningInstanceToTakeTheRequest) {
+    makeSleepApp(app);
+    RunningProgram running(programPath(app), "30");
+    ASSERT_TRUE(running.waitUntilExecuted());
+    std::atomic<int> launches = 0;
+    const auto countLaunch = [&](const std::string&, platform::LaunchCompletion) { ++launches; };
+    EXPECT_EQ(openManager(hostIn(app), container, 15s, countLaunch), std::nullopt);
+    EXPECT_EQ(launches, 0);
+    EXPECT_TRUE(exists(requestFile()));
+}
+
+TEST_F(OpenManager, WaitsForALaunchThatReportsLate) {
+    const auto reportIn3Seconds = [](const std::string&, platform::LaunchCompletion completion) {
+        std::thread([completion] {
+            std::this_thread::sleep_for(3s);
+            completion({});
+        }).detach();
+    };
+    EXPECT_EQ(openManager(hostIn(app), container, 15s, reportIn3Seconds), std::nullopt);
+}
+
+TEST_F(OpenManager, TimesOutAndIgnoresALaterReport) {
+    platform::LaunchCompletion held;
+    const auto holdLaunch = [&](const std::string&, platform::LaunchCompletion completion) {
+        held = std::move(completion);
+    };
+    EXPECT_EQ(openManager(hostIn(app), container, 200ms, holdLaunch), "Timed out opening Quillary.");
+    ASSERT_TRUE(held);
+    held(platform::failure(platform::posixError(ENOENT)));  // into a box nobody reads any more
+}
+
+// Through the real process: the host finds itself through /proc, with links resolved.
+TEST_F(OpenManager, HostOutsideAnAppBundleIsToldToReRegister) {
+    const auto outside = root / "Applications/Wayrelay.app/Contents/MacOS/Wayrelay";
+    const auto withoutExtension = hostIn(root / "Applications/CorvantiQuillary");
+    for (const auto& host : {outside, withoutExtension}) {
+        installProbeAt(host);
+        EXPECT_EQ(runProbe(host, container).output, reregisterText(host));
+    }
+    EXPECT_FALSE(exists(requestFile()));
+}
+
+TEST_F(OpenManager, LinkedHostLaunchesAnAppThatDoesNotHoldTheBrowserPipes) {
+    makeLongLivedApp(app);
+    installProbeAt(hostIn(app));
+    const auto link = root / "wayrelay-link";
+    std::filesystem::create_symlink(hostIn(app), link);
+
+    const auto run = runProbe(link, container);
+    EXPECT_EQ(run.output, "ok");
+    ASSERT_TRUE(waitUntil([&] { return exists(app + "/started"); }));
+    EXPECT_TRUE(run.outputClosed);
+    EXPECT_TRUE(run.descriptor3Closed);
+    EXPECT_EQ(readText(app + "/descriptors"), "/dev/null\n/dev/null\n/dev/null\n");
+    killStartedApp(app);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Wayrelay started as a browser starts it: a child process whose standard input and
+// output are pipes, with only the environment given here.
+class WayrelayProcess {
+public:
+    WayrelayProcess(const std::string& executable, const std::vector<std::string>& environment);
+    WayrelayProcess(const WayrelayProcess&) = delete;
+    WayrelayProcess& operator=(const WayrelayProcess&) = delete;
+    ~WayrelayProcess();
+
+    // False when the host no longer reads its input.
+    bool send(std::string_view bytes);
+    void closeInput();
+    // The next reply body; none when the output ends first.
+    std::optional<std::string> readFrame();
+    // Every byte that is left on the output, then the exit status (-1 for a signal).
+    std::string readRest();
+    int wait();
+
+private:
+    int pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+};
+
+// A request or reply as it travels: 4-byte little-endian length and the body.
+std::string frame(std::string_view body);
+
+struct Exchange {
+    std::vector<std::string> replies;
+    std::string trailingBytes;  // output that is not a whole frame
+    int exitStatus;
+};
+
+// Writes all of `input`, closes the host's input and collects what it answers.
+Exchange exchange(const std::string& executable, const std::vector<std::string>& environment,
+                  std::string_view input);

@@ -1,0 +1,151 @@
+#pragma once
+
+// Throw-away app bundles and containers in a temporary directory, for the tests of
+// the open-request handshake and of the two browser ends.
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+inline constexpr const char* appIdentifier = "com.corvanti.CorvantiQuillary.CorvantiQuillary";
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillary-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+        // Resolved, because the code under test compares resolved paths.
+        path_ = std::filesystem::canonical(path_).string();
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void writeText(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Polls until `done` holds or `limit` passes; a liveness bound, not a measurement.
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// <bundle>/Contents/Info.json naming `identifier` and the program "CorvantiQuillary".
+inline void writeInfo(const std::string& bundle, const std::string& identifier = appIdentifier,
+                      const std::string& executable = "CorvantiQuillary") {
+    writeText(bundle + "/Contents/Info.json", "{\"CFBundleIdentifier\": \"" + identifier +
+                                                  "\", \"CFBundleShortVersionString\": \"1.0\", "
+                                                  "\"CFBundleExecutable\": \"" + executable + "\"}");
+}
+
+inline std::string programPath(const std::string& bundle, const std::string& executable = "CorvantiQuillary") {
+    return bundle + "/Contents/MacOS/" + executable;
+}
+
+inline void makeExecutable(const std::string& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec);
+}
+
+// A bundle whose program is a shell script.
+inline void makeScriptApp(const std::string& bundle, const std::string& scriptBody) {
+    writeInfo(bundle);
+    writeText(programPath(bundle), "#!/bin/sh\n" + scriptBody);
+    makeExecutable(programPath(bundle));
+}
+
+// An app that notes its process id in `<bundle>/started`, then lives on for a minute
+// (stop it with killStartedApp).
+inline void makeLongLivedApp(const std::string& bundle) {
+    makeScriptApp(bundle, "echo $$ > \"" + bundle + "/started.tmp\"\n"
+                          "echo \"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\" > \"" + bundle + "/descriptors\"\n"
+                          "mv \"" + bundle + "/started.tmp\" \"" + bundle + "/started\"\n"
+                          "exec sleep 60\n");
+}
+
+inline void killStartedApp(const std::string& bundle) {
+    const auto pid = std::atoi(readText(bundle + "/started").c_str());
+    if (pid > 0) ::kill(pid, SIGKILL);
+}
+
+// A bundle whose program is a copy of sleep, so that /proc shows the bundle's own
+// program as the executable of the running process.
+inline void makeSleepApp(const std::string& bundle, const std::string& identifier = appIdentifier) {
+    writeInfo(bundle, identifier);
+    std::filesystem::create_directories(bundle + "/Contents/MacOS");
+    std::filesystem::copy_file("/bin/sleep", programPath(bundle));
+    makeExecutable(programPath(bundle));
+}
+
+// A child process running `program` with one argument, killed and reaped at the end.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::string& argument) : program_(program) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~RunningProgram() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    pid_t pid() const { return pid_; }
+
+    // True once /proc shows `program` as the process's executable.
+    bool waitUntilExecuted() const {
+        return waitUntil([&] {
+            std::error_code ignored;
+            return std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", ignored) == program_;
+        });
+    }
+
+private:
+    std::string program_;
+    pid_t pid_;
+};
+
+// Points the container at `<root>/data/group.com.corvanti.quillary` and gives its path.
+inline std::string useContainerIn(const TemporaryDirectory& root) {
+    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    return root / "data/group.com.corvanti.quillary";
+}
+
+}  // namespace testing_support
