@@ -82,11 +82,4 @@ std::string standardizedResolvedPath(std::string_view path) {
 
 namespace platform {
 
-std::string pathExtension(std::string_view path) {
-    const auto name = lastPathComponent(path);
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return "";
-    return name.substr(dot + 1);
-}
-
 }  // namespace platform

@@ -20,11 +20,3 @@ std::string standardizedPath(std::string_view path);
 std::string standardizedResolvedPath(std::string_view path);
 
 }  // namespace platform
-
-namespace platform {
-
-// What follows the last '.' of the last component ("app" for "/A/Quillary.app/");
-// "" when there is none or the name only begins with a dot.
-std::string pathExtension(std::string_view path);
-
-}  // namespace platform
