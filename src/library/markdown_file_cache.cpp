@@ -4,6 +4,8 @@
 
 #include <simdjson.h>
 
+#include <cctype>
+
 namespace LibraryStore {
 
 namespace {
