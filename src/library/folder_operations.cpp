@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 
 using platform::failure;
 using platform::Result;
@@ -196,16 +197,19 @@ Result<std::vector<std::string>> refreshAll() {
     std::vector<std::optional<VerifiedFolder>> verified(folders.size());
     std::optional<std::vector<Folder>> refreshed;  // made only once something changed
     std::vector<std::string> warnings;
+    std::set<std::string> directoriesRead;
 
     for (size_t i = 0; i < folders.size(); ++i) {
         const auto& stored = folders[i];
         if (lastStillStands && last.verified[i] && unchangedOnDisk(stored, *last.verified[i])) {
             verified[i] = last.verified[i];
+            directoriesRead.insert(verified[i]->directory);
             continue;
         }
         Folder copy = stored;
         std::string directory;
         auto scanned = scanFolder(copy, copy.exclusions, directory);
+        if (!directory.empty()) directoriesRead.insert(directory);
         if (!scanned) {
             warnings.push_back(copy.name + ": " + scanned.error().message);
             continue;
@@ -217,6 +221,7 @@ Result<std::vector<std::string>> refreshAll() {
         (*refreshed)[i] = std::move(copy);
     }
 
+    keepCachedDirectories(directoriesRead);
     if (refreshed) {
         last = {};
         auto saved = saveFolderSnapshot(std::move(*refreshed));

@@ -112,11 +112,21 @@ Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std:
 
 std::vector<MarkdownItem> mergeItems(std::vector<MarkdownItem> items, SortOrder order,
                                      const std::vector<std::string>& savedIDs) {
-    std::sort(items.begin(), items.end(), [](const MarkdownItem& a, const MarkdownItem& b) {
-        const int byName = platform::localizedStandardCompare(a.name, b.name);
-        if (byName != 0) return byName < 0;
-        return platform::plainStringCompare(a.id, b.id) < 0;
-    });
+    {
+        // One collation key per name instead of a collator call per comparison.
+        std::vector<std::pair<std::string, size_t>> keys;
+        keys.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(platform::localizedSortKey(items[i].name), i);
+        std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+            const int byName = a.first.compare(b.first);
+            if (byName != 0) return byName < 0;
+            return platform::plainStringCompare(items[a.second].id, items[b.second].id) < 0;
+        });
+        std::vector<MarkdownItem> sorted;
+        sorted.reserve(items.size());
+        for (const auto& [key, i] : keys) sorted.push_back(std::move(items[i]));
+        items = std::move(sorted);
+    }
     if (order == SortOrder::ascending) return items;
     if (order == SortOrder::descending) {
         std::reverse(items.begin(), items.end());

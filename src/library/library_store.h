@@ -41,7 +41,8 @@ platform::Result<void> migrateLegacyLibrary();
 // Held by every operation that reads, changes and writes the library, so that two
 // processes (the app and the command-line companion) never interleave those steps:
 // an exclusive flock on a file in the container, released when the value goes. A
-// second lock taken in the same process while one is held shares the first.
+// second lock taken in the same process while one is held shares the first (store
+// operations run one at a time on one thread).
 // Readers never lock; atomic replacement keeps them safe.
 class LibraryLock {
 public:

@@ -4,22 +4,28 @@
 
 #include <simdjson.h>
 
+#include <cctype>
+
 namespace LibraryStore {
 
 namespace {
 
-std::unordered_map<std::string, CachedDirectory>& directories() {
+std::unordered_map<std::string, CachedDirectory>& readings() {
     static std::unordered_map<std::string, CachedDirectory> cache;
     return cache;
 }
 
 }  // namespace
 
-CachedDirectory& cachedDirectory(const std::string& directory) { return directories()[directory]; }
+CachedDirectory& cachedDirectory(const std::string& directory) { return readings()[directory]; }
 
 std::uint64_t nextCachedDirectoryVersion() {
     static std::uint64_t version = 0;
     return ++version;
+}
+
+void keepCachedDirectories(const std::set<std::string>& directories) {
+    std::erase_if(readings(), [&](const auto& entry) { return !directories.contains(entry.first); });
 }
 
 bool isMarkdownFileName(const std::string& name) {
@@ -33,8 +39,8 @@ std::string itemID(const std::string& fileName) { return "linked:" + fileName; }
 
 bool cachedReadingStillHolds(const std::string& directory, const std::set<std::string>& excluded,
                              std::uint64_t version) {
-    const auto found = directories().find(directory);
-    if (found == directories().end() || found->second.version != version) return false;
+    const auto found = readings().find(directory);
+    if (found == readings().end() || found->second.version != version) return false;
     const auto& files = found->second.files;
     auto entries = platform::listVisibleEntries(directory);
     if (!entries) return false;

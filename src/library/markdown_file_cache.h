@@ -28,6 +28,8 @@ struct CachedDirectory {
 // The cached reading of `directory`, created empty when there is none.
 CachedDirectory& cachedDirectory(const std::string& directory);
 std::uint64_t nextCachedDirectoryVersion();
+// Drops the readings of every other directory, such as those of unlinked folders.
+void keepCachedDirectories(const std::set<std::string>& directories);
 
 // Whether reading `directory` now with `excluded` would give exactly what its cached
 // reading of `version` holds, found out by listing it and lstat-ing its Markdown files.

@@ -5,6 +5,7 @@
 #include <unicode/coll.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
@@ -79,6 +80,20 @@ int localizedStandardCompare(std::string_view a, std::string_view b) {
     const auto order = collator().compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                                               icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     return order == UCOL_LESS ? -1 : order == UCOL_GREATER ? 1 : 0;
+}
+
+std::string localizedSortKey(std::string_view text) {
+    const auto utf16 = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    std::string key(64, '\0');
+    for (;;) {
+        const auto length = collator().getSortKey(utf16, reinterpret_cast<uint8_t*>(key.data()),
+                                                  static_cast<int32_t>(key.size()));
+        if (length <= static_cast<int32_t>(key.size())) {
+            key.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);  // without the closing zero byte
+            return key;
+        }
+        key.resize(static_cast<size_t>(length));
+    }
 }
 
 int plainStringCompare(std::string_view a, std::string_view b) {

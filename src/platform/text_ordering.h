@@ -9,6 +9,9 @@ namespace platform {
 // Negative, zero or positive, as file managers sort names: the user's collation
 // locale (root when none), runs of digits by value, case-insensitive.
 int localizedStandardCompare(std::string_view a, std::string_view b);
+// Bytes whose order (std::string's, unsigned) is localizedStandardCompare's order, for
+// sorting many names without comparing each pair through the collator.
+std::string localizedSortKey(std::string_view text);
 // Scalar-value order of the NFC forms of two UTF-8 strings.
 int plainStringCompare(std::string_view a, std::string_view b);
 // User-perceived characters (grapheme clusters).

@@ -1,31 +1,21 @@
 #pragma once
 
 #include "library/library_store.h"
+#include "support/test_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <linux/capability.h>
-#include <sstream>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-inline std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using testing_support::readText;
+using testing_support::writeText;
 
 inline std::vector<std::string> names(const std::vector<MarkdownItem>& items) {
     std::vector<std::string> result;
@@ -37,17 +27,9 @@ inline std::vector<std::string> names(const std::vector<MarkdownItem>& items) {
 // user's Markdown folders.
 class LibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/library-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(root_, fs::perms::owner_all, ignored);
-        fs::remove_all(root_, ignored);
-    }
+    testing_support::TempDir temporary_;
+    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", temporary_ / "data"};
+    const fs::path root_ = temporary_.path();
 
     // A folder under the root holding the given files.
     fs::path folder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files = {}) {
@@ -64,8 +46,6 @@ protected:
         EXPECT_TRUE(folders) << folders.error().message;
         return folders ? *folders : std::vector<LibraryStore::Folder>{};
     }
-
-    fs::path root_;
 };
 
 // Runs `check` where file permissions bind: as root in a child process without the

@@ -1,4 +1,5 @@
 #include "platform/directory_listing.h"
+#include "support/test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,13 @@ namespace {
 class DirectoryListingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/listing-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
         std::ofstream(root_ / "file.md") << "text";
         std::ofstream(root_ / ".hidden.md") << "text";
         fs::create_directory(root_ / "folder.md");
         fs::create_symlink(root_ / "file.md", root_ / "link.md");
     }
-    void TearDown() override { fs::remove_all(root_); }
-    fs::path root_;
+    testing_support::TempDir temporary_;
+    const fs::path root_ = temporary_.path();
 };
 
 TEST_F(DirectoryListingTest, ListsVisibleEntriesOnly) {

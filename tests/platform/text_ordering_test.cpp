@@ -1,8 +1,8 @@
 #include "platform/text_ordering.h"
+#include "support/test_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 using namespace platform;
@@ -26,18 +26,17 @@ TEST(LocalizedStandardCompare, SortsAsFileManagersDo) {
         {"zebra.md", "Ärger.md", 1},     // root locale: Ä sorts with A
         {"b.md", "a.md", 1},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(sign(localizedStandardCompare(c.a, c.b)), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(sign(localizedSortKey(c.a).compare(localizedSortKey(c.b))), c.order) << c.a << " vs " << c.b;
+    }
 }
 
 TEST(LocalizedStandardCompare, FollowsTheUsersCollationLocale) {
     // Each thread makes its own collator, so a new thread sees the changed locale.
-    const char* previous = std::getenv("LC_ALL");
-    const std::string saved = previous ? previous : "";
-    ::setenv("LC_ALL", "sv_SE.UTF-8", 1);
+    testing_support::ScopedEnvironment locale("LC_ALL", "sv_SE.UTF-8");
     int swedish = 0;
     std::thread([&] { swedish = localizedStandardCompare("zebra.md", "Ärger.md"); }).join();
-    if (previous) ::setenv("LC_ALL", saved.c_str(), 1); else ::unsetenv("LC_ALL");
     EXPECT_LT(swedish, 0) << "Swedish sorts Ä after Z";
 }
 

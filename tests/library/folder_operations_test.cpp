@@ -155,21 +155,24 @@ TEST_F(FolderOperationsTest, ReorderOfAHandEditedListWithARepeatedIDKeepsBothRec
 TEST_F(FolderOperationsTest, RefreshWarnsAboutFailingFoldersAndRefreshesTheOthers) {
     const auto first = folder("First", {{"a.md", "old"}});
     const auto locked = folder("Locked", {{"b.md", "old"}});
-    const auto gone = folder("Gone", {{"c.md", "old"}});
+    const auto broken = folder("Broken", {{"c.md", "old"}});
     add(first);
     add(locked);
-    add(gone);
+    add(broken);
     writeText(first / "a.md", "new");
     writeText(locked / "b.md", "new");
-    fs::remove_all(gone);
     fs::permissions(locked, fs::perms::none);
+    // A failure while reading is reported under the name the folder has now.
+    fs::rename(broken, root_ / "Renamed");
+    writeText(root_ / "Renamed" / "bad.md", "\xff");
     const auto before = stored();
 
     const bool passed = withPermissionsEnforced([] {
         auto warnings = refreshAll();
         return warnings && warnings->size() == 2 &&
                (*warnings)[0] == "Locked: Folder 'Locked' is not accessible. Reconnect it in the Mac app." &&
-               (*warnings)[1].starts_with("Gone: ");
+               (*warnings)[1] == "Renamed: Unable to read Markdown file 'bad.md' as UTF-8: "
+                                 "The text is not valid UTF-8.";
     });
     EXPECT_TRUE(passed);
     const auto after = stored();
