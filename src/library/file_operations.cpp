@@ -24,29 +24,6 @@ namespace LibraryStore {
 
 namespace {
 
-// Resolves the folder's bookmark and starts access to it, following a moved folder
-// as a scan does. Returns the location; the caller stops access.
-Result<std::string> accessFolder(Folder& folder) {
-    auto resolved = platform::resolveBookmark(folder.bookmark);
-    if (!resolved) return failure(resolved.error());
-    const auto location = resolved->path;
-    if (!platform::startAccessingFolder(location))
-        return failure(LibraryError::make(LibraryError::folderNotAccessible,
-                                          "Folder '" + folder.name +
-                                              "' is not accessible. Reconnect it in the Mac app."));
-    if (resolved->stale) {
-        auto bookmark = platform::createBookmark(location);
-        if (!bookmark) {
-            platform::stopAccessingFolder(location);
-            return failure(bookmark.error());
-        }
-        folder.bookmark = std::move(*bookmark);
-    }
-    folder.path = platform::standardizedResolvedPath(location);
-    folder.name = platform::lastPathComponent(location);
-    return location;
-}
-
 // What a newly created file gets: read and write for everyone the umask allows.
 unsigned newFileMode() {
     const mode_t mask = ::umask(0);
@@ -117,13 +94,9 @@ Result<void> saveFile(const std::string& folderID, const std::optional<std::stri
         previous = std::move(*validated);
     }
 
-    auto lock = lockLibrary();
-    if (!lock) return failure(lock.error());
-    auto folders = loadFolders();
-    if (!folders) return failure(folders.error());
-    auto index = folderIndex(*folders, folderID);
-    if (!index) return failure(index.error());
-    auto& folder = (*folders)[*index];
+    auto opened = lockFolder(folderID);
+    if (!opened) return failure(opened.error());
+    auto& folder = opened->folder();
 
     std::vector<std::string> ids;
     for (const auto& item : folder.items)
@@ -138,19 +111,15 @@ Result<void> saveFile(const std::string& folderID, const std::optional<std::stri
     auto scanned = scanFolder(folder, folder.exclusions);
     if (!scanned) return failure(scanned.error());
     folder.items = mergeItems(std::move(*scanned), folder.sortOrder, ids);
-    return saveFolders(*folders);
+    return saveFolders(opened->folders);
 }
 
 Result<void> moveFileToTrash(const std::string& folderID, const std::string& fileName) {
     auto name = validateFilename(fileName);
     if (!name) return failure(name.error());
-    auto lock = lockLibrary();
-    if (!lock) return failure(lock.error());
-    auto folders = loadFolders();
-    if (!folders) return failure(folders.error());
-    auto index = folderIndex(*folders, folderID);
-    if (!index) return failure(index.error());
-    auto& folder = (*folders)[*index];
+    auto opened = lockFolder(folderID);
+    if (!opened) return failure(opened.error());
+    auto& folder = opened->folder();
 
     auto location = accessFolder(folder);
     if (!location) return failure(location.error());
@@ -165,21 +134,17 @@ Result<void> moveFileToTrash(const std::string& folderID, const std::string& fil
     if (!trashed) return trashed;
 
     if (auto rescanned = rescanFolder(folder); !rescanned) return rescanned;
-    return saveFolders(*folders);
+    return saveFolders(opened->folders);
 }
 
 Result<void> setSortOrder(const std::string& folderID, SortOrder order,
                           const std::optional<std::vector<std::string>>& ids) {
-    auto lock = lockLibrary();
-    if (!lock) return failure(lock.error());
-    auto folders = loadFolders();
-    if (!folders) return failure(folders.error());
-    auto index = folderIndex(*folders, folderID);
-    if (!index) return failure(index.error());
-    auto& folder = (*folders)[*index];
+    auto opened = lockFolder(folderID);
+    if (!opened) return failure(opened.error());
+    auto& folder = opened->folder();
     folder.sortOrder = order;
     if (auto rescanned = rescanFolder(folder, ids); !rescanned) return rescanned;
-    return saveFolders(*folders);
+    return saveFolders(opened->folders);
 }
 
 }  // namespace LibraryStore

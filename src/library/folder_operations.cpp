@@ -82,6 +82,16 @@ Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view 
     return static_cast<size_t>(found - folders.begin());
 }
 
+Result<LockedFolder> lockFolder(std::string_view folderID) {
+    auto lock = lockLibrary();
+    if (!lock) return failure(lock.error());
+    auto folders = loadFolders();
+    if (!folders) return failure(folders.error());
+    auto index = folderIndex(*folders, folderID);
+    if (!index) return failure(index.error());
+    return LockedFolder{std::move(*lock), std::move(*folders), *index};
+}
+
 Result<std::string> addFolder(const std::string& location, const Category& category) {
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
@@ -112,51 +122,41 @@ Result<std::string> addFolder(const std::string& location, const Category& categ
 }
 
 Result<void> reconnectFolder(const std::string& folderID, const std::string& location) {
-    auto lock = lockLibrary();
-    if (!lock) return failure(lock.error());
-    auto folders = loadFolders();
-    if (!folders) return failure(folders.error());
-    auto index = folderIndex(*folders, folderID);
-    if (!index) return failure(index.error());
+    auto opened = lockFolder(folderID);
+    if (!opened) return failure(opened.error());
+    auto& folders = opened->folders;
 
     const auto path = platform::standardizedResolvedPath(location);
-    if (std::any_of(folders->begin(), folders->end(),
+    if (std::any_of(folders.begin(), folders.end(),
                     [&](const Folder& folder) { return folder.id != folderID && folder.path == path; }))
         return failure(LibraryError::make(LibraryError::folderAlreadyAdded, "This folder is already added."));
     auto bookmark = platform::createBookmark(location);
     if (!bookmark) return failure(bookmark.error());
 
-    Folder folder = (*folders)[*index];
+    Folder folder = opened->folder();
     folder.bookmark = std::move(*bookmark);
     folder.name = platform::lastPathComponent(location);
     folder.path = path;
     auto items = readMarkdownFiles(location, folder.exclusions);
     if (!items) return failure(items.error());
     folder.items = mergeItems(std::move(*items), folder.sortOrder, itemIDs(folder));
-    (*folders)[*index] = std::move(folder);
-    return saveFolders(*folders);
+    opened->folder() = std::move(folder);
+    return saveFolders(folders);
 }
 
 Result<void> removeFolder(const std::string& folderID) {
-    auto lock = lockLibrary();
-    if (!lock) return failure(lock.error());
-    auto folders = loadFolders();
-    if (!folders) return failure(folders.error());
-    auto index = folderIndex(*folders, folderID);
-    if (!index) return failure(index.error());
-    folders->erase(folders->begin() + static_cast<std::ptrdiff_t>(*index));
-    return saveFolders(*folders);
+    auto opened = lockFolder(folderID);
+    if (!opened) return failure(opened.error());
+    auto& folders = opened->folders;
+    folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(opened->index));
+    return saveFolders(folders);
 }
 
 Result<void> setCategory(const std::string& folderID, const Category& category) {
-    auto lock = lockLibrary();
-    if (!lock) return failure(lock.error());
-    auto folders = loadFolders();
-    if (!folders) return failure(folders.error());
-    auto index = folderIndex(*folders, folderID);
-    if (!index) return failure(index.error());
-    (*folders)[*index].category = category;
-    return saveFolders(*folders);
+    auto opened = lockFolder(folderID);
+    if (!opened) return failure(opened.error());
+    opened->folder().category = category;
+    return saveFolders(opened->folders);
 }
 
 Result<void> reorderFolders(const std::vector<std::string>& ids) {

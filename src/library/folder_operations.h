@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/library_records.h"
+#include "library/library_store.h"
 
 #include <optional>
 #include <string>
@@ -22,5 +23,16 @@ platform::Result<void> reorderFolders(const std::vector<std::string>& ids);
 // Rescans every folder; returns one warning "{folder name}: {message}" per folder that failed.
 platform::Result<std::vector<std::string>> refreshAll();
 platform::Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view folderID);
+
+// How an operation on one folder begins: the library locked, the list read and the
+// folder found in it. Fails with the lock's error, the load's, or code 7.
+struct LockedFolder {
+    LibraryLock lock;
+    std::vector<Folder> folders;
+    size_t index;
+
+    Folder& folder() { return folders[index]; }
+};
+platform::Result<LockedFolder> lockFolder(std::string_view folderID);
 
 }  // namespace LibraryStore

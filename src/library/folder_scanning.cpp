@@ -80,8 +80,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(const std::string& directory
     return items;
 }
 
-Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded,
-                                             std::string& directoryRead) {
+Result<std::string> accessFolder(Folder& folder) {
     auto resolved = platform::resolveBookmark(folder.bookmark);
     if (!resolved) return failure(resolved.error());
     const auto& location = resolved->path;
@@ -99,9 +98,16 @@ Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std:
     }
     folder.path = platform::standardizedResolvedPath(location);
     folder.name = platform::lastPathComponent(location);
-    directoryRead = location;
-    auto items = readMarkdownFiles(location, excluded);
-    platform::stopAccessingFolder(location);
+    return location;
+}
+
+Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded,
+                                             std::string& directoryRead) {
+    auto location = accessFolder(folder);
+    if (!location) return failure(location.error());
+    directoryRead = *location;
+    auto items = readMarkdownFiles(*location, excluded);
+    platform::stopAccessingFolder(*location);
     return items;
 }
 

@@ -14,6 +14,10 @@ namespace LibraryStore {
 platform::Result<std::vector<MarkdownItem>> readMarkdownFiles(const std::string& directory,
                                                               const std::set<std::string>& excluded);
 
+// Resolves the folder's bookmark and starts access to it, following a moved folder
+// (bookmark, path, name). Returns the location read through; the caller stops access.
+platform::Result<std::string> accessFolder(Folder& folder);
+
 // Resolves the folder's bookmark, follows a moved folder (bookmark, path, name) and reads its files.
 platform::Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded);
 // The same, telling the caller which directory it read (the resolved location).
