@@ -11,6 +11,15 @@ namespace {
 
 class FolderScanningTest : public LibraryTest {};
 
+// The record of the folder at `dir`, linked under `name`.
+Folder linkedFolder(const fs::path& dir, const std::string& name) {
+    Folder record;
+    record.name = name;
+    record.path = dir;
+    record.bookmark = *platform::createBookmark(dir);
+    return record;
+}
+
 std::vector<std::string> sortedNames(std::vector<MarkdownItem> items) {
     auto result = names(items);
     std::sort(result.begin(), result.end());
@@ -94,10 +103,7 @@ TEST(MergeItems, CustomOrderKeepsSavedOrderAndAppendsNewFilesSorted) {
 
 TEST_F(FolderScanningTest, ScanFollowsAFolderRenamedOnDisk) {
     const auto dir = folder("old name", {{"a.md", "alpha"}});
-    Folder record;
-    record.name = "old name";
-    record.path = dir;
-    record.bookmark = *platform::createBookmark(dir);
+    auto record = linkedFolder(dir, "old name");
     const auto oldBookmark = record.bookmark;
     fs::rename(dir, root_ / "new name");
 
@@ -114,10 +120,7 @@ TEST_F(FolderScanningTest, ScanFollowsAFolderRenamedOnDisk) {
 
 TEST_F(FolderScanningTest, FolderThatCannotBeEnteredFailsWithCode3AndStaysAsItWas) {
     const auto dir = folder("locked", {{"a.md", "alpha"}});
-    Folder record;
-    record.name = "Locked Notes";
-    record.path = dir;
-    record.bookmark = *platform::createBookmark(dir);
+    auto record = linkedFolder(dir, "Locked Notes");
     fs::permissions(dir, fs::perms::none);
     const bool passed = withPermissionsEnforced([&] {
         Folder copy = record;
