@@ -24,15 +24,7 @@ public:
     int broughtForward = 0;
 };
 
-class Handshake : public ::testing::Test {
-protected:
-    void SetUp() override { std::filesystem::create_directories(container); }
-    std::string requestFile() const { return container + "/manager-open-request.json"; }
-
-    TemporaryDirectory root;
-    std::string container = useContainerIn(root);
-    std::string app = root / "Applications/CorvantiQuillary.app";
-};
+class Handshake : public AppContainerTest {};
 
 }  // namespace
 

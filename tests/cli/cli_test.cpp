@@ -1,18 +1,20 @@
 // Runs the built `quillary` as a script would and checks what it prints and returns.
+#include "support/test_environment.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+using testing_support::readText;
+using testing_support::writeText;
 
 namespace {
 
@@ -22,32 +24,13 @@ struct Outcome {
     std::string err;
 };
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/cli-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = fs::canonical(pattern);
-        data_ = root_ / "data";
-        ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    testing_support::TempDir temporary_;
+    const fs::path root_ = temporary_.path();
+    const fs::path data_ = root_ / "data";
+    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", data_.string()};
+    testing_support::ScopedEnvironment home_{"HOME", (root_ / "home").string()};
 
     Outcome run(const std::vector<std::string>& arguments, const std::string& input = "") {
         const auto in = root_ / "stdin", out = root_ / "stdout", err = root_ / "stderr";
@@ -84,9 +67,6 @@ protected:
     }
 
     fs::path libraryFile() const { return data_ / "group.com.corvanti.quillary" / "markdown-folders.json"; }
-
-    fs::path root_;
-    fs::path data_;
 };
 
 TEST_F(CommandLineTest, UsageErrorsExitTwoWithTheUsageAndTouchNothing) {

@@ -75,16 +75,7 @@ ProbeRun runProbe(const std::string& program, const std::string& container, int 
     return run;
 }
 
-class OpenManager : public ::testing::Test {
-protected:
-    void SetUp() override { std::filesystem::create_directories(container); }
-
-    std::string requestFile() const { return container + "/manager-open-request.json"; }
-
-    TemporaryDirectory root;
-    std::string container = useContainerIn(root);
-    std::string app = root / "Applications/CorvantiQuillary.app";
-};
+class OpenManager : public AppContainerTest {};
 
 }  // namespace
 

@@ -29,18 +29,9 @@ std::string listFolder(std::string_view id) { return R"({"action":"listFolder","
 class WayrelayTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("wayrelay-test-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        root_ = fs::canonical(root_);  // the host reports resolved paths
-        container_ = root_ / "data" / "group.com.corvanti.quillary";
         fs::create_directories(container_);
         fs::create_directories(root_ / "home");
-        environment_ = {"XDG_DATA_HOME=" + (root_ / "data").string(), "HOME=" + (root_ / "home").string()};
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void writeShared(const std::string& name, std::string_view bytes) {
         std::ofstream(container_ / name, std::ios::binary) << bytes;
@@ -58,9 +49,11 @@ protected:
         return result.replies.size() == 1 ? result.replies[0] : "<" + std::to_string(result.replies.size()) + " replies>";
     }
 
-    fs::path root_;
-    fs::path container_;
-    std::vector<std::string> environment_;
+    testing_support::TempDir temporary_;
+    const fs::path root_ = temporary_.path();
+    const fs::path container_ = root_ / "data" / "group.com.corvanti.quillary";
+    std::vector<std::string> environment_ = {"XDG_DATA_HOME=" + (root_ / "data").string(),
+                                             "HOME=" + (root_ / "home").string()};
 };
 
 std::string paddedRequest(std::string_view json, size_t length) {

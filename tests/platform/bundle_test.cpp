@@ -7,7 +7,7 @@
 using namespace testing_support;
 
 TEST(Bundle, ReadsItsInfoAndNamesItsProgram) {
-    TemporaryDirectory root;
+    TempDir root;
     const auto app = root / "Q.app";
     writeInfo(app);
     const auto info = platform::bundleInfo(app);
@@ -18,7 +18,7 @@ TEST(Bundle, ReadsItsInfoAndNamesItsProgram) {
 }
 
 TEST(Bundle, WithoutUsableInfoItHasNoProgram) {
-    TemporaryDirectory root;
+    TempDir root;
     const auto empty = root / "Empty.app";
     std::filesystem::create_directories(empty);
     const auto numbers = root / "Numbers.app";

@@ -30,7 +30,7 @@ Reported launchAndWait(const std::string& bundle) {
 }  // namespace
 
 TEST(Launch, StartsTheProgramDetachedWithoutTheCallersDescriptors) {
-    TemporaryDirectory root;
+    TempDir root;
     const auto app = root / "Q.app";
     makeScriptApp(app, "pwd > \"" + app + "/cwd\"\n"
                        "echo $$ > \"" + app + "/started.tmp\"\n"
@@ -63,7 +63,7 @@ TEST(Launch, StartsTheProgramDetachedWithoutTheCallersDescriptors) {
 }
 
 TEST(Launch, ReportsWhyTheProgramCouldNotBeExecuted) {
-    TemporaryDirectory root;
+    TempDir root;
     const auto missingProgram = root / "NoProgram.app";
     writeInfo(missingProgram);
     const auto notExecutable = root / "NotExecutable.app";
@@ -76,7 +76,7 @@ TEST(Launch, ReportsWhyTheProgramCouldNotBeExecuted) {
 }
 
 TEST(RunningApplications, FindsProcessesRunningABundleProgramWithTheIdentifier) {
-    TemporaryDirectory root;
+    TempDir root;
     const auto app = root / "Q.app";
     const auto stranger = root / "Stranger.app";
     makeSleepApp(app);

@@ -1,14 +1,14 @@
 #include "platform/trash.h"
 
+#include "support/test_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <sched.h>
-#include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,19 +16,10 @@
 
 namespace fs = std::filesystem;
 
+using testing_support::readText;
+using testing_support::writeText;
+
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string localTime(std::time_t when) {
     std::tm local{};
@@ -45,22 +36,11 @@ std::string infoPath(const std::string& trashInfo) {
 
 class TrashTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/trash-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        data_ = root_ / "data";
-        homeTrash_ = data_ / "Trash";
-        ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    fs::path root_;
-    fs::path data_;
-    fs::path homeTrash_;
+    testing_support::TempDir temporary_;
+    const fs::path root_ = temporary_.path();
+    const fs::path data_ = root_ / "data";
+    const fs::path homeTrash_ = data_ / "Trash";
+    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", data_.string()};
 };
 
 TEST_F(TrashTest, HomeTrashIsCreatedAndRecordsOriginalPathAndLocalDeletionTime) {
@@ -168,7 +148,6 @@ TEST_F(TrashTest, MissingFileIsReported) {
 class MountedTrashTest : public TrashTest {
 protected:
     void SetUp() override {
-        TrashTest::SetUp();
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             GTEST_SKIP() << "mounting is not allowed here";
         fs::create_directories(data_);
@@ -179,7 +158,6 @@ protected:
     void TearDown() override {
         for (const auto& m : mounted_) ::umount2(m.c_str(), MNT_DETACH);
         if (!mount_.empty()) ::umount2(mount_.c_str(), MNT_DETACH);
-        TrashTest::TearDown();
     }
 
     fs::path mount_;

@@ -3,6 +3,7 @@
 #include "loopback_server.h"
 #include "public_library/public_library_client.h"
 #include "public_library/remote_records_json.h"
+#include "support/test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,8 @@ class NetworkTest : public ::testing::Test {
 protected:
     static constexpr const char* base = "/hubline/public/prompts/";
 
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("quillary-public-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-        ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
-        server_ = std::make_unique<LoopbackServer>();
-    }
-    void TearDown() override {
-        server_.reset();
-        std::filesystem::remove_all(root_);
-    }
+    void SetUp() override { server_ = std::make_unique<LoopbackServer>(); }
+    void TearDown() override { server_.reset(); }
 
     PublicLibraryConnection connection(std::optional<quint16> port = std::nullopt) const {
         PublicLibraryConnection result;
@@ -50,7 +40,9 @@ protected:
         return root_ / "group.com.corvanti.quillary" / "remote-prompt-cache" / name;
     }
 
-    std::filesystem::path root_;
+    testing_support::TempDir temporary_;
+    const std::filesystem::path root_ = temporary_.path();
+    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", root_.string()};
     std::unique_ptr<LoopbackServer> server_;
 };
 

@@ -217,13 +217,10 @@ TEST_F(NetworkTest, FetchesSucceedWithoutSharedContainer) {
     serveCatalog({1, {category("c", {"p"})}});
     serve("c/p.md", "# P");
     PublicLibraryClient client(connection());
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home ? home : "";
-    ::setenv("XDG_DATA_HOME", "relative", 1);
-    ::unsetenv("HOME");
+    testing_support::ScopedEnvironment relativeDataHome("XDG_DATA_HOME", "relative");
+    testing_support::ScopedEnvironment noHome("HOME", std::nullopt);
     auto categories = fetchCatalog(client);
     auto items = fetchItems(client, category("c", {"p"}));
-    ::setenv("HOME", savedHome.c_str(), 1);
     EXPECT_TRUE(categories);
     EXPECT_TRUE(items);
 }

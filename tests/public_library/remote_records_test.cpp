@@ -3,10 +3,10 @@
 #include "public_library/catalog_validation.h"
 #include "public_library/remote_cache.h"
 #include "public_library/remote_records_json.h"
+#include "support/test_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -187,21 +187,13 @@ TEST(RemoteRecords, CacheEqualityCoversEveryPromptField) {
 
 class RemoteCacheFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("quillary-remote-cache-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-        ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-
     std::filesystem::path cacheFile(const std::string& name) const {
         return root_ / "group.com.corvanti.quillary" / "remote-prompt-cache" / name;
     }
 
-    std::filesystem::path root_;
+    testing_support::TempDir temporary_;
+    const std::filesystem::path root_ = temporary_.path();
+    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", root_.string()};
 };
 
 TEST_F(RemoteCacheFiles, CatalogIsReadBackOnlyWhileValid) {
@@ -235,16 +227,13 @@ TEST_F(RemoteCacheFiles, CategoryIsUsedOnlyForTheSameRecord) {
 TEST_F(RemoteCacheFiles, WithoutContainerWritesFailAndReadsGiveNothing) {
     ASSERT_TRUE(writeCachedCatalog({1, {category("a")}}));
     ASSERT_TRUE(writeCachedCategory({category("a"), {}}));
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home ? home : "";
-    ::setenv("XDG_DATA_HOME", "relative", 1);
-    ::unsetenv("HOME");
+    testing_support::ScopedEnvironment relativeDataHome("XDG_DATA_HOME", "relative");
+    testing_support::ScopedEnvironment noHome("HOME", std::nullopt);
     const auto directory = remoteCacheDirectory();
     const auto catalogWrite = writeCachedCatalog({1, {}});
     const auto categoryWrite = writeCachedCategory({category("a"), {}});
     const auto catalogRead = readCachedCatalog();
     const auto categoryRead = readCachedCategory(category("a"));
-    ::setenv("HOME", savedHome.c_str(), 1);
 
     EXPECT_EQ(directory, std::nullopt);
     ASSERT_FALSE(catalogWrite);

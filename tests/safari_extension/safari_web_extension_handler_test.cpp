@@ -86,17 +86,12 @@ LibraryStore::Folder folder(std::string id, std::string name, std::vector<Markdo
     return folder;
 }
 
-class SafariHandler : public ::testing::Test {
+class SafariHandler : public AppContainerTest {
 protected:
-    void SetUp() override { std::filesystem::create_directories(container); }
-
     void registerApp(const std::string& text) { writeText(container + "/manager-app-path.txt", text); }
 
-    TemporaryDirectory root;
-    std::string container = useContainerIn(root);
     std::string foldersFile = container + "/markdown-folders.json";
     std::string legacyFile = container + "/markdown-library.json";
-    std::string app = root / "Applications/CorvantiQuillary.app";
 };
 
 }  // namespace
@@ -160,14 +155,12 @@ TEST_F(SafariHandler, ServesTheLegacyItemsWithoutWarnings) {
 }
 
 TEST_F(SafariHandler, WithoutAContainerEachActionGivesItsOwnText) {
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    ::setenv("XDG_DATA_HOME", "relative/data", 1);
-    ::setenv("HOME", "relative-home", 1);
+    ScopedEnvironment relativeDataHome("XDG_DATA_HOME", "relative/data");
+    ScopedEnvironment relativeHome("HOME", "relative-home");
     EXPECT_EQ(answer("{\"action\":\"listFolder\",\"folderID\":\"F1\"}"), warning("App Group container unavailable."));
     EXPECT_EQ(answer("{\"action\":\"openManager\"}"),
               openError("Quillary App Group container unavailable. Check Safari extension signing and permissions."));
     EXPECT_EQ(answer("{\"action\":\"other\"}"), "{\"error\":\"Unsupported action\"}");
-    ::setenv("HOME", home.c_str(), 1);
 }
 
 TEST_F(SafariHandler, RefusesRegistrationsThatNameNoQuillaryApp) {

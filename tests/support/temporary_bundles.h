@@ -3,13 +3,15 @@
 // Throw-away app bundles and containers in a temporary directory, for the tests of
 // the open-request handshake and of the two browser ends.
 
+#include "support/test_environment.h"
+
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <sys/wait.h>
@@ -18,39 +20,6 @@
 namespace testing_support {
 
 inline constexpr const char* appIdentifier = "com.corvanti.CorvantiQuillary.CorvantiQuillary";
-
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillary-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        // Resolved, because the code under test compares resolved paths.
-        path_ = std::filesystem::canonical(path_).string();
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline void writeText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -142,10 +111,17 @@ private:
     pid_t pid_;
 };
 
-// Points the container at `<root>/data/group.com.corvanti.quillary` and gives its path.
-inline std::string useContainerIn(const TemporaryDirectory& root) {
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    return root / "data/group.com.corvanti.quillary";
-}
+// A shared container of its own (through XDG_DATA_HOME) and a place for the app
+// bundle, both in a temporary directory.
+class AppContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(container); }
+    std::string requestFile() const { return container + "/manager-open-request.json"; }
+
+    TempDir root;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", root / "data"};
+    std::string container = root / "data/group.com.corvanti.quillary";
+    std::string app = root / "Applications/CorvantiQuillary.app";
+};
 
 }  // namespace testing_support

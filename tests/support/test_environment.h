@@ -1,21 +1,26 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace testing_support {
 
-// A fresh directory under the system temp dir, removed with everything in it.
+// A fresh directory under the system temp dir, removed with everything in it. Its path
+// is resolved, because the code under test reports resolved paths.
 class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillary-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        path_ = std::filesystem::canonical(pattern).string();
     }
     ~TempDir() {
         std::error_code ignored;
