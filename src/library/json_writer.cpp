@@ -1,6 +1,7 @@
 #include "library/json_writer.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,15 +16,14 @@ constexpr std::array<bool, 256> needsEscapeTable = [] {
     return table;
 }();
 
-// Whether any of eight bytes is a control character, a quote or a backslash.
-inline bool wordNeedsEscape(const char* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
+// One high bit per byte of `word` that is a control character, a quote or a backslash.
+inline uint64_t escapeMask(uint64_t word) {
     constexpr uint64_t ones = 0x0101010101010101ULL;
+    constexpr uint64_t lows = 0x7F7F7F7F7F7F7F7FULL;
     constexpr uint64_t highs = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](uint64_t x) { return (x - ones) & ~x & highs; };
-    const uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
-    return below0x20 | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\'));
+    const auto zeroBytes = [&](uint64_t x) { return ~(((x & lows) + lows) | x) & highs; };
+    const uint64_t belowSpace = ~(((word & lows) + ones * (0x80 - 0x20)) | word) & highs;
+    return belowSpace | zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\'));
 }
 
 }  // namespace
@@ -32,14 +32,23 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.reserve(out.size() + text.size() + 2);
     out += '"';
     size_t runStart = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        // Skip eight plain bytes at a time; most text needs no escaping at all.
-        while (i + 8 <= text.size() && !wordNeedsEscape(text.data() + i)) i += 8;
+    size_t i = 0;
+    for (;;) {
+        // Find the next byte to escape eight bytes at a time; most text has few.
+        while (i + 8 <= text.size()) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (const uint64_t mask = escapeMask(word)) {
+                i += static_cast<size_t>(std::countr_zero(mask)) / 8;
+                break;
+            }
+            i += 8;
+        }
+        while (i < text.size() && !needsEscapeTable[static_cast<unsigned char>(text[i])]) ++i;
         if (i >= text.size()) break;
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (!needsEscapeTable[byte]) continue;
         out.append(text.data() + runStart, i - runStart);
-        runStart = i + 1;
+        runStart = ++i;
         switch (byte) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

@@ -38,6 +38,8 @@ Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::strin
     return item;
 }
 
+}  // namespace
+
 Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where) {
     std::vector<MarkdownItem> items;
     items.reserve(array.size());
@@ -49,6 +51,8 @@ Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, co
     }
     return items;
 }
+
+namespace {
 
 Result<std::vector<std::string>> decodeStrings(simdjson::dom::array array, const std::string& where) {
     std::vector<std::string> strings;

@@ -2,6 +2,8 @@
 
 #include "library/library_records.h"
 
+#include <simdjson.h>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ platform::Result<std::vector<LibraryStore::Folder>> decodeFolders(const std::str
 // The array form of the legacy "markdown-library.json".
 std::string encodeItems(const std::vector<MarkdownItem>& items);
 platform::Result<std::vector<MarkdownItem>> decodeItems(const std::string& json);
+// Items inside a larger document; `where` names the place for messages ("Category 2, ").
+platform::Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where);
 
 // A JSON array of strings, read as a set.
 platform::Result<std::set<std::string>> decodeStringSet(const std::string& json);

@@ -2,18 +2,17 @@
 
 #include "platform/bundle.h"
 #include "platform/paths.h"
+#include "safari_extension/browser_protocol.h"
 
 #include <array>
 #include <memory>
 #include <thread>
 
+namespace Text = BrowserProtocol::Text;
+
 namespace {
 
 constexpr auto pollingSlice = std::chrono::milliseconds(50);
-
-std::string launchFailedText(const std::string& appLocation, const platform::Error& error) {
-    return "Unable to open Quillary at " + appLocation + ": " + error.message;
-}
 
 }  // namespace
 
@@ -41,17 +40,15 @@ OpenManagerReply waitForLaunch(LaunchResult& box, std::chrono::milliseconds limi
     }
     std::lock_guard guard(box.lock);
     if (box.result) return *box.result;
-    return "Timed out opening Quillary.";
+    return std::string(Text::openTimedOut);
 }
 
 OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePath,
                              const std::string& containerDirectory, std::chrono::milliseconds launchTimeLimit,
                              const OpenRequest::AppLauncher& launch) {
-    if (!hostExecutablePath) return "Unable to determine the native helper executable path.";
+    if (!hostExecutablePath) return std::string(Text::helperPathUnknown);
     const auto appLocation = appLocationOfHost(*hostExecutablePath);
-    if (!appLocation)
-        return "Chrome or Firefox is using a native helper outside the current Quillary app: " + *hostExecutablePath +
-               ". Re-register the browser against the embedded helper.";
+    if (!appLocation) return Text::helperOutsideApp(*hostExecutablePath);
 
     // Shared with the completion, which may come after the wait has given up.
     auto box = std::make_shared<LaunchResult>();
@@ -59,11 +56,11 @@ OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePat
         containerDirectory, *appLocation,
         [box, appLocation = *appLocation](platform::Result<void> launched) {
             std::lock_guard guard(box->lock);
-            box->result = launched ? OpenManagerReply{} : launchFailedText(appLocation, launched.error());
+            box->result = launched ? OpenManagerReply{} : Text::unableToOpenApp(appLocation, launched.error().message);
         },
         launch);
     if (const auto* notWritten = std::get_if<OpenRequest::RequestNotWritten>(&outcome))
-        return "Unable to request Quillary window: " + notWritten->error.message;
+        return Text::unableToRequestWindow(notWritten->error.message);
     if (std::holds_alternative<OpenRequest::InstanceActivated>(outcome)) return std::nullopt;
     return waitForLaunch(*box, launchTimeLimit);
 }

@@ -16,11 +16,11 @@ namespace platform {
 namespace {
 
 constexpr std::string_view magic = "quillary-bookmark 1\n";
-// How many directories the search for a moved folder may look into.
-constexpr size_t searchBudget = 4096;
-// How far up from the old place the search starts, and how deep it goes from there.
-constexpr int searchLevelsUp = 2;
-constexpr int searchDepth = 3;
+// The search for a moved folder runs on every refresh while the folder is missing,
+// so it stays small: the old parent and grandparent, two levels deep, 512 directories.
+constexpr size_t searchBudget = 512;
+constexpr int searchLevelsUp = 1;
+constexpr int searchDepth = 2;
 
 struct Identity {
     dev_t device = 0;

@@ -154,22 +154,15 @@ TEST_F(Handshake, ActivatesOnlyAnInstanceRunningFromTheAppLocation) {
             container, location, [](platform::Result<void>) {},
             [&](const std::string& bundle, platform::LaunchCompletion) { launched.push_back(bundle); });
     };
-    const auto runningFrom = [](const RunningProgram& program, const std::string& bundle) {
-        return waitUntil([&] {
-            std::error_code ignored;
-            return std::filesystem::read_symlink("/proc/" + std::to_string(program.pid()) + "/exe", ignored) ==
-                   programPath(bundle);
-        });
-    };
     RunningProgram copyRunning(programPath(copy), "30");
     RunningProgram strangerRunning(programPath(stranger), "30");
-    ASSERT_TRUE(runningFrom(copyRunning, copy) && runningFrom(strangerRunning, stranger));
+    ASSERT_TRUE(copyRunning.waitUntilExecuted() && strangerRunning.waitUntilExecuted());
     EXPECT_TRUE(std::holds_alternative<OpenRequest::LaunchStarted>(request(app)));
     EXPECT_TRUE(std::holds_alternative<OpenRequest::LaunchStarted>(request(stranger)));
     EXPECT_EQ(launched, (std::vector<std::string>{app, stranger}));
 
     RunningProgram appRunning(programPath(app), "30");
-    ASSERT_TRUE(runningFrom(appRunning, app));
+    ASSERT_TRUE(appRunning.waitUntilExecuted());
     EXPECT_TRUE(std::holds_alternative<OpenRequest::InstanceActivated>(request(app)));
     EXPECT_EQ(launched.size(), 2u);
 }

@@ -146,9 +146,7 @@ TEST_F(OpenManager, ReportsALaunchThatFails) {
 TEST_F(OpenManager, LeavesARunningInstanceToTakeTheRequest) {
     makeSleepApp(app);
     RunningProgram running(programPath(app), "30");
-    ASSERT_TRUE(waitUntil([&] {
-        return std::filesystem::read_symlink("/proc/" + std::to_string(running.pid()) + "/exe") == programPath(app);
-    }));
+    ASSERT_TRUE(running.waitUntilExecuted());
     std::atomic<int> launches = 0;
     const auto countLaunch = [&](const std::string&, platform::LaunchCompletion) { ++launches; };
     EXPECT_EQ(openManager(hostIn(app), container, 15s, countLaunch), std::nullopt);

@@ -27,11 +27,6 @@ Reported launchAndWait(const std::string& bundle) {
     return reported.get();
 }
 
-bool runsFrom(pid_t pid, const std::string& program) {
-    std::error_code ignored;
-    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ignored) == program;
-}
-
 }  // namespace
 
 TEST(Launch, StartsTheProgramDetachedWithoutTheCallersDescriptors) {
@@ -88,8 +83,7 @@ TEST(RunningApplications, FindsProcessesRunningABundleProgramWithTheIdentifier) 
     makeSleepApp(stranger, "com.example.other");
     RunningProgram running(programPath(app), "30");
     RunningProgram strangerRunning(programPath(stranger), "30");
-    ASSERT_TRUE(waitUntil([&] { return runsFrom(running.pid(), programPath(app)); }));
-    ASSERT_TRUE(waitUntil([&] { return runsFrom(strangerRunning.pid(), programPath(stranger)); }));
+    ASSERT_TRUE(running.waitUntilExecuted() && strangerRunning.waitUntilExecuted());
 
     // A process that has ended but is not yet reaped is no running instance.
     RunningProgram zombie(programPath(app), "0");

@@ -114,7 +114,7 @@ inline void makeSleepApp(const std::string& bundle, const std::string& identifie
 // A child process running `program` with one argument, killed and reaped at the end.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& program, const std::string& argument) {
+    RunningProgram(const std::string& program, const std::string& argument) : program_(program) {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
@@ -129,7 +129,16 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
     pid_t pid() const { return pid_; }
 
+    // True once /proc shows `program` as the process's executable.
+    bool waitUntilExecuted() const {
+        return waitUntil([&] {
+            std::error_code ignored;
+            return std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", ignored) == program_;
+        });
+    }
+
 private:
+    std::string program_;
     pid_t pid_;
 };
 

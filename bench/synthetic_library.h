@@ -1,0 +1,34 @@
+#pragma once
+
+#include "library/library_records.h"
+#include "platform/error.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Synthetic libraries of fixed shapes, shared by every benchmark so figures compare.
+struct LibraryShape {
+    std::string_view name;
+    int folders;
+    int filesPerFolder;
+    size_t fileBytes;
+};
+
+inline constexpr LibraryShape smallLibrary{"S", 20, 50, 2048};
+inline constexpr LibraryShape mediumLibrary{"M", 100, 100, 4096};
+inline constexpr LibraryShape largeLibrary{"L", 200, 250, 4096};
+
+const LibraryShape* libraryShapeNamed(std::string_view name);
+
+// Deterministic Markdown text of exactly `bytes` bytes: prose with line breaks,
+// quotes, a backslash and some non-ASCII, as real prompts have.
+std::string syntheticMarkdown(size_t bytes, unsigned seed);
+
+// The folder records of a library, in memory; bookmarks and paths are placeholders.
+std::vector<LibraryStore::Folder> syntheticFolders(const LibraryShape& shape);
+
+// Writes the Markdown trees under `root`/folders and the library file under
+// `root`/data/group.com.corvanti.quillary, with real bookmarks, so that
+// XDG_DATA_HOME=`root`/data makes it the library of every program.
+platform::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const std::string& root);

@@ -1,0 +1,4 @@
+#pragma once
+
+// The host name of the maker's web site, a build setting (CMake cache variable makerWebHost).
+inline constexpr const char* makerWebHost = QUILLARY_MAKER_WEB_HOST;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "library/library_records.h"
+#include "platform/error.h"
+#include "public_library/maker_web_host.h"
+#include "public_library/remote_records.h"
+
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QNetworkAccessManager;
+
+// Bytes of a response body, as received.
+inline constexpr std::int64_t catalogDownloadLimit = 2'097'152;
+inline constexpr std::int64_t promptDownloadLimit = 524'288;
+inline constexpr std::int64_t categoryCacheLimit = 4'194'304;
+
+// Where the client finds the catalog and whom it trusts. The defaults are the
+// product's; tests point it at a loopback server with their own authority.
+struct PublicLibraryConnection {
+    QString host = QString::fromUtf8(makerWebHost);
+    int port = -1;  // the HTTPS default
+    std::optional<QList<QSslCertificate>> trustedCertificates;  // none: the system's
+    std::chrono::milliseconds idleTimeout{12'000};  // while connecting or waiting for more data
+};
+
+// A cancellable fetch. Cancelling also abandons the transfer in progress; the
+// fetch then completes with a cancellation error.
+class PublicTask {
+public:
+    void cancel();
+    bool isCancelled() const { return cancelled_; }
+
+private:
+    friend class PublicTransfer;
+    bool cancelled_ = false;
+    std::function<void()> abandonTransfer_;
+};
+
+// Downloads from the catalog's base location over HTTPS with strict limits. Every
+// completion runs later on this object's thread, exactly once, never inside the call
+// that started it, and never after the client is destroyed.
+class PublicLibraryClient : public QObject {
+    Q_OBJECT
+
+public:
+    template <typename T>
+    using Completion = std::function<void(platform::Result<T>)>;
+
+    explicit PublicLibraryClient(PublicLibraryConnection connection = {}, QObject* parent = nullptr);
+
+    // The base location followed by the pieces of `relativePath`, empty pieces dropped.
+    QUrl fileURL(std::string_view relativePath) const;
+
+    void downloadPublicFile(std::string_view relativePath, std::int64_t limit, std::shared_ptr<PublicTask> task,
+                            Completion<std::string> done);
+    // Validated, and cached when valid.
+    void fetchCatalog(std::shared_ptr<PublicTask> task, Completion<std::vector<RemoteCategory>> done);
+    // All prompt files of the category one after another, all or nothing; cached when complete.
+    void fetchCategoryItems(RemoteCategory category, std::shared_ptr<PublicTask> task,
+                            Completion<std::vector<MarkdownItem>> done);
+
+private:
+    struct CategoryFetch;
+    void fetchNextPrompt(std::shared_ptr<CategoryFetch> fetch);
+
+    PublicLibraryConnection connection_;
+    QNetworkAccessManager* manager_;
+};

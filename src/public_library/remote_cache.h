@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/error.h"
+#include "public_library/remote_records.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The offline copy of the public catalog: "remote-prompt-cache" inside the shared
+// container, holding "catalog.json" and one "category-{id}.json" per fully downloaded
+// category. Files are replaced atomically and never deleted.
+
+inline constexpr const char* remoteCacheDirectoryName = "remote-prompt-cache";
+
+// None when the shared container cannot be located.
+std::optional<std::string> remoteCacheDirectory();
+
+platform::Result<void> writeCachedCatalog(const RemoteCatalog& catalog);
+platform::Result<void> writeCachedCategory(const RemoteCache& cache);
+
+// The cached catalog's categories when it still decodes and validates; never fails.
+std::optional<std::vector<RemoteCategory>> readCachedCatalog();
+// The cached items of `category` when its cache file was written for exactly this
+// category record (same prompts, names, paths, descriptions and versions); never fails.
+std::optional<std::vector<MarkdownItem>> readCachedCategory(const RemoteCategory& category);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "library/library_records.h"
+#include "platform/error.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The maker's public prompt catalog as the app downloads and caches it.
+
+struct RemotePrompt {
+    std::string id;
+    std::string name;
+    std::string path;  // relative to the catalog's base location, pieces separated by "/"
+    std::optional<std::string> description;
+    std::optional<std::string> version;  // never shown; a new version makes the cached category stale
+
+    bool operator==(const RemotePrompt&) const = default;
+};
+
+struct RemoteCategory {
+    std::string id;
+    std::vector<std::string> path;  // outermost level first; the last element is the title
+    std::vector<RemotePrompt> prompts;
+
+    // Decides whether a category cache file is still current.
+    bool operator==(const RemoteCategory&) const = default;
+};
+
+struct RemoteCatalog {
+    std::int64_t schemaVersion = 0;
+    std::vector<RemoteCategory> categories;
+
+    bool operator==(const RemoteCatalog&) const = default;
+};
+
+// One category cache file: the category as it was when its items were downloaded.
+struct RemoteCache {
+    RemoteCategory category;
+    std::vector<MarkdownItem> items;
+
+    bool operator==(const RemoteCache&) const = default;
+};
+
+namespace PublicLibraryError {
+
+inline constexpr const char* domain = "Corvanti Library";
+inline constexpr int code = 1;
+
+inline constexpr const char* unsupportedCatalog = "Unsupported or invalid prompt catalog.";
+inline constexpr const char* invalidCategoryOrPrompt = "Invalid category or prompt in the public catalog.";
+inline constexpr const char* fileNotReturned = "The public library did not return the requested file.";
+inline constexpr const char* downloadLimitExceeded = "A public library file exceeds the download limit.";
+inline constexpr const char* categoryRejected = "The category exceeds the cache limit or contains invalid UTF-8.";
+inline constexpr const char* cacheDirectoryUnavailable = "Shared cache directory unavailable.";
+
+inline platform::Error make(std::string message) { return {domain, code, std::move(message)}; }
+
+}  // namespace PublicLibraryError

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/error.h"
+#include "public_library/remote_records.h"
+
+#include <string>
+
+// The catalog document "catalog.json" and the category cache files. Reading ignores
+// unknown keys and takes a missing or null optional field as absent; a missing
+// required key or a value of the wrong type fails the whole document. Writing is
+// compact and leaves absent optional fields out.
+
+std::string encodeRemoteCatalog(const RemoteCatalog& catalog);
+platform::Result<RemoteCatalog> decodeRemoteCatalog(const std::string& json);
+
+std::string encodeRemoteCache(const RemoteCache& cache);
+platform::Result<RemoteCache> decodeRemoteCache(const std::string& json);

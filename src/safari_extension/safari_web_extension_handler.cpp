@@ -1,0 +1,157 @@
+#include "safari_extension/safari_web_extension_handler.h"
+
+#include "bridge/open_request.h"
+#include "library/library_store.h"
+#include "library/records_json.h"
+#include "platform/bundle.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "safari_extension/browser_protocol.h"
+
+#include <array>
+#include <simdjson.h>
+
+using namespace BrowserProtocol;
+
+namespace {
+
+void sendReply(ExtensionContext& context, const Reply& reply) {
+    ExtensionItem item;
+    item.userInfo.emplace();
+    (*item.userInfo)[extensionMessageKey] = encodeReply(reply);
+    std::vector<ExtensionItem> items;
+    items.push_back(std::move(item));
+    context.completeRequestReturningItems(std::move(items));
+}
+
+// The page script's message; an empty request when there is none or it is no dictionary.
+Request incomingRequest(const ExtensionContext& context) {
+    const auto& items = context.inputItems();
+    if (items.empty() || !items.front().userInfo) return {};
+    const auto& userInfo = *items.front().userInfo;
+    const auto message = userInfo.find(extensionMessageKey);
+    if (message == userInfo.end()) return {};
+    return decodeRequest(message->second).value_or(Request{});
+}
+
+platform::Result<std::vector<LibraryStore::Folder>> readFolders(const std::string& foldersFile) {
+    auto bytes = platform::readFile(foldersFile, simdjson::SIMDJSON_PADDING);
+    if (!bytes) return platform::failure(bytes.error());
+    return decodeFolders(*bytes);
+}
+
+std::vector<ItemEntry> itemEntries(const std::vector<MarkdownItem>& items) {
+    std::vector<ItemEntry> entries;
+    entries.reserve(items.size());
+    for (const auto& item : items) entries.push_back({item.id, item.name, item.content});
+    return entries;
+}
+
+// The shared files as the app itself decodes them: one bad folder or item makes the
+// whole file unreadable, and the failure's own description becomes the warning.
+class StrictFilesReader : public SharedFilesReader {
+public:
+    std::string_view containerUnavailableWarning() const override { return Text::safariContainerUnavailable; }
+
+    std::expected<std::vector<FolderEntry>, std::string> folderEntries(const std::string& foldersFile) override {
+        auto folders = readFolders(foldersFile);
+        if (!folders) return std::unexpected(folders.error().message);
+        std::vector<FolderEntry> entries;
+        entries.reserve(folders->size());
+        for (auto& folder : *folders)
+            entries.push_back({std::move(folder.id), std::move(folder.name), folder.category.value_or(std::vector<std::string>{})});
+        return entries;
+    }
+
+    std::expected<std::optional<std::vector<ItemEntry>>, std::string> folderItems(
+        const std::string& foldersFile, const std::optional<std::string>& folderID) override {
+        auto folders = readFolders(foldersFile);
+        if (!folders) return std::unexpected(folders.error().message);
+        for (const auto& folder : *folders)
+            if (folderID && folder.id == *folderID) return itemEntries(folder.items);
+        return std::nullopt;
+    }
+
+    std::expected<std::vector<ItemEntry>, std::optional<std::string>> legacyItems(
+        const std::string& libraryFile) override {
+        auto bytes = platform::readFile(libraryFile, simdjson::SIMDJSON_PADDING);
+        if (!bytes) return std::vector<ItemEntry>{};
+        auto items = decodeItems(*bytes);
+        if (!items) return std::vector<ItemEntry>{};
+        return itemEntries(*items);
+    }
+};
+
+// White space and line breaks, Unicode ones included.
+constexpr std::array<std::string_view, 25> whiteSpace = {
+    " ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085", "\u00A0", "\u1680",
+    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
+    "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+
+std::string_view trimmed(std::string_view text) {
+    const auto trimFront = [&] {
+        for (const auto space : whiteSpace)
+            if (text.starts_with(space)) return text.remove_prefix(space.size()), true;
+        return false;
+    };
+    const auto trimBack = [&] {
+        for (const auto space : whiteSpace)
+            if (text.ends_with(space)) return text.remove_suffix(space.size()), true;
+        return false;
+    };
+    while (trimFront()) {}
+    while (trimBack()) {}
+    return text;
+}
+
+platform::Result<std::string> readRegistration(const std::string& containerDirectory) {
+    auto text = platform::readFile(platform::joinPath(containerDirectory, OpenRequest::appPathFileName));
+    if (!text) return text;
+    if (!simdjson::validate_utf8(text->data(), text->size()))
+        return platform::failure({"Text", 1, std::string("The file “") + OpenRequest::appPathFileName +
+                                                 "” is not UTF-8 text"});
+    return text;
+}
+
+void openManager(const std::shared_ptr<ExtensionContext>& context) {
+    const auto container = LibraryStore::containerDirectory();
+    if (!container) return sendReply(*context, CommandResult::failure(Text::safariOpenContainerUnavailable));
+
+    const auto registration = readRegistration(*container);
+    if (!registration)
+        return sendReply(*context, CommandResult::failure(Text::cannotReadRegistration(registration.error().message)));
+
+    const std::string registeredPath(trimmed(*registration));
+    if (!registeredPath.starts_with('/'))
+        return sendReply(*context, CommandResult::failure(Text::invalidRegisteredAppPath(registeredPath)));
+    const auto appLocation = platform::standardizedResolvedPath(registeredPath);
+    if (platform::pathExtension(appLocation) != "app")
+        return sendReply(*context, CommandResult::failure(Text::invalidRegisteredAppPath(registeredPath)));
+
+    // A location that is no readable bundle passes here; the launch reports it.
+    if (const auto info = platform::bundleInfo(appLocation);
+        info && info->identifier && *info->identifier != OpenRequest::appBundleIdentifier)
+        return sendReply(*context, CommandResult::failure(Text::unexpectedBundleIdentifier(*info->identifier)));
+
+    const auto outcome = OpenRequest::requestManagerWindow(
+        *container, appLocation, [context, appLocation](platform::Result<void> launched) {
+            sendReply(*context, launched ? CommandResult::success()
+                                         : CommandResult::failure(Text::unableToOpenApp(appLocation, launched.error().message)));
+        });
+    if (const auto* notWritten = std::get_if<OpenRequest::RequestNotWritten>(&outcome))
+        return sendReply(*context, CommandResult::failure(Text::unableToRequestWindow(notWritten->error.message)));
+    if (std::holds_alternative<OpenRequest::InstanceActivated>(outcome)) sendReply(*context, CommandResult::success());
+}
+
+}  // namespace
+
+void SafariWebExtensionHandler::beginRequestWithExtensionContext(std::shared_ptr<ExtensionContext> context) {
+    const auto request = incomingRequest(*context);
+    if (request.action == listAction || request.action == listFolderAction) {
+        StrictFilesReader reader;
+        const auto action = request.action == listAction ? ListAction::list : ListAction::listFolder;
+        return sendReply(*context, answerListRequest(action, request.folderID, LibraryStore::containerDirectory(), reader));
+    }
+    if (request.action == openManagerAction) return openManager(context);
+    sendReply(*context, UnsupportedActionReply{});
+}

@@ -1,0 +1,131 @@
+#include "library/library_store.h"
+#include "library/records_json.h"
+#include "platform/bookmark.h"
+#include "platform/paths.h"
+#include "support/test_environment.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using LibraryStore::Folder;
+using LibraryStore::SortOrder;
+using testing_support::readText;
+using testing_support::ScopedEnvironment;
+using testing_support::TempDir;
+using testing_support::writeText;
+
+namespace {
+
+class LibraryStoreTest : public testing::Test {
+protected:
+    TempDir dir;
+    ScopedEnvironment data{"XDG_DATA_HOME", dir / "data"};
+    ScopedEnvironment config{"XDG_CONFIG_HOME", dir / "config"};
+    std::string container = dir / "data/group.com.corvanti.quillary";
+
+    std::string containerFile(const std::string& name) const { return container + "/" + name; }
+    void writeDefaults(const std::string& json) const {
+        writeText(dir / "config/com.corvanti.CorvantiQuillary.CorvantiQuillary/defaults.json", json);
+    }
+    std::vector<Folder> storedFolders() const { return decodeFolders(readText(containerFile("markdown-folders.json"))).value(); }
+};
+
+}  // namespace
+
+TEST_F(LibraryStoreTest, LocationsAndContainerUnavailable) {
+    EXPECT_EQ(LibraryStore::libraryFileURL(), containerFile("markdown-library.json"));
+    EXPECT_EQ(LibraryStore::foldersFileURL(), containerFile("markdown-folders.json"));
+
+    ScopedEnvironment noData("XDG_DATA_HOME", std::nullopt);
+    ScopedEnvironment noHome("HOME", std::nullopt);
+    EXPECT_FALSE(LibraryStore::foldersFileURL());
+    for (const auto& error : {LibraryStore::loadFolders().error(), LibraryStore::saveFolders({}).error(),
+                              LibraryStore::migrateLegacyLibrary().error()}) {
+        EXPECT_EQ(error, (platform::Error{"Corvanti", 1, "App Group container unavailable."}));
+    }
+}
+
+TEST_F(LibraryStoreTest, SaveAndLoadRoundTrip) {
+    EXPECT_EQ(LibraryStore::loadFolders().value(), std::vector<Folder>{});
+    Folder folder{.id = "F", .name = "N", .path = "/p", .bookmark = "b", .sortOrder = SortOrder::descending};
+    ASSERT_TRUE(LibraryStore::saveFolders({folder}));
+    EXPECT_EQ(LibraryStore::loadFolders().value(), std::vector<Folder>{folder});
+    ASSERT_TRUE(LibraryStore::saveFolders({}));
+    EXPECT_EQ(readText(containerFile("markdown-folders.json")), "[]");
+}
+
+TEST_F(LibraryStoreTest, DamagedFileIsReportedAndNeverRepaired) {
+    const std::string damaged = R"([{"id":"F","name":"Notes","path":"/n","bookmark":"","sortOrder":"Custom","items":[],"exclusions":[]}])";
+    writeText(containerFile("markdown-folders.json"), damaged);
+    writeText(containerFile("linked-folder.bookmark"), "legacy");
+    auto loaded = LibraryStore::loadFolders();
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().message,
+              "The library file “markdown-folders.json” is damaged. Folder 1 “Notes”: \"sortOrder\" must be "
+              "\"ascending\", \"descending\" or \"custom\", not \"Custom\".");
+    ASSERT_TRUE(LibraryStore::migrateLegacyLibrary());
+    EXPECT_EQ(readText(containerFile("markdown-folders.json")), damaged);
+}
+
+TEST_F(LibraryStoreTest, FirstStartWithoutLegacySettingsCreatesAnEmptyLibrary) {
+    ASSERT_TRUE(LibraryStore::migrateLegacyLibrary());
+    EXPECT_EQ(readText(containerFile("markdown-folders.json")), "[]");
+}
+
+TEST_F(LibraryStoreTest, MigrationBuildsTheLegacyFolder) {
+    const auto folderPath = platform::standardizedResolvedPath(dir / "Old Prompts");
+    std::filesystem::create_directories(folderPath);
+    const auto bookmark = platform::createBookmark(folderPath).value();
+    writeText(containerFile("linked-folder.bookmark"), bookmark);
+    writeText(containerFile("markdown-library.json"),
+              R"([{"id":"linked:b.md","name":"b.md","content":"B"},{"id":"sample:1","name":"s","content":"S"},)"
+              R"({"id":"linked:a.md","name":"a.md","content":"A"}])");
+    writeText(containerFile("excluded-linked-files.json"), R"(["linked:x.md","linked:x.md"])");
+    writeDefaults(R"({"corvanti.quillary.sortOrder":"descending","corvanti.quillary.defaultFolderPath":"/elsewhere"})");
+
+    ASSERT_TRUE(LibraryStore::migrateLegacyLibrary());
+    Folder expected{.id = "legacy", .name = "Old Prompts", .path = folderPath, .bookmark = bookmark,
+                    .sortOrder = SortOrder::descending,
+                    .items = {{"linked:b.md", "b.md", "B"}, {"linked:a.md", "a.md", "A"}},
+                    .exclusions = {"linked:x.md"}};
+    EXPECT_EQ(storedFolders(), std::vector<Folder>{expected});
+    EXPECT_TRUE(std::filesystem::exists(containerFile("linked-folder.bookmark")));
+}
+
+TEST_F(LibraryStoreTest, MigrationFallsBackStepByStep) {
+    struct Case {
+        std::string name, defaults, libraryFile, exclusionsFile;
+        std::string expectedName, expectedPath;
+        SortOrder expectedOrder;
+    };
+    const Case cases[] = {
+        {"nothing resolves, no defaults", "", "", "", "Markdown", "", SortOrder::ascending},
+        {"defaults path used", R"({"corvanti.quillary.defaultFolderPath":"/home/ana/Notes/","corvanti.quillary.sortOrder":"custom"})",
+         "", "", "Notes", "/home/ana/Notes/", SortOrder::custom},
+        {"capitalised order and damaged files", R"({"corvanti.quillary.sortOrder":"Custom"})", "[{", "{}", "Markdown", "",
+         SortOrder::ascending},
+        {"unreadable defaults", "{not json", R"([{"id":"linked:a.md"}])", "[1]", "Markdown", "", SortOrder::ascending},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(container);
+        std::filesystem::remove_all(dir / "config");
+        writeText(containerFile("linked-folder.bookmark"), "stale bookmark bytes");
+        if (!c.defaults.empty()) writeDefaults(c.defaults);
+        if (!c.libraryFile.empty()) writeText(containerFile("markdown-library.json"), c.libraryFile);
+        if (!c.exclusionsFile.empty()) writeText(containerFile("excluded-linked-files.json"), c.exclusionsFile);
+
+        ASSERT_TRUE(LibraryStore::migrateLegacyLibrary());
+        Folder expected{.id = "legacy", .name = c.expectedName, .path = c.expectedPath,
+                        .bookmark = "stale bookmark bytes", .sortOrder = c.expectedOrder};
+        EXPECT_EQ(storedFolders(), std::vector<Folder>{expected});
+    }
+}
+
+TEST_F(LibraryStoreTest, MigrationStopsWhenTheLegacyBookmarkCannotBeRead) {
+    std::filesystem::create_directories(containerFile("linked-folder.bookmark"));
+    auto migrated = LibraryStore::migrateLegacyLibrary();
+    ASSERT_FALSE(migrated);
+    EXPECT_EQ(migrated.error().code, EISDIR);
+    EXPECT_FALSE(std::filesystem::exists(containerFile("markdown-folders.json")));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "loopback_server.h"
+#include "public_library/public_library_client.h"
+#include "public_library/remote_records_json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+// A loopback catalog server trusted through the test authority, and a shared
+// container of its own in a temporary directory.
+class NetworkTest : public ::testing::Test {
+protected:
+    static constexpr const char* base = "/hubline/public/prompts/";
+
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("quillary-public-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
+        server_ = std::make_unique<LoopbackServer>();
+    }
+    void TearDown() override {
+        server_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    PublicLibraryConnection connection(std::optional<quint16> port = std::nullopt) const {
+        PublicLibraryConnection result;
+        result.host = QStringLiteral("127.0.0.1");
+        result.port = port.value_or(server_->port());
+        result.trustedCertificates = QList<QSslCertificate>{testCertificates().authority};
+        return result;
+    }
+
+    static QByteArray at(const QByteArray& relativePath) { return QByteArray(base) + relativePath; }
+
+    void serve(const QByteArray& relativePath, QByteArray body) { server_->serve(at(relativePath), {200, std::move(body)}); }
+    void serve(const QByteArray& relativePath, LoopbackServer::Response response) {
+        server_->serve(at(relativePath), std::move(response));
+    }
+    void serveCatalog(const RemoteCatalog& catalog) { serve("catalog.json", QByteArray::fromStdString(encodeRemoteCatalog(catalog))); }
+
+    std::filesystem::path cacheFile(const std::string& name) const {
+        return root_ / "group.com.corvanti.quillary" / "remote-prompt-cache" / name;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<LoopbackServer> server_;
+};
+
+// A category whose prompts live at "<id>/<prompt id>.md".
+inline RemoteCategory category(const std::string& id, std::vector<std::string> promptIDs) {
+    RemoteCategory result{id, {"Library", "Category " + id}, {}};
+    for (auto& promptID : promptIDs)
+        result.prompts.push_back({promptID, "Prompt " + promptID, id + "/" + promptID + ".md", std::nullopt, std::nullopt});
+    return result;
+}

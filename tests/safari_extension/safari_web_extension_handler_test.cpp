@@ -1,0 +1,269 @@
+#include "safari_extension/safari_web_extension_handler.h"
+#include "library/records_json.h"
+#include "support/temporary_bundles.h"
+
+#include <condition_variable>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <simdjson.h>
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+class StandInContext : public ExtensionContext {
+public:
+    explicit StandInContext(std::vector<ExtensionItem> items) : items_(std::move(items)) {}
+
+    const std::vector<ExtensionItem>& inputItems() const override { return items_; }
+
+    void completeRequestReturningItems(std::vector<ExtensionItem> items) override {
+        std::lock_guard guard(lock_);
+        ++completions_;
+        returned_ = std::move(items);
+        changed_.notify_all();
+    }
+
+    // The reply dictionary as JSON, once the request has been completed.
+    std::string reply(std::chrono::seconds limit = 10s) {
+        std::unique_lock guard(lock_);
+        if (!changed_.wait_for(guard, limit, [this] { return completions_ > 0; })) return "(no reply)";
+        EXPECT_EQ(completions_, 1);
+        EXPECT_EQ(returned_.size(), 1u);
+        EXPECT_TRUE(returned_.front().userInfo);
+        EXPECT_EQ(returned_.front().userInfo->size(), 1u);
+        return returned_.front().userInfo->at(extensionMessageKey);
+    }
+
+    bool completed() {
+        std::lock_guard guard(lock_);
+        return completions_ > 0;
+    }
+
+private:
+    std::vector<ExtensionItem> items_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    int completions_ = 0;
+    std::vector<ExtensionItem> returned_;
+};
+
+std::shared_ptr<StandInContext> contextWith(const std::string& messageJson) {
+    return std::make_shared<StandInContext>(
+        std::vector<ExtensionItem>{{std::map<std::string, std::string>{{extensionMessageKey, messageJson}}}});
+}
+
+std::string answer(const std::shared_ptr<StandInContext>& context) {
+    SafariWebExtensionHandler().beginRequestWithExtensionContext(context);
+    return context->reply();
+}
+
+std::string answer(const std::string& messageJson) { return answer(contextWith(messageJson)); }
+
+std::string quoted(const std::string& text) {
+    std::string json = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') json += '\\';
+        json += c;
+    }
+    return json + "\"";
+}
+
+std::string openError(const std::string& text) { return "{\"ok\":false,\"error\":" + quoted(text) + "}"; }
+std::string warning(const std::string& text) { return "{\"items\":[],\"warning\":" + quoted(text) + "}"; }
+
+LibraryStore::Folder folder(std::string id, std::string name, std::vector<MarkdownItem> items,
+                            std::optional<std::vector<std::string>> category = std::nullopt) {
+    LibraryStore::Folder folder;
+    folder.id = std::move(id);
+    folder.name = std::move(name);
+    folder.path = "/home/u/" + folder.name;
+    folder.bookmark = "opaque";
+    folder.items = std::move(items);
+    folder.category = std::move(category);
+    return folder;
+}
+
+class SafariHandler : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(container); }
+
+    void registerApp(const std::string& text) { writeText(container + "/manager-app-path.txt", text); }
+
+    TemporaryDirectory root;
+    std::string container = useContainerIn(root);
+    std::string foldersFile = container + "/markdown-folders.json";
+    std::string legacyFile = container + "/markdown-library.json";
+    std::string app = root / "Applications/CorvantiQuillary.app";
+};
+
+}  // namespace
+
+TEST_F(SafariHandler, AnswersAnythingButTheThreeActionsAsUnsupported) {
+    const std::string unsupported = "{\"error\":\"Unsupported action\"}";
+    const std::vector<std::vector<ExtensionItem>> withoutMessage = {
+        {},
+        {ExtensionItem{}},
+        {ExtensionItem{std::map<std::string, std::string>{{"other", "{\"action\":\"list\"}"}}}},
+    };
+    for (const auto& items : withoutMessage) EXPECT_EQ(answer(std::make_shared<StandInContext>(items)), unsupported);
+    for (const std::string message : {"[\"list\"]", "\"list\"", "{\"action\":", "{}", "{\"action\":7}",
+                                      "{\"action\":\"List\"}", "{\"action\":\"remove\"}", "{\"Action\":\"list\"}"})
+        EXPECT_EQ(answer(message), unsupported) << message;
+}
+
+TEST_F(SafariHandler, ListsFoldersAndTheirItemsInStoredOrder) {
+    const MarkdownItem b{"linked:b.md", "b", "second \"quoted\"\n"};
+    const MarkdownItem a{"linked:a.md", "a", "first"};
+    writeText(foldersFile, encodeFolders({folder("F1", "Work", {b, a}, std::vector<std::string>{"Team", "Q1"}),
+                                          folder("F2", "Empty", {}, std::vector<std::string>{}),
+                                          folder("F1", "Shadowed", {a})}));
+    EXPECT_EQ(answer("{\"action\":\"list\",\"folderID\":\"F2\"}"),
+              "{\"folders\":[{\"id\":\"F1\",\"name\":\"Work\",\"category\":[\"Team\",\"Q1\"]},"
+              "{\"id\":\"F2\",\"name\":\"Empty\",\"category\":[]},"
+              "{\"id\":\"F1\",\"name\":\"Shadowed\",\"category\":[]}]}");
+    EXPECT_EQ(answer("{\"action\":\"listFolder\",\"folderID\":\"F1\",\"extra\":true}"),
+              "{\"items\":[{\"id\":\"linked:b.md\",\"name\":\"b\",\"content\":\"second \\\"quoted\\\"\\n\"},"
+              "{\"id\":\"linked:a.md\",\"name\":\"a\",\"content\":\"first\"}]}");
+    EXPECT_EQ(answer("{\"action\":\"listFolder\",\"folderID\":\"F2\"}"), "{\"items\":[]}");
+    for (const std::string message : {"{\"action\":\"listFolder\"}", "{\"action\":\"listFolder\",\"folderID\":1}",
+                                      "{\"action\":\"listFolder\",\"folderID\":\"f1\"}"})
+        EXPECT_EQ(answer(message), warning("Folder no longer available. Reopen the extension.")) << message;
+}
+
+TEST_F(SafariHandler, AnUndecodableFolderFileGivesTheDecodersDescription) {
+    const std::string withoutExclusions =
+        "[{\"id\":\"F1\",\"name\":\"Work\",\"path\":\"/w\",\"bookmark\":\"\",\"sortOrder\":\"custom\",\"items\":[]}]";
+    writeText(foldersFile, withoutExclusions);
+    const auto description = decodeFolders(withoutExclusions).error().message;
+    ASSERT_FALSE(description.empty());
+    for (const std::string message : {"{\"action\":\"list\"}", "{\"action\":\"listFolder\",\"folderID\":\"F1\"}",
+                                      "{\"action\":\"listFolder\",\"folderID\":\"F9\"}"})
+        EXPECT_EQ(answer(message), warning(description)) << message;
+
+    std::filesystem::remove(foldersFile);
+    std::filesystem::create_directories(foldersFile);
+    EXPECT_EQ(answer("{\"action\":\"list\"}"), warning("Is a directory"));
+}
+
+TEST_F(SafariHandler, ServesTheLegacyItemsWithoutWarnings) {
+    EXPECT_EQ(answer("{\"action\":\"list\"}"), "{\"items\":[]}");
+    writeText(legacyFile, encodeItems({{"linked:x.md", "x", "X"}, {"linked:y.md", "y", "Y"}}));
+    const std::string both = "{\"items\":[{\"id\":\"linked:x.md\",\"name\":\"x\",\"content\":\"X\"},"
+                             "{\"id\":\"linked:y.md\",\"name\":\"y\",\"content\":\"Y\"}]}";
+    EXPECT_EQ(answer("{\"action\":\"list\"}"), both);
+    EXPECT_EQ(answer("{\"action\":\"listFolder\",\"folderID\":\"whatever\"}"), both);
+    writeText(legacyFile, "[{\"id\":\"linked:x.md\",\"name\":\"x\"}]");
+    EXPECT_EQ(answer("{\"action\":\"listFolder\"}"), "{\"items\":[]}");
+}
+
+TEST_F(SafariHandler, WithoutAContainerEachActionGivesItsOwnText) {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("XDG_DATA_HOME", "relative/data", 1);
+    ::setenv("HOME", "relative-home", 1);
+    EXPECT_EQ(answer("{\"action\":\"listFolder\",\"folderID\":\"F1\"}"), warning("App Group container unavailable."));
+    EXPECT_EQ(answer("{\"action\":\"openManager\"}"),
+              openError("Quillary App Group container unavailable. Check Safari extension signing and permissions."));
+    EXPECT_EQ(answer("{\"action\":\"other\"}"), "{\"error\":\"Unsupported action\"}");
+    ::setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(SafariHandler, RefusesRegistrationsThatNameNoQuillaryApp) {
+    const std::string open = "{\"action\":\"openManager\"}";
+    EXPECT_EQ(answer(open), openError("Cannot read the current Quillary app registration: No such file or directory. "
+                                      "Open the current Mac app once and try again."));
+    registerApp("/Applications/\xff.app");
+    EXPECT_EQ(answer(open), openError("Cannot read the current Quillary app registration: The file "
+                                      "“manager-app-path.txt” is not UTF-8 text. Open the current Mac app once and "
+                                      "try again."));
+    for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""},
+             {" \n", ""},
+             {"Applications/CorvantiQuillary.app", "Applications/CorvantiQuillary.app"},
+             {"/Applications/CorvantiQuillary\n", "/Applications/CorvantiQuillary"},
+             {"/Applications/CorvantiQuillary.app/..", "/Applications/CorvantiQuillary.app/.."},
+             {"/Applications/CorvantiQuillary.apps", "/Applications/CorvantiQuillary.apps"},
+         }) {
+        registerApp(text);
+        EXPECT_EQ(answer(open), openError("Invalid registered Quillary app path: " + shown)) << text;
+    }
+    const auto stranger = root / "Applications/Stranger.app";
+    writeInfo(stranger, "com.example.stranger");
+    registerApp(stranger);
+    EXPECT_EQ(answer(open), openError("Registered app has an unexpected bundle identifier: com.example.stranger"));
+    EXPECT_FALSE(exists(container + "/manager-open-request.json"));
+}
+
+TEST_F(SafariHandler, LaunchesTheRegisteredAppAndRepliesWhenItHasStarted) {
+    makeScriptApp(app, "touch \"" + app + "/started\"\n");
+    registerApp(app + "\n");
+    EXPECT_EQ(answer("{\"action\":\"openManager\"}"), "{\"ok\":true}");
+    EXPECT_TRUE(waitUntil([&] { return exists(app + "/started"); }));
+    simdjson::dom::parser parser;
+    simdjson::dom::object request;
+    ASSERT_EQ(parser.load(container + "/manager-open-request.json").get(request), simdjson::SUCCESS);
+    EXPECT_EQ(std::string_view(request["path"]), app);
+}
+
+TEST_F(SafariHandler, ReportsAMissingAppFromTheLaunch) {
+    const auto missing = root / "Gone/CorvantiQuillary.app";
+    registerApp(missing);
+    EXPECT_EQ(answer("{\"action\":\"openManager\"}"),
+              openError("Unable to open Quillary at " + missing + ": No such file or directory"));
+}
+
+TEST_F(SafariHandler, AnswersAtOnceForAnAppAlreadyRunningThere) {
+    makeSleepApp(app);
+    registerApp(app);
+    RunningProgram running(programPath(app), "30");
+    ASSERT_TRUE(running.waitUntilExecuted());
+    const auto context = contextWith("{\"action\":\"openManager\"}");
+    SafariWebExtensionHandler().beginRequestWithExtensionContext(context);
+    ASSERT_TRUE(context->completed());  // before returning, no launch to wait for
+    EXPECT_EQ(context->reply(), "{\"ok\":true}");
+}
+
+TEST_F(SafariHandler, ReportsARequestFileThatCannotBeWritten) {
+    makeScriptApp(app, "");
+    registerApp(app);
+    std::filesystem::create_directories(container + "/manager-open-request.json/occupied");
+    EXPECT_EQ(answer("{\"action\":\"openManager\"}"), openError("Unable to request Quillary window: Is a directory"));
+}
+
+// The executable that stands in for Safari's extension host.
+TEST_F(SafariHandler, ProgramAnswersTheMessageOnItsStandardInput) {
+    writeText(foldersFile, encodeFolders({folder("F1", "Work", {{"linked:a.md", "a", "A"}})}));
+    const auto run = [](const std::string& input) {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return std::string("(no pipe)");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::execl(EXTENSION_PROGRAM, EXTENSION_PROGRAM, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        [[maybe_unused]] auto written = ::write(in[1], input.data(), input.size());
+        ::close(in[1]);
+        std::string output;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(got));
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : "(failed) " + output;
+    };
+    EXPECT_EQ(run("{\"action\":\"list\"}"), "{\"folders\":[{\"id\":\"F1\",\"name\":\"Work\",\"category\":[]}]}\n");
+    EXPECT_EQ(run("{\"action\":\"listFolder\",\"folderID\":\"F1\"}"),
+              "{\"items\":[{\"id\":\"linked:a.md\",\"name\":\"a\",\"content\":\"A\"}]}\n");
+    EXPECT_EQ(run(""), "{\"error\":\"Unsupported action\"}\n");
+
+    makeScriptApp(app, "touch \"" + app + "/started\"\n");
+    registerApp(app);
+    EXPECT_EQ(run("{\"action\":\"openManager\"}"), "{\"ok\":true}\n");
+    EXPECT_TRUE(waitUntil([&] { return exists(app + "/started"); }));
+}
