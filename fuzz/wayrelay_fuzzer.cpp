@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <simdjson.h>
@@ -19,6 +20,7 @@
 
 namespace {
 
+std::string root;
 std::string container;
 
 void placeFile(const std::string& name, std::optional<std::string_view> bytes) {
@@ -69,11 +71,13 @@ void checkReplies(std::string_view output) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char root[] = "/tmp/wayrelay-fuzz-XXXXXX";
-    if (!::mkdtemp(root)) std::abort();
-    ::setenv("XDG_DATA_HOME", root, 1);
-    container = std::string(root) + "/group.com.corvanti.quillary";
+    char pattern[] = "/tmp/wayrelay-fuzz-XXXXXX";
+    if (!::mkdtemp(pattern)) std::abort();
+    root = pattern;
+    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    container = root + "/group.com.corvanti.quillary";
     ::mkdir(container.c_str(), 0700);
+    std::atexit([] { std::filesystem::remove_all(root); });
     return 0;
 }
 
