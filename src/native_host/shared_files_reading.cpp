@@ -14,8 +14,8 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
-// Deeper nesting is taken as unreadable. Well below the parser's own limit of 1024,
-// which it does not check itself while iterating.
+// Deeper nesting is taken as unreadable: the walk below recurses, and the parser
+// checks its own limit of 1024 only in builds with its development checks.
 constexpr int maximumDepth = 512;
 
 // On-Demand parsing only checks what is read, so every value that is not taken is
