@@ -10,7 +10,8 @@
 using platform::failure;
 
 platform::Result<MappedFile> MappedFile::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe in the file's place fails instead of hanging.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failure(platform::posixError(errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0) {

@@ -2,7 +2,8 @@
 
 #include "native_host/mapped_file.h"
 
-#include <cstring>
+#include <array>
+#include <emmintrin.h>
 #include <utility>
 #include <simdjson.h>
 
@@ -13,55 +14,65 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
-// Deeper nesting is taken as unreadable. Well below the parser's own limit of 1024,
-// which it does not check itself while iterating.
+// Deeper nesting is taken as unreadable: the walk below recurses, and the parser
+// checks its own limit of 1024 only in builds with its development checks.
 constexpr int maximumDepth = 512;
 
 // On-Demand parsing only checks what is read, so every value that is not taken is
-// still checked here. UTF-8 and unescaped control characters are already checked
-// for the whole document before any value is looked at.
+// still checked here. UTF-8 and unescaped control characters are checked for the
+// whole document before any value is looked at, and escapes by validEscapes.
 
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-unsigned hexValue(const char* digits) {
+// The code unit of a "\uXXXX" escape at `at`, or none.
+std::optional<unsigned> unicodeEscapeAt(const char* at, const char* end) {
+    if (end - at < 6 || at[0] != '\\' || at[1] != 'u') return std::nullopt;
     unsigned value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char c = digits[i];
+    for (int i = 2; i < 6; ++i) {
+        const char c = at[i];
+        if (!isHexDigit(c)) return std::nullopt;
         value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
     }
     return value;
 }
 
-// The text between a string's quotes, as written. The same escapes are accepted as
-// when the string is decoded: a high surrogate must be followed by a low one, and a
-// low surrogate may not stand alone.
-bool validStringBody(std::string_view body) {
-    const char* position = body.data();
-    const char* const end = position + body.size();
-    while ((position = static_cast<const char*>(std::memchr(position, '\\', static_cast<size_t>(end - position))))) {
-        if (end - position < 2) return false;
-        switch (position[1]) {
-            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
-                position += 2;
+constexpr std::array<bool, 256> simpleEscapes = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("\"\\/bfnrt")) table[c] = true;
+    return table;
+}();
+
+// Checks every escape in the document in one pass, so that strings which are not
+// decoded need no look of their own. The same escapes are accepted as when a string
+// is decoded: a high surrogate must be followed by a low one, and a low surrogate may
+// not stand alone. A backslash outside a string fails the parse anyway. Reads up to
+// 15 bytes past the end, which the padding allows.
+bool validEscapes(std::string_view document) {
+    const char* const data = document.data();
+    const char* const end = data + document.size();
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const char* next = data;  // the first byte not inside an escape already checked
+    for (const char* block = data; block < end; block += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
+        for (; mask != 0; mask &= mask - 1) {
+            const char* escape = block + __builtin_ctz(mask);
+            if (escape < next) continue;
+            if (escape + 1 >= end) return false;
+            if (simpleEscapes[static_cast<unsigned char>(escape[1])]) {
+                next = escape + 2;
                 continue;
-            case 'u': break;
-            default: return false;
-        }
-        const auto readCodeUnit = [&](const char* at) -> std::optional<unsigned> {
-            if (end - at < 6 || at[0] != '\\' || at[1] != 'u') return std::nullopt;
-            for (int i = 2; i < 6; ++i)
-                if (!isHexDigit(at[i])) return std::nullopt;
-            return hexValue(at + 2);
-        };
-        const auto unit = readCodeUnit(position);
-        if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
-        position += 6;
-        if (*unit >= 0xD800 && *unit <= 0xDBFF) {
-            const auto low = readCodeUnit(position);
-            if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
-            position += 6;
+            }
+            const auto unit = unicodeEscapeAt(escape, end);
+            if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
+            next = escape + 6;
+            if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+                const auto low = unicodeEscapeAt(next, end);
+                if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
+                next += 6;
+            }
         }
     }
     return true;
@@ -98,11 +109,6 @@ bool validNumber(std::string_view token) {
     return i == token.size();
 }
 
-bool validString(ondemand::value& value) {
-    const auto token = withoutTrailingSpace(value.raw_json_token());
-    return token.size() >= 2 && token.back() == '"' && validStringBody(token.substr(1, token.size() - 2));
-}
-
 bool validValue(ondemand::value value, int depth);
 
 bool validArray(ondemand::array array, int depth) {
@@ -137,7 +143,7 @@ bool validValue(ondemand::value value, int depth) {
             ondemand::object object;
             return value.get_object().get(object) == simdjson::SUCCESS && validObject(object, depth);
         }
-        case ondemand::json_type::string: return validString(value);
+        case ondemand::json_type::string: return true;  // its escapes were checked with the document
         case ondemand::json_type::number: return validNumber(withoutTrailingSpace(value.raw_json_token()));
         case ondemand::json_type::boolean: {
             bool flag;
@@ -277,6 +283,7 @@ bool readFolder(ondemand::document& document, ondemand::object object, Take take
 // `visit` with each folder's fields; false means unreadable.
 template <typename Visit>
 bool walkFolders(const MappedFile& file, Take take, Visit&& visit) {
+    if (!validEscapes(file.bytes())) return false;
     ondemand::parser parser;
     ondemand::document document;
     if (parser.iterate(file.padded()).get(document) != simdjson::SUCCESS) return false;
@@ -348,7 +355,7 @@ std::expected<std::vector<ItemEntry>, std::optional<std::string>> HostSharedFile
     ondemand::document document;
     ondemand::array array;
     std::vector<ItemEntry> items;
-    if (parser.iterate(file->padded()).get(document) != simdjson::SUCCESS ||
+    if (!validEscapes(file->bytes()) || parser.iterate(file->padded()).get(document) != simdjson::SUCCESS ||
         document.get_array().get(array) != simdjson::SUCCESS || !takeItems(array, items, 1) || !atEnd(document))
         return unavailable;
     return items;

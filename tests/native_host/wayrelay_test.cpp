@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -231,6 +232,11 @@ TEST_F(WayrelayTest, FolderFileThatCannotBeRead) {
     fs::create_directory(container_ / "markdown-folders.json");
     EXPECT_EQ(answer(list), unreadableFolders);
     EXPECT_EQ(answer(listFolder("F")), unreadableFolders);
+
+    // A named pipe must not leave the browser waiting for an answer.
+    fs::remove(container_ / "markdown-folders.json");
+    ASSERT_EQ(::mkfifo((container_ / "markdown-folders.json").c_str(), 0600), 0);
+    EXPECT_EQ(answer(list), unreadableFolders);
 }
 
 TEST_F(WayrelayTest, LegacyLibraryWhileThereIsNoFolderFile) {
