@@ -91,8 +91,9 @@ private:
         if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
         if (*unit < 0xD800 || *unit > 0xDBFF) return true;
         const auto low = unicodeEscapeAt(escape + 6, end_);
+        if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
         pairEnd_ = escape + 12;
-        return low && *low >= 0xDC00 && *low <= 0xDFFF;
+        return true;
     }
 
     const char* const end_;
