@@ -1,9 +1,8 @@
 #include "native_host/shared_files_reading.h"
 
+#include "native_host/json_escapes.h"
 #include "native_host/mapped_file.h"
 
-#include <array>
-#include <emmintrin.h>
 #include <utility>
 #include <simdjson.h>
 
@@ -21,62 +20,6 @@ constexpr int maximumDepth = 512;
 // On-Demand parsing only checks what is read, so every value that is not taken is
 // still checked here. UTF-8 and unescaped control characters are checked for the
 // whole document before any value is looked at, and escapes by validEscapes.
-
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// The code unit of a "\uXXXX" escape at `at`, or none.
-std::optional<unsigned> unicodeEscapeAt(const char* at, const char* end) {
-    if (end - at < 6 || at[0] != '\\' || at[1] != 'u') return std::nullopt;
-    unsigned value = 0;
-    for (int i = 2; i < 6; ++i) {
-        const char c = at[i];
-        if (!isHexDigit(c)) return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
-    return value;
-}
-
-constexpr std::array<bool, 256> simpleEscapes = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : std::string_view("\"\\/bfnrt")) table[c] = true;
-    return table;
-}();
-
-// Checks every escape in the document in one pass, so that strings which are not
-// decoded need no look of their own. The same escapes are accepted as when a string
-// is decoded: a high surrogate must be followed by a low one, and a low surrogate may
-// not stand alone. A backslash outside a string fails the parse anyway. Reads up to
-// 15 bytes past the end, which the padding allows.
-bool validEscapes(std::string_view document) {
-    const char* const data = document.data();
-    const char* const end = data + document.size();
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const char* next = data;  // the first byte not inside an escape already checked
-    for (const char* block = data; block < end; block += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
-        for (; mask != 0; mask &= mask - 1) {
-            const char* escape = block + __builtin_ctz(mask);
-            if (escape < next) continue;
-            if (escape + 1 >= end) return false;
-            if (simpleEscapes[static_cast<unsigned char>(escape[1])]) {
-                next = escape + 2;
-                continue;
-            }
-            const auto unit = unicodeEscapeAt(escape, end);
-            if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) return false;
-            next = escape + 6;
-            if (*unit >= 0xD800 && *unit <= 0xDBFF) {
-                const auto low = unicodeEscapeAt(next, end);
-                if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
-                next += 6;
-            }
-        }
-    }
-    return true;
-}
 
 std::string_view withoutTrailingSpace(std::string_view token) {
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
