@@ -20,6 +20,7 @@ std::string printable(std::string_view text) {
 }
 
 std::string foldersText(const std::vector<LibraryStore::Folder>& folders) {
+    if (folders.empty()) return "No folders are linked yet. Link one with: quillary add PATH\n";
     std::string out;
     for (const auto& folder : folders) {
         if (!out.empty()) out += '\n';

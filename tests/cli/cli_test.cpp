@@ -123,6 +123,8 @@ TEST_F(CommandLineTest, HelpOnEveryLevel) {
 TEST_F(CommandLineTest, FolderLifecycle) {
     EXPECT_EQ(run({"migrate"}).status, 0);
     EXPECT_EQ(readText(libraryFile()), "[]");
+    EXPECT_EQ(run({"list"}).out, "No folders are linked yet. Link one with: quillary add PATH\n");
+    EXPECT_EQ(run({"list", "--json"}).out, "[]\n");
     const auto folder = root_ / "prompts";
     writeText(folder / "b.md", "beta");
     writeText(folder / "a.md", "alpha");
