@@ -4,9 +4,12 @@ namespace json {
 
 using simdjson::dom::element_type;
 
-platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& paddedBytes) {
+platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& bytes) {
+    // simdjson reads up to SIMDJSON_PADDING bytes past the end of its input; the parsed
+    // document keeps copies of its strings, so a padded copy may go right after parsing.
+    const bool padded = bytes.capacity() - bytes.size() >= simdjson::SIMDJSON_PADDING;
     simdjson::dom::element root;
-    const auto error = parser.parse(paddedBytes.data(), paddedBytes.size(), false).get(root);
+    const auto error = parser.parse(bytes.data(), bytes.size(), !padded).get(root);
     if (error) return platform::failure({domain, invalidSyntax, std::string("The data is not valid JSON: ") +
                                                                    simdjson::error_message(error)});
     return root;

@@ -13,8 +13,9 @@ namespace json {
 inline constexpr const char* domain = "JSON";
 enum Code : int { invalidSyntax = 1, wrongShape = 2 };
 
-// Parses bytes that have at least simdjson::SIMDJSON_PADDING spare capacity behind them.
-platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& paddedBytes);
+// Parses `bytes`; they are copied first unless simdjson::SIMDJSON_PADDING spare capacity
+// follows them (platform::readFile can leave it).
+platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& bytes);
 
 platform::Error shapeError(std::string message);
 

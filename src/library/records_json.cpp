@@ -11,17 +11,9 @@ using simdjson::dom::element_type;
 
 namespace {
 
-// simdjson reads up to SIMDJSON_PADDING bytes past the end of its input.
-const std::string& padded(const std::string& json, std::string& copy) {
-    if (json.capacity() - json.size() >= simdjson::SIMDJSON_PADDING) return json;
-    copy.reserve(json.size() + simdjson::SIMDJSON_PADDING);
-    copy = json;
-    return copy;
-}
-
 Result<simdjson::dom::element> parseArray(simdjson::dom::parser& parser, const std::string& json,
-                                          std::string& copy, std::string_view what) {
-    auto root = json::parse(parser, padded(json, copy));
+                                          std::string_view what) {
+    auto root = json::parse(parser, json);
     if (!root) return root;
     return json::expect(*root, element_type::ARRAY, what);
 }
@@ -182,8 +174,7 @@ std::string encodeItems(const std::vector<MarkdownItem>& items) {
 
 Result<std::vector<Folder>> decodeFolders(const std::string& json) {
     simdjson::dom::parser parser;
-    std::string copy;
-    auto root = parseArray(parser, json, copy, "The folder list");
+    auto root = parseArray(parser, json, "The folder list");
     if (!root) return failure(root.error());
     const auto array = root->get_array().value_unsafe();
     std::vector<Folder> folders;
@@ -199,16 +190,14 @@ Result<std::vector<Folder>> decodeFolders(const std::string& json) {
 
 Result<std::vector<MarkdownItem>> decodeItems(const std::string& json) {
     simdjson::dom::parser parser;
-    std::string copy;
-    auto root = parseArray(parser, json, copy, "The item list");
+    auto root = parseArray(parser, json, "The item list");
     if (!root) return failure(root.error());
     return decodeItemArray(root->get_array().value_unsafe(), "");
 }
 
 Result<std::set<std::string>> decodeStringSet(const std::string& json) {
     simdjson::dom::parser parser;
-    std::string copy;
-    auto root = parseArray(parser, json, copy, "The list");
+    auto root = parseArray(parser, json, "The list");
     if (!root) return failure(root.error());
     auto strings = decodeStrings(root->get_array().value_unsafe(), "The list");
     if (!strings) return failure(strings.error());

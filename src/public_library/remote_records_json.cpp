@@ -13,16 +13,9 @@ using simdjson::dom::element_type;
 
 namespace {
 
-Result<simdjson::dom::object> parseObject(simdjson::dom::parser& parser, const std::string& json, std::string& copy,
+Result<simdjson::dom::object> parseObject(simdjson::dom::parser& parser, const std::string& json,
                                           std::string_view what) {
-    const std::string* bytes = &json;
-    // simdjson reads up to SIMDJSON_PADDING bytes past the end of its input.
-    if (json.capacity() - json.size() < simdjson::SIMDJSON_PADDING) {
-        copy.reserve(json.size() + simdjson::SIMDJSON_PADDING);
-        copy = json;
-        bytes = &copy;
-    }
-    auto root = json::parse(parser, *bytes);
+    auto root = json::parse(parser, json);
     if (!root) return failure(root.error());
     auto object = json::expect(*root, element_type::OBJECT, what);
     if (!object) return failure(object.error());
@@ -131,8 +124,7 @@ std::string encodeRemoteCatalog(const RemoteCatalog& catalog) {
 
 Result<RemoteCatalog> decodeRemoteCatalog(const std::string& json) {
     simdjson::dom::parser parser;
-    std::string copy;
-    auto root = parseObject(parser, json, copy, "The prompt catalog");
+    auto root = parseObject(parser, json, "The prompt catalog");
     if (!root) return failure(root.error());
     RemoteCatalog catalog;
     auto schemaVersion = requiredInteger(*root, "schemaVersion", "The prompt catalog");
@@ -164,8 +156,7 @@ std::string encodeRemoteCache(const RemoteCache& cache) {
 
 Result<RemoteCache> decodeRemoteCache(const std::string& json) {
     simdjson::dom::parser parser;
-    std::string copy;
-    auto root = parseObject(parser, json, copy, "The category cache");
+    auto root = parseObject(parser, json, "The category cache");
     if (!root) return failure(root.error());
     RemoteCache cache;
     auto category = requiredObject(*root, "category", "The category cache");
