@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cli {
+
 namespace {
 
 struct OptionSpec {
@@ -108,3 +110,5 @@ ParsedArguments parseArguments(const Command& command, std::span<const std::stri
     }
     return parsed;
 }
+
+}  // namespace cli

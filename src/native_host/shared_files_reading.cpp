@@ -1,14 +1,17 @@
 #include "native_host/shared_files_reading.h"
 
+#include "bridge/texts.h"
 #include "native_host/json_escapes.h"
 #include "native_host/mapped_file.h"
 
 #include <utility>
 #include <simdjson.h>
 
-using BrowserProtocol::FolderEntry;
-using BrowserProtocol::ItemEntry;
-namespace Text = BrowserProtocol::Text;
+namespace native_host {
+
+using bridge::FolderEntry;
+using bridge::ItemEntry;
+namespace text = bridge::text;
 namespace ondemand = simdjson::ondemand;
 
 namespace {
@@ -256,11 +259,11 @@ std::optional<std::vector<ItemEntry>> itemsFromArrayText(const MappedFile& file,
 
 }  // namespace
 
-std::string_view HostSharedFilesReader::containerUnavailableWarning() const { return Text::hostContainerUnavailable; }
+std::string_view HostSharedFilesReader::containerUnavailableWarning() const { return text::hostContainerUnavailable; }
 
 std::expected<std::vector<FolderEntry>, std::string> HostSharedFilesReader::folderEntries(
     const std::string& foldersFile) {
-    const auto unreadable = std::unexpected(std::string(Text::unreadableFolders));
+    const auto unreadable = std::unexpected(std::string(text::unreadableFolders));
     auto file = MappedFile::open(foldersFile);
     if (!file) return unreadable;
     std::vector<FolderEntry> entries;
@@ -274,7 +277,7 @@ std::expected<std::vector<FolderEntry>, std::string> HostSharedFilesReader::fold
 
 std::expected<std::optional<std::vector<ItemEntry>>, std::string> HostSharedFilesReader::folderItems(
     const std::string& foldersFile, const std::optional<std::string>& folderID) {
-    const auto unreadable = std::unexpected(std::string(Text::unreadableFolders));
+    const auto unreadable = std::unexpected(std::string(text::unreadableFolders));
     auto file = MappedFile::open(foldersFile);
     if (!file) return unreadable;
     std::optional<FolderFields> match;
@@ -291,7 +294,7 @@ std::expected<std::optional<std::vector<ItemEntry>>, std::string> HostSharedFile
 
 std::expected<std::vector<ItemEntry>, std::optional<std::string>> HostSharedFilesReader::legacyItems(
     const std::string& libraryFile) {
-    const auto unavailable = std::unexpected(std::optional<std::string>(Text::legacyLibraryUnavailable));
+    const auto unavailable = std::unexpected(std::optional<std::string>(text::legacyLibraryUnavailable));
     auto file = MappedFile::open(libraryFile);
     if (!file) return unavailable;
     ondemand::parser parser;
@@ -303,3 +306,5 @@ std::expected<std::vector<ItemEntry>, std::optional<std::string>> HostSharedFile
         return unavailable;
     return items;
 }
+
+}  // namespace native_host
