@@ -9,7 +9,7 @@ using namespace native_host;
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
-    const auto error = native_host::openManagerFromHost(argv[1], std::chrono::milliseconds(std::atoi(argv[2])));
-    std::printf("%s\n", error ? error->c_str() : "ok");
+    const auto opened = native_host::openManagerFromHost(argv[1], std::chrono::milliseconds(std::atoi(argv[2])));
+    std::printf("%s\n", opened ? "ok" : opened.error().c_str());
     return 0;
 }
