@@ -44,7 +44,8 @@ void registerAppLocation(const std::string& appBundlePath) {
     const auto container = LibraryStore::containerDirectory();
     if (!container) return;
     const auto path = platform::standardizedResolvedPath(appBundlePath);
-    if (auto written = platform::writeFileAtomically(platform::joinPath(*container, appPathFileName), path); !written)
+    if (auto written = platform::writeFileAtomically(platform::joinPath(*container, appPathFileName), path, 0600,
+                                                    platform::ExistingPermissions::replace); !written)
         std::fprintf(stderr, "Unable to register Quillary app location: %s\n", written.error().message.c_str());
 }
 
@@ -76,7 +77,8 @@ ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory,
                                           platform::LaunchCompletion launchFinished, const AppLauncher& launch) {
     std::string request;
     JsonWriter(request).beginObject().key("path").string(appLocation).key("timestamp").number(secondsSince1970()).endObject();
-    if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, requestFileName), request);
+    if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, requestFileName), request,
+                                                    0600, platform::ExistingPermissions::replace);
         !written)
         return RequestNotWritten{written.error()};
 

@@ -129,7 +129,8 @@ Result<std::shared_ptr<const std::vector<Folder>>> saveFolderSnapshot(std::vecto
     if (!lock) return failure(lock.error());
     auto& parsed = parsedFolders();
     parsed.folders.reset();
-    if (auto written = platform::writeFileAtomically(*path, encodeFolders(folders), 0600); !written)
+    if (auto written = platform::writeFileAtomically(*path, encodeFolders(folders), 0600,
+                                                    platform::ExistingPermissions::replace); !written)
         return failure(written.error());
     auto snapshot = std::make_shared<const std::vector<Folder>>(std::move(folders));
     // Under the lock nobody else replaces the file, so what was written is what is there.

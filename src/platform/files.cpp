@@ -3,6 +3,8 @@
 #include "platform/paths.h"
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
@@ -49,9 +51,12 @@ Result<void> writeAll(int fd, std::string_view bytes) {
 // the ones left by a process that died (SIGKILL, power cut) and remove them.
 constexpr std::string_view temporarySuffix = ".tmp";
 
+// A long target name is cut, so that any name that fits a directory can be written:
+// ".", the pid (at most 10 digits), the random token and the dots take 33 bytes.
 std::string temporaryPrefix(std::string_view targetName) {
+    constexpr size_t longestTarget = NAME_MAX - 33;
     std::string prefix = ".";
-    prefix += targetName;
+    prefix += targetName.substr(0, longestTarget);
     prefix += '.';
     return prefix;
 }
@@ -66,12 +71,12 @@ void removeTemporariesOfDeadWriters(const std::string& directory, std::string_vi
         auto rest = name.substr(prefix.size());
         const auto dot = rest.find('.');
         if (dot == std::string_view::npos) continue;
+        const auto digits = rest.substr(0, dot);
         pid_t pid = 0;
-        for (char c : rest.substr(0, dot)) {
-            if (c < '0' || c > '9') { pid = 0; break; }
-            pid = pid * 10 + (c - '0');
-        }
-        if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        // Anything but a whole pid in range is not a writer's name: leave it.
+        if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
@@ -133,13 +138,16 @@ Result<std::string> readFile(const std::string& path, size_t spareCapacity) {
     return content;
 }
 
-Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
+Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
+                                 ExistingPermissions existingPermissions) {
     const auto directory = parentPath(path);
     const auto name = lastPathComponent(path);
     removeTemporariesOfDeadWriters(directory, name);
 
     struct stat existing;
-    if (::stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+    if (existingPermissions == ExistingPermissions::keep && ::lstat(path.c_str(), &existing) == 0 &&
+        S_ISREG(existing.st_mode))
+        mode = existing.st_mode & 07777;
 
     static thread_local std::mt19937_64 random{std::random_device{}()};
     std::string temporaryPath;

@@ -20,7 +20,10 @@ Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0);
 // Replaces `path` with `bytes` so that a reader sees the old or the new file, never
 // a mix: temporary file beside it, fsync, rename, fsync of the directory. On any
 // failure the old file stays as it was and the temporary file is removed.
-// `mode` is used when the file is created; an existing file keeps its permissions.
-Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+// `mode` is used when the file is created, and for an existing one with `replace`; with
+// `keep` an existing regular file keeps its permissions (never those of a link's target).
+enum class ExistingPermissions { keep, replace };
+Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644,
+                                 ExistingPermissions existing = ExistingPermissions::keep);
 
 }  // namespace platform
