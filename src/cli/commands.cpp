@@ -61,7 +61,7 @@ Result<void> add(const Invocation& invocation) {
     auto id = withChosenFolder(invocation.arguments[0],
                                [&](const std::string& location) { return LibraryStore::addFolder(location, category); });
     if (!id) return failure(id.error());
-    std::cout << *id << '\n';
+    std::cout << printable(*id) << '\n';
     return {};
 }
 
@@ -210,7 +210,7 @@ int runCommandLine(std::span<const std::string> words) {
     const auto result = command->run(parsed.invocation);
     std::cout.flush();
     if (!result) {
-        std::cerr << result.error().message << '\n';
+        std::cerr << printable(result.error().message) << '\n';
         return 1;
     }
     if (!std::cout) {

@@ -238,4 +238,30 @@ TEST_F(CommandLineTest, ControlCharactersInNamesCannotBreakTheListing) {
     EXPECT_NE(run({"list", "--json"}).out.find("\"name\":\"two\\nlines\""), std::string::npos);
 }
 
+TEST_F(CommandLineTest, NothingPrintedForATerminalCarriesControlsOrReordering) {
+    struct Case {
+        std::string raw;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"c1\xc2\x9b" "2J", "c1\\u009b2J"},
+        {"bidi\xe2\x80\xaegnp.md", "bidi\\u202egnp.md"},
+        {"isolate\xe2\x81\xa6x", "isolate\\u2066x"},
+        {"caf\xc3\xa9 \xe2\x80\x8f ok", "caf\xc3\xa9 \xe2\x80\x8f ok"},
+    };
+    const auto folder = root_ / "names";
+    for (const auto& c : cases) writeText(folder / (c.raw + ".md"), "taken");
+    const auto id = add(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const auto failed = run({"save", id, c.raw + ".md"}, "new");
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_NE(failed.err.find(c.shown), std::string::npos) << failed.err;
+        if (c.raw != c.shown) EXPECT_EQ(failed.err.find(c.raw), std::string::npos) << failed.err;
+    }
+    // A byte that is not UTF-8 is a C1 control to a terminal in 8-bit mode.
+    EXPECT_EQ(run({"raw\x9b" "2J"}).err.substr(0, 36), "quillary: unknown command raw\\x9b2J\n");
+}
+
 }  // namespace
