@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,30 +114,40 @@ Result<void> makeDirectories(const std::string& path, unsigned mode) {
     return {};
 }
 
-Result<std::string> readFile(const std::string& path, size_t spareCapacity) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<std::string> readFile(const std::string& path, size_t spareCapacity, size_t sizeLimit) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return failure(posixError(errno));
     struct stat info;
     if (::fstat(fd.get(), &info) != 0) return failure(posixError(errno));
     if (S_ISDIR(info.st_mode)) return failure(posixError(EISDIR));
+    if (!S_ISREG(info.st_mode)) return failure(Error{"POSIX", EINVAL, "Not a regular file"});
+    const auto tooLarge = [sizeLimit] {
+        return failure(Error{"POSIX", EFBIG, "File too large: more than " + std::to_string(sizeLimit) + " bytes"});
+    };
+    if (info.st_size > 0 && static_cast<size_t>(info.st_size) > sizeLimit) return tooLarge();
 
-    std::string content;
-    size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    content.resize(expected + 1);  // one more byte shows whether the file grew
-    size_t filled = 0;
-    for (;;) {
-        if (filled == content.size()) content.resize(content.size() * 2 + 4096);
-        const auto got = ::read(fd.get(), content.data() + filled, content.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return failure(posixError(errno));
+    try {
+        std::string content;
+        const size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+        content.resize(expected + 1);  // one more byte shows whether the file grew
+        size_t filled = 0;
+        for (;;) {
+            if (filled > sizeLimit) return tooLarge();
+            if (filled == content.size()) content.resize(std::min(content.size() * 2 + 4096, sizeLimit + 1));
+            const auto got = ::read(fd.get(), content.data() + filled, content.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return failure(posixError(errno));
+            }
+            if (got == 0) break;
+            filled += static_cast<size_t>(got);
         }
-        if (got == 0) break;
-        filled += static_cast<size_t>(got);
+        content.reserve(filled + spareCapacity);
+        content.resize(filled);
+        return content;
+    } catch (const std::bad_alloc&) {
+        return failure(posixError(ENOMEM));
     }
-    content.reserve(filled + spareCapacity);
-    content.resize(filled);
-    return content;
 }
 
 Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,

@@ -13,9 +13,15 @@ bool isDirectory(const std::string& path);
 // mkdir -p: the last level with `mode`, missing parents with 0700.
 Result<void> makeDirectories(const std::string& path, unsigned mode);
 
-// The whole file. `spareCapacity` bytes beyond the content stay allocated, so a
-// parser that reads past the end (simdjson's padding) needs no second copy.
-Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0);
+// No file the programs share comes near this; a larger one (or a link to a device)
+// is refused before it can exhaust memory.
+inline constexpr size_t largestSharedFile = size_t{1} << 30;
+
+// The whole of a regular file, never blocking on a pipe or device in its place, and at
+// most `sizeLimit` bytes (EFBIG beyond). `spareCapacity` bytes beyond the content stay
+// allocated, so a parser that reads past the end (simdjson's padding) needs no second copy.
+Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0,
+                             size_t sizeLimit = largestSharedFile);
 
 // Replaces `path` with `bytes` so that a reader sees the old or the new file, never
 // a mix: temporary file beside it, fsync, rename, fsync of the directory. On any

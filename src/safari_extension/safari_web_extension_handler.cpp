@@ -105,7 +105,10 @@ std::string_view trimmed(std::string_view text) {
 }
 
 platform::Result<std::string> readRegistration(const std::string& containerDirectory) {
-    auto text = platform::readFile(platform::joinPath(containerDirectory, OpenRequest::appPathFileName));
+    // A path, so far shorter than this.
+    constexpr size_t largestRegistration = 64 * 1024;
+    auto text = platform::readFile(platform::joinPath(containerDirectory, OpenRequest::appPathFileName), 0,
+                                   largestRegistration);
     if (!text) return text;
     if (!simdjson::validate_utf8(text->data(), text->size()))
         return platform::failure({"Text", 1, std::string("The file “") + OpenRequest::appPathFileName +

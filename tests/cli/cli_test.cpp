@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -206,6 +208,33 @@ TEST_F(CommandLineTest, FailuresPrintTheMessageExactlyAndChangeNothing) {
     EXPECT_EQ(readText(folder / "a.md"), "alpha");
     EXPECT_FALSE(fs::exists(folder / "new.md"));
     EXPECT_EQ(readText(libraryFile()), library);
+}
+
+TEST_F(CommandLineTest, ALibraryFileThatIsNoRegularFileOrTooLargeFailsAtOnce) {
+    fs::create_directories(libraryFile().parent_path());
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "Not a regular file\n"},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "Not a regular file\n"},
+        {"over the limit",
+         [](const fs::path& p) {
+             writeText(p, "[]");
+             fs::resize_file(p, (std::uintmax_t{1} << 30) + 1);
+         },
+         "File too large: more than 1073741824 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(libraryFile());
+        c.make(libraryFile());
+        const auto listed = run({"list"});
+        EXPECT_EQ(listed.status, 1);
+        EXPECT_EQ(listed.err, c.error);
+    }
 }
 
 TEST_F(CommandLineTest, RefreshPrintsWarningsAndSucceeds) {

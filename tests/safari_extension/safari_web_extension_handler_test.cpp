@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <mutex>
 #include <simdjson.h>
 
@@ -187,6 +189,33 @@ TEST_F(SafariHandler, RefusesRegistrationsThatNameNoQuillaryApp) {
     registerApp(stranger);
     EXPECT_EQ(answer(open), openError("Registered app has an unexpected bundle identifier: com.example.stranger"));
     EXPECT_FALSE(exists(container + "/manager-open-request.json"));
+}
+
+TEST_F(SafariHandler, SharedFilesThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
+    const auto sparse = [](const std::string& path, off_t size) {
+        std::filesystem::remove(path);
+        writeText(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), size), 0);
+    };
+    const std::string registrationFile = container + "/manager-app-path.txt";
+    const auto registrationError = [](const std::string& reason) {
+        return openError("Cannot read the current Quillary app registration: " + reason +
+                         ". Open the current Mac app once and try again.");
+    };
+    for (const auto& [path, request] : {std::pair{foldersFile, std::string("{\"action\":\"list\"}")},
+                                        std::pair{registrationFile, std::string("{\"action\":\"openManager\"}")}}) {
+        SCOPED_TRACE(path);
+        const bool folders = path == foldersFile;
+        std::filesystem::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        EXPECT_EQ(answer(request), folders ? warning("Not a regular file") : registrationError("Not a regular file"));
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink("/dev/zero", path);
+        EXPECT_EQ(answer(request), folders ? warning("Not a regular file") : registrationError("Not a regular file"));
+        sparse(path, folders ? (off_t{1} << 30) + 1 : 65537);
+        EXPECT_EQ(answer(request), folders ? warning("File too large: more than 1073741824 bytes")
+                                           : registrationError("File too large: more than 65536 bytes"));
+    }
 }
 
 TEST_F(SafariHandler, LaunchesTheRegisteredAppAndRepliesWhenItHasStarted) {
