@@ -9,6 +9,9 @@ namespace platform {
 
 bool entryExists(const std::string& path);
 bool isDirectory(const std::string& path);
+// A directory of the user's own that nobody else can write to, so nobody else can have
+// put or replaced anything in it.
+bool isPrivateDirectory(const std::string& path);
 
 // mkdir -p: the last level with `mode`, missing parents with 0700.
 Result<void> makeDirectories(const std::string& path, unsigned mode);

@@ -119,6 +119,9 @@ platform::Result<std::string> readRegistration(const std::string& containerDirec
 void openManager(const std::shared_ptr<ExtensionContext>& context) {
     const auto container = LibraryStore::containerDirectory();
     if (!container) return sendReply(*context, CommandResult::failure(Text::safariOpenContainerUnavailable));
+    // Another user who can write there could name a program of theirs to be started as this user.
+    if (!platform::isPrivateDirectory(*container))
+        return sendReply(*context, CommandResult::failure(Text::untrustedContainer(*container)));
 
     const auto registration = readRegistration(*container);
     if (!registration)
@@ -131,10 +134,14 @@ void openManager(const std::shared_ptr<ExtensionContext>& context) {
     if (platform::pathExtension(appLocation) != "app")
         return sendReply(*context, CommandResult::failure(Text::invalidRegisteredAppPath(registeredPath)));
 
-    // A location that is no readable bundle passes here; the launch reports it.
-    if (const auto info = platform::bundleInfo(appLocation);
-        info && info->identifier && *info->identifier != OpenRequest::appBundleIdentifier)
-        return sendReply(*context, CommandResult::failure(Text::unexpectedBundleIdentifier(*info->identifier)));
+    // Only the app itself is started. A location where nothing is passes here; the launch reports it.
+    if (platform::entryExists(appLocation)) {
+        const auto info = platform::bundleInfo(appLocation);
+        if (!info || !info->identifier)
+            return sendReply(*context, CommandResult::failure(std::string(Text::registeredAppWithoutIdentifier)));
+        if (*info->identifier != OpenRequest::appBundleIdentifier)
+            return sendReply(*context, CommandResult::failure(Text::unexpectedBundleIdentifier(*info->identifier)));
+    }
 
     const auto outcome = OpenRequest::requestManagerWindow(
         *container, appLocation, [context, appLocation](platform::Result<void> launched) {

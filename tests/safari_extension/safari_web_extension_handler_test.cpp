@@ -185,10 +185,47 @@ TEST_F(SafariHandler, RefusesRegistrationsThatNameNoQuillaryApp) {
         EXPECT_EQ(answer(open), openError("Invalid registered Quillary app path: " + shown)) << text;
     }
     const auto stranger = root / "Applications/Stranger.app";
-    writeInfo(stranger, "com.example.stranger");
-    registerApp(stranger);
-    EXPECT_EQ(answer(open), openError("Registered app has an unexpected bundle identifier: com.example.stranger"));
+    const auto runMark = root / "ran";
+    makeScriptApp(stranger, "touch \"" + runMark + "\"\n");
+    struct Case {
+        std::string info;
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {R"({"CFBundleIdentifier": "com.example.stranger", "CFBundleExecutable": "CorvantiQuillary"})",
+              "Registered app has an unexpected bundle identifier: com.example.stranger"},
+             {R"({"CFBundleExecutable": "CorvantiQuillary"})", "Registered app has no bundle identifier."},
+             {R"({"CFBundleIdentifier": 7, "CFBundleExecutable": "CorvantiQuillary"})",
+              "Registered app has no bundle identifier."},
+             {R"(not json)", "Registered app has no bundle identifier."},
+         }) {
+        writeText(stranger + "/Contents/Info.json", c.info);
+        registerApp(stranger);
+        EXPECT_EQ(answer(open), openError(c.error)) << c.info;
+    }
     EXPECT_FALSE(exists(container + "/manager-open-request.json"));
+    EXPECT_FALSE(exists(runMark));
+}
+
+TEST_F(SafariHandler, TrustsTheRegistrationOnlyInAContainerNobodyElseCanWrite) {
+    const auto runMark = root / "ran";
+    makeScriptApp(app, "touch \"" + runMark + "\"\n");
+    registerApp(app);
+    const std::string untrusted = "The Quillary container " + container +
+                                  " belongs to another user or others can write to it, so its app registration is "
+                                  "not trusted.";
+    for (const auto mode : {0777, 0770, 0702}) {
+        ::chmod(container.c_str(), static_cast<mode_t>(mode));
+        EXPECT_EQ(answer("{\"action\":\"openManager\"}"), openError(untrusted)) << std::oct << mode;
+    }
+    if (::geteuid() == 0) {
+        ::chmod(container.c_str(), 0700);
+        ASSERT_EQ(::chown(container.c_str(), 4242, 4242), 0);
+        EXPECT_EQ(answer("{\"action\":\"openManager\"}"), openError(untrusted));
+        ASSERT_EQ(::chown(container.c_str(), ::getuid(), ::getgid()), 0);
+    }
+    EXPECT_FALSE(exists(container + "/manager-open-request.json"));
+    EXPECT_FALSE(exists(runMark));
 }
 
 TEST_F(SafariHandler, SharedFilesThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
