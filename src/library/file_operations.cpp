@@ -41,7 +41,10 @@ platform::Error originalVanishedError() {
 }  // namespace
 
 Result<std::string> validateFilename(std::string_view name) {
-    const auto trimmed = platform::trimWhitespaceAndNewlines(name);
+    return validateExistingFilename(platform::trimWhitespaceAndNewlines(name));
+}
+
+Result<std::string> validateExistingFilename(std::string_view trimmed) {
     const bool invalid = trimmed.empty() || trimmed == "." || trimmed == ".." || trimmed.front() == '.' ||
                          trimmed.find_first_of(std::string_view("/:\\\0\n\r", 6)) != std::string_view::npos ||
                          !simdjson::validate_utf8(trimmed.data(), trimmed.size());
@@ -88,7 +91,7 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
     if (!newName) return failure(newName.error());
     std::optional<std::string> previous;
     if (previousName) {
-        auto validated = validateFilename(*previousName);
+        auto validated = validateExistingFilename(*previousName);
         if (!validated) return failure(validated.error());
         previous = std::move(*validated);
     }
@@ -114,7 +117,7 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
 }
 
 Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const std::string& fileName) {
-    auto name = validateFilename(fileName);
+    auto name = validateExistingFilename(fileName);
     if (!name) return failure(name.error());
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());

@@ -97,6 +97,33 @@ TEST_F(FileOperationsTest, AFileThatVanishedCanBeNeitherSavedNorTrashed) {
     EXPECT_EQ(readText(foldersFile()), before);
 }
 
+TEST_F(FileOperationsTest, AnExistingFileIsTheOneItsNameSaysByteForByte) {
+    for (const auto* name : {" a.md", "b.md ", "\tc.md"}) writeText(dir_ / name, std::string("spaced ") + name);
+    ASSERT_TRUE(store_.refreshAll());
+    // "b.md " is no Markdown file name (its extension is "md "), the other two are items.
+    ASSERT_EQ(storedNames().size(), 5u);
+
+    ASSERT_TRUE(store_.moveFileToTrash(id_, " a.md"));
+    EXPECT_FALSE(fs::exists(dir_ / " a.md"));
+    EXPECT_EQ(readText(dir_ / "a.md"), "alpha");
+
+    // The typed name is trimmed, the previous one is not: saving " a.md" under the name shown
+    // would be a rename onto a.md, which exists.
+    writeText(dir_ / " a.md", "again");
+    auto saved = store_.saveFile(id_, " a.md", " a.md", "over");
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().code, 8);
+    EXPECT_EQ(store_.saveFile(id_, "b.md ", "b.md ", "over").error().code, 6);
+    EXPECT_EQ(readText(dir_ / "a.md"), "alpha");
+    EXPECT_EQ(readText(dir_ / "b.md"), "beta");
+    EXPECT_EQ(readText(dir_ / "b.md "), "spaced b.md ");
+
+    ASSERT_TRUE(store_.saveFile(id_, "\tc.md", "d.md", "renamed"));
+    EXPECT_FALSE(fs::exists(dir_ / "\tc.md"));
+    EXPECT_EQ(readText(dir_ / "c.md"), "gamma");
+    EXPECT_EQ(readText(dir_ / "d.md"), "renamed");
+}
+
 TEST_F(FileOperationsTest, BadNamesAndFoldersFailBeforeTouchingAnything) {
     EXPECT_EQ(store_.saveFile(id_, std::nullopt, "notes.txt", "x").error().code, 6);
     EXPECT_EQ(store_.saveFile(id_, "we:ird.md", "ok.md", "x").error().code, 5);
