@@ -84,6 +84,14 @@ void removeTemporariesOfDeadWriters(const std::string& directory, std::string_vi
     ::closedir(dir);
 }
 
+std::string temporaryPath(const std::string& directory, const std::string& name) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    char token[17];
+    std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(random()));
+    return joinPath(directory, temporaryPrefix(name) + std::to_string(::getpid()) + '.' + token +
+                                   std::string(temporarySuffix));
+}
+
 Result<void> syncDirectory(const std::string& directory) {
     FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return failure(posixError(errno));
@@ -167,15 +175,11 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
         S_ISREG(existing.st_mode))
         mode = existing.st_mode & 07777;
 
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string temporaryPath;
+    std::string temporary;
     int rawFd = -1;
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-        char token[17];
-        std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(random()));
-        temporaryPath = joinPath(directory, temporaryPrefix(name) + std::to_string(::getpid()) + '.' + token +
-                                                std::string(temporarySuffix));
-        rawFd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        temporary = temporaryPath(directory, name);
+        rawFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (rawFd < 0 && errno != EEXIST) return failure(posixError(errno));
     }
     if (rawFd < 0) return failure(posixError(EEXIST));
@@ -183,7 +187,7 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
 
     auto removeTemporary = [&](Error error) {
         fd.reset();
-        ::unlink(temporaryPath.c_str());
+        ::unlink(temporary.c_str());
         return failure(std::move(error));
     };
     // The creation mode went through the umask; an existing file's permissions must carry over exactly.
@@ -191,8 +195,20 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
     if (auto written = writeAll(fd.get(), bytes); !written) return removeTemporary(written.error());
     if (::fsync(fd.get()) != 0) return removeTemporary(posixError(errno));
     if (::close(fd.release()) != 0) return removeTemporary(posixError(errno));
-    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) return removeTemporary(posixError(errno));
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return removeTemporary(posixError(errno));
     return syncDirectory(directory);
+}
+
+Result<std::string> moveAside(const std::string& path) {
+    const auto directory = parentPath(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto aside = temporaryPath(directory, lastPathComponent(path));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        // A file system that cannot refuse to replace: the random name is the guard.
+        if (errno == EINVAL && ::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        if (errno != EEXIST) return failure(posixError(errno));
+    }
+    return failure(posixError(EEXIST));
 }
 
 }  // namespace platform

@@ -214,3 +214,41 @@ TEST_F(FullDiskTest, SavingOntoAFullDiskFailsAndKeepsTheOldText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The library on the full disk, the Markdown folder elsewhere: every file step succeeds
+// and only the library cannot be written.
+TEST_F(FullDiskTest, AFileStepTheLibraryCannotRecordIsUndoneOrReportedAsDone) {
+    testing_support::ScopedEnvironment trashHome{"XDG_DATA_HOME", root_ / "data"};
+    const auto container = disk_ / "container";
+    fs::create_directory(container);
+    library::LibraryStore store{container, std::nullopt};
+    const auto dir = folder("Prompts", {{"a.md", "alpha"}, {"b.md", "beta"}, {"c.md", "gamma"}});
+    auto id = store.addFolder(dir, std::nullopt);
+    ASSERT_TRUE(id) << id.error().message;
+    const auto library = readText(store.foldersFileURL());
+    fillDisk();
+
+    const auto failed = [](const platform::Result<void>& result) {
+        return result ? std::string("succeeded") : result.error().message;
+    };
+    const std::string noSpace = "No space left on device";
+    EXPECT_EQ(failed(store.saveFile(*id, std::nullopt, "new.md", "fresh")), noSpace);
+    EXPECT_FALSE(fs::exists(dir / "new.md"));
+    EXPECT_EQ(failed(store.saveFile(*id, "a.md", "renamed.md", "alpha two")), noSpace);
+    EXPECT_EQ(readText(dir / "a.md"), "alpha");
+    EXPECT_FALSE(fs::exists(dir / "renamed.md"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+
+    // Replacing a text in place or trashing cannot be taken back: the message says what happened.
+    EXPECT_EQ(failed(store.saveFile(*id, "b.md", "b.md", "beta two")),
+              "b.md was saved, but the library could not be updated: " + noSpace);
+    EXPECT_EQ(readText(dir / "b.md"), "beta two");
+    EXPECT_EQ(failed(store.moveFileToTrash(*id, "c.md")),
+              "c.md was moved to the Trash, but the library could not be updated: " + noSpace);
+    EXPECT_EQ(readText(root_ / "data" / "Trash" / "files" / "c.md"), "gamma");
+    EXPECT_EQ(readText(store.foldersFileURL()), library);
+}
+
+}  // namespace
