@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,22 +64,40 @@ std::string temporaryPrefix(std::string_view targetName) {
     return prefix;
 }
 
-void removeTemporariesOfDeadWriters(const std::string& directory, std::string_view targetName) {
+struct TemporaryName {
+    std::string_view target;  // as cut by temporaryPrefix
+    pid_t writer;
+};
+
+// What ".{target}.{pid}.{16 hex digits}.tmp" says; nothing for any other name.
+std::optional<TemporaryName> parsedTemporaryName(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(temporarySuffix)) return std::nullopt;
+    name.remove_suffix(temporarySuffix.size());
+    const auto tokenDot = name.rfind('.');
+    if (tokenDot == std::string_view::npos || name.size() - tokenDot - 1 != 16 ||
+        name.find_first_not_of("0123456789abcdef", tokenDot + 1) != std::string_view::npos)
+        return std::nullopt;
+    name = name.substr(0, tokenDot);
+    const auto pidDot = name.rfind('.');
+    if (pidDot == std::string_view::npos || pidDot == 0) return std::nullopt;
+    const auto digits = name.substr(pidDot + 1);
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    // Anything but a whole pid in range is not a writer's name.
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;
+    return TemporaryName{name.substr(1, pidDot - 1), pid};
+}
+
+// Those of one target only, or all of them.
+void removeTemporaries(const std::string& directory, std::optional<std::string_view> targetName) {
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return;
-    const auto prefix = temporaryPrefix(targetName);
+    const auto prefix = targetName ? temporaryPrefix(*targetName) : std::string();
     while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix) || !name.ends_with(temporarySuffix)) continue;
-        auto rest = name.substr(prefix.size());
-        const auto dot = rest.find('.');
-        if (dot == std::string_view::npos) continue;
-        const auto digits = rest.substr(0, dot);
-        pid_t pid = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-        // Anything but a whole pid in range is not a writer's name: leave it.
-        if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const auto temporary = parsedTemporaryName(entry->d_name);
+        if (!temporary) continue;
+        if (targetName && temporary->target != std::string_view(prefix).substr(1, prefix.size() - 2)) continue;
+        if (::kill(temporary->writer, 0) == 0 || errno != ESRCH) continue;
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
@@ -100,6 +119,8 @@ Result<void> syncDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+void removeTemporariesOfDeadWriters(const std::string& directory) { removeTemporaries(directory, std::nullopt); }
 
 bool entryExists(const std::string& path) {
     struct stat info;
@@ -168,7 +189,7 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
                                  ExistingPermissions existingPermissions) {
     const auto directory = parentPath(path);
     const auto name = lastPathComponent(path);
-    removeTemporariesOfDeadWriters(directory, name);
+    removeTemporaries(directory, name);
 
     struct stat existing;
     if (existingPermissions == ExistingPermissions::keep && ::lstat(path.c_str(), &existing) == 0 &&

@@ -35,6 +35,10 @@ enum class ExistingPermissions { keep, replace };
 Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644,
                                  ExistingPermissions existing = ExistingPermissions::keep);
 
+// Removes the temporary files that writers which died (SIGKILL, power cut) left in
+// `directory`; writeFileAtomically does so for its own target.
+void removeTemporariesOfDeadWriters(const std::string& directory);
+
 // Renames `path` to a hidden temporary name beside it, so that it can be put back or
 // removed for good; the name is that of the writer's temporaries, so a leftover of a
 // process that died is cleaned up like theirs. The new path.

@@ -189,10 +189,10 @@ TEST(AtomicWrite, KilledWritersNeverLeaveABrokenFileAndTheirLeftoversAreCleanedU
 TEST(AtomicWrite, TemporaryFilesOfLiveWritersAndOtherFilesAreLeftAlone) {
     TempDir dir;
     const auto live = dir / (".markdown-folders.json." + std::to_string(::getpid()) + ".0123456789abcdef.tmp");
-    const auto unrelated = dir / ".other.json.999999.0.tmp";
+    const auto unrelated = dir / ".other.json.999999.0123456789abcdef.tmp";
     // Digit runs beyond any pid: one wraps to a pid above pid_max when multiplied out unchecked.
-    const auto wrapsToDeadPid = dir / ".markdown-folders.json.4299161601.0.tmp";
-    const auto longDigitRun = dir / (".markdown-folders.json." + std::string(40, '9') + ".0.tmp");
+    const auto wrapsToDeadPid = dir / ".markdown-folders.json.4299161601.0123456789abcdef.tmp";
+    const auto longDigitRun = dir / (".markdown-folders.json." + std::string(40, '9') + ".0123456789abcdef.tmp");
     for (const auto& path : {live, unrelated, wrapsToDeadPid, longDigitRun}) writeText(path, "kept");
     ASSERT_TRUE(platform::writeFileAtomically(dir / "markdown-folders.json", "[]"));
     for (const auto& path : {live, unrelated, wrapsToDeadPid, longDigitRun}) EXPECT_EQ(readText(path), "kept") << path;
