@@ -135,6 +135,7 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
                       const std::string& name, const std::string& content) {
     auto newName = validateFilename(name);
     if (!newName) return failure(newName.error());
+    if (content.size() > largestMarkdownFile) return failure(LibraryError::markdownTooLargeError(*newName));
     std::optional<std::string> previous;
     if (previousName) {
         auto validated = validateExistingFilename(*previousName);
