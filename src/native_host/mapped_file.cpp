@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace native_host {
+
 using platform::failure;
 
 namespace {
@@ -94,3 +96,5 @@ MappedFile::~MappedFile() {
     // Gives the lease back.
     if (fd_ >= 0) ::close(fd_);
 }
+
+}  // namespace native_host

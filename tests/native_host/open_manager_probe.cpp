@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <string_view>
 
+using namespace native_host;
+
 int main(int argc, char** argv) {
     if (argc != 3 && !(argc == 4 && std::string_view(argv[3]) == "wait")) return 2;
     if (argc == 4)
         while (std::getchar() != EOF) {}
-    const auto error = openManagerFromHost(argv[1], std::chrono::milliseconds(std::atoi(argv[2])));
+    const auto error = native_host::openManagerFromHost(argv[1], std::chrono::milliseconds(std::atoi(argv[2])));
     std::printf("%s\n", error ? error->c_str() : "ok");
     return 0;
 }

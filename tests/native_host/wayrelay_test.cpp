@@ -15,6 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace testing_support;
+
 namespace fs = std::filesystem;
 
 namespace {
