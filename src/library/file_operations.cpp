@@ -91,7 +91,8 @@ struct FileStep {
 // it, so a failed write (a full disk) leaves the previous text whole.
 Result<FileStep> writeFileStep(const std::string& folderLocation, const std::string& newName,
                                const std::optional<std::string>& previousName, const std::string& content) {
-    FileStep step{platform::joinPath(folderLocation, newName)};
+    FileStep step;
+    step.target = platform::joinPath(folderLocation, newName);
     if (previousName && *previousName == newName) {
         if (!platform::entryExists(step.target)) return failure(originalVanishedError());
         if (auto written = platform::writeFileAtomically(step.target, content); !written)

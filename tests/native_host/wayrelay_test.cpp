@@ -190,8 +190,12 @@ TEST_F(WayrelayTest, LenientReadingOfTheFolderFile) {
          listFolder("F"), R"({"items":[{"id":"c","name":"c","content":""}]})"},
         {"control characters and NUL pass through escaped", R"([{"id":"F","items":[{"id":"a","name":"a","content":"\u0000\t\u001f"}]}])",
          listFolder("F"), R"({"items":[{"id":"a","name":"a","content":"\u0000\t\u001f"}]})"},
-        {"big and precise numbers are valid JSON", R"([{"id":"F","name":"N","n":[123456789012345678901234567890,1e400,-0.0e-0]}])",
+        {"precise numbers", R"([{"id":"F","name":"N","n":[18446744073709551615,1.00000000000000000000001,-0.0e-0]}])",
          list, R"({"folders":[{"id":"F","name":"N","category":[]}]})"},
+        // The app cannot hold them either.
+        {"integer beyond 64 bits", R"([{"id":"F","name":"N","n":123456789012345678901234567890}])", list,
+         unreadableFolders},
+        {"number beyond a double", R"([{"id":"F","name":"N","n":1e400}])", list, unreadableFolders},
         {"element that is not an object", R"([{"id":"F","name":"N"},[]])", list, unreadableFolders},
         {"...for listFolder too, even after the match", R"([{"id":"F","items":[]},"x"])", listFolder("F"), unreadableFolders},
         {"not an array", R"({"id":"F","name":"N"})", list, unreadableFolders},
