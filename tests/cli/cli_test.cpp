@@ -287,7 +287,9 @@ TEST_F(CommandLineTest, NothingPrintedForATerminalCarriesControlsOrReordering) {
         const auto failed = run({"save", id, c.raw + ".md"}, "new");
         EXPECT_EQ(failed.status, 1);
         EXPECT_NE(failed.err.find(c.shown), std::string::npos) << failed.err;
-        if (c.raw != c.shown) EXPECT_EQ(failed.err.find(c.raw), std::string::npos) << failed.err;
+        if (c.raw != c.shown) {
+            EXPECT_EQ(failed.err.find(c.raw), std::string::npos) << failed.err;
+        }
     }
     // A byte that is not UTF-8 is a C1 control to a terminal in 8-bit mode.
     EXPECT_EQ(run({"raw\x9b" "2J"}).err.substr(0, 36), "quillary: unknown command raw\\x9b2J\n");
