@@ -23,6 +23,11 @@ std::string unexpectedBundleIdentifier(std::string_view bundleIdentifier) {
     return "Registered app has an unexpected bundle identifier: " + std::string(bundleIdentifier);
 }
 
+std::string untrustedContainer(std::string_view containerPath) {
+    return "The Quillary container " + std::string(containerPath) +
+           " belongs to another user or others can write to it, so its app registration is not trusted.";
+}
+
 std::string helperOutsideApp(std::string_view executablePath) {
     return "Chrome or Firefox is using a native helper outside the current Quillary app: " +
            std::string(executablePath) + ". Re-register the browser against the embedded helper.";

@@ -19,6 +19,8 @@ inline constexpr std::string_view safariOpenContainerUnavailable =
 std::string cannotReadRegistration(std::string_view readErrorDescription);
 std::string invalidRegisteredAppPath(std::string_view registeredPath);
 std::string unexpectedBundleIdentifier(std::string_view bundleIdentifier);
+inline constexpr std::string_view registeredAppWithoutIdentifier = "Registered app has no bundle identifier.";
+std::string untrustedContainer(std::string_view containerPath);
 
 // Native messaging host.
 inline constexpr std::string_view hostContainerUnavailable =

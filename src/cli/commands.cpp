@@ -65,7 +65,7 @@ Result<void> add(LibraryStore& store, const Invocation& invocation) {
     auto id = withChosenFolder(invocation.arguments[0],
                                [&](const std::string& location) { return store.addFolder(location, category); });
     if (!id) return failure(id.error());
-    std::cout << *id << '\n';
+    std::cout << printable(*id) << '\n';
     return {};
 }
 
@@ -222,7 +222,7 @@ int runCommandLine(std::span<const std::string> words) {
     const auto result = command->run(store, parsed.invocation);
     std::cout.flush();
     if (!result) {
-        std::cerr << result.error().message << '\n';
+        std::cerr << printable(result.error().message) << '\n';
         return 1;
     }
     if (!std::cout) {

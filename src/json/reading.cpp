@@ -1,5 +1,8 @@
 #include "json/reading.h"
 
+#include <cerrno>
+#include <optional>
+
 namespace json {
 
 using simdjson::dom::element_type;
@@ -8,11 +11,23 @@ platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, co
     // simdjson reads up to SIMDJSON_PADDING bytes past the end of its input; the parsed
     // document keeps copies of its strings, so a padded copy may go right after parsing.
     const bool padded = bytes.capacity() - bytes.size() >= simdjson::SIMDJSON_PADDING;
+    if (parser.max_depth() != static_cast<size_t>(maximumDepth)) {
+        if (const auto error = parser.allocate(bytes.size(), maximumDepth))
+            return platform::failure(platform::posixError(error == simdjson::MEMALLOC ? ENOMEM : EINVAL));
+    }
     simdjson::dom::element root;
     const auto error = parser.parse(bytes.data(), bytes.size(), !padded).get(root);
     if (error) return platform::failure({domain, invalidSyntax, std::string("The data is not valid JSON: ") +
                                                                    simdjson::error_message(error)});
     return root;
+}
+
+simdjson::simdjson_result<simdjson::dom::element> lastValue(simdjson::dom::object object, std::string_view key) {
+    std::optional<simdjson::dom::element> found;
+    for (const auto field : object)
+        if (field.key == key) found = field.value;
+    if (!found) return simdjson::NO_SUCH_FIELD;
+    return simdjson::dom::element(*found);
 }
 
 platform::Error shapeError(std::string message) { return {domain, wrongShape, std::move(message)}; }
@@ -52,7 +67,7 @@ platform::Result<simdjson::dom::element> required(simdjson::dom::object object, 
                                                   element_type type, std::string_view where) {
     simdjson::dom::element value;
     const std::string what = std::string(where) + ": \"" + std::string(key) + "\"";
-    if (object.at_key(key).get(value)) return platform::failure(shapeError(what + " is missing."));
+    if (lastValue(object, key).get(value)) return platform::failure(shapeError(what + " is missing."));
     return expect(value, type, what);
 }
 

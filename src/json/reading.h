@@ -13,9 +13,16 @@ namespace json {
 inline constexpr const char* domain = "JSON";
 enum Code : int { invalidSyntax = 1, wrongShape = 2 };
 
+// Arrays and objects nested deeper than this are refused, by Wayrelay's reader as well.
+inline constexpr int maximumDepth = 512;
+
 // Parses `bytes`; they are copied first unless simdjson::SIMDJSON_PADDING spare capacity
 // follows them (platform::readFile can leave it).
 platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& bytes);
+
+// The value of `key`; of its last occurrence when the object holds it more than once, as
+// Wayrelay and JavaScript read such an object.
+simdjson::simdjson_result<simdjson::dom::element> lastValue(simdjson::dom::object object, std::string_view key);
 
 platform::Error shapeError(std::string message);
 

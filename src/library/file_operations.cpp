@@ -34,6 +34,12 @@ platform::Error fileExistsError(const std::string& name) {
     return LibraryError::make(LibraryError::fileExists, "A file named " + name + " already exists.");
 }
 
+// A change that stands on disk while the library could not take it in.
+platform::Error changedButNotRecorded(const std::string& whatHappened, platform::Error error) {
+    error.message = whatHappened + ", but the library could not be updated: " + error.message;
+    return error;
+}
+
 platform::Error originalVanishedError() {
     return LibraryError::make(LibraryError::fileVanished, "The original file no longer exists. Refresh the library.");
 }
@@ -41,7 +47,10 @@ platform::Error originalVanishedError() {
 }  // namespace
 
 Result<std::string> validateFilename(std::string_view name) {
-    const auto trimmed = platform::trimWhitespaceAndNewlines(name);
+    return validateExistingFilename(platform::trimWhitespaceAndNewlines(name));
+}
+
+Result<std::string> validateExistingFilename(std::string_view trimmed) {
     const bool invalid = trimmed.empty() || trimmed == "." || trimmed == ".." || trimmed.front() == '.' ||
                          trimmed.find_first_of(std::string_view("/:\\\0\n\r", 6)) != std::string_view::npos ||
                          !simdjson::validate_utf8(trimmed.data(), trimmed.size());
@@ -53,29 +62,70 @@ Result<std::string> validateFilename(std::string_view name) {
     return std::string(trimmed);
 }
 
+namespace {
+
+// What a save did on disk, so that it can be taken back when the library cannot follow.
+struct FileStep {
+    std::string target;
+    bool created = false;               // the target is a new file (a new name or a rename)
+    std::optional<std::string> previous;  // a renamed file's old path...
+    std::string aside;                  // ...and where it waits until the library is written
+
+    // The step stands: the old file of a rename goes for good.
+    void keep() const {
+        if (!aside.empty()) ::unlink(aside.c_str());
+    }
+    // False when the file was replaced in place, which cannot be undone.
+    bool undo() const {
+        if (!created) return false;
+        ::unlink(target.c_str());
+        if (!aside.empty()) ::rename(aside.c_str(), previous->c_str());
+        return true;
+    }
+};
+
 // Every write goes to a temporary file beside the target that is then renamed over
 // it, so a failed write (a full disk) leaves the previous text whole.
+Result<FileStep> writeFileStep(const std::string& folderLocation, const std::string& newName,
+                               const std::optional<std::string>& previousName, const std::string& content) {
+    FileStep step;
+    step.target = platform::joinPath(folderLocation, newName);
+    if (previousName && *previousName == newName) {
+        if (!platform::entryExists(step.target)) return failure(originalVanishedError());
+        if (auto written = platform::writeFileAtomically(step.target, content); !written)
+            return failure(written.error());
+        return step;
+    }
+    if (platform::entryExists(step.target)) return failure(fileExistsError(newName));
+    step.created = true;
+    if (!previousName) {
+        if (auto written = platform::writeFileAtomically(step.target, content, newFileMode()); !written)
+            return failure(written.error());
+        return step;
+    }
+
+    step.previous = platform::joinPath(folderLocation, *previousName);
+    struct stat info;
+    if (::lstat(step.previous->c_str(), &info) != 0) return failure(originalVanishedError());
+    const unsigned mode = S_ISREG(info.st_mode) ? info.st_mode & 07777 : newFileMode();
+    if (auto written = platform::writeFileAtomically(step.target, content, mode); !written)
+        return failure(written.error());
+    auto aside = platform::moveAside(*step.previous);
+    if (!aside) {
+        ::unlink(step.target.c_str());
+        return failure(aside.error());
+    }
+    step.aside = std::move(*aside);
+    return step;
+}
+
+}  // namespace
+
 Result<void> writeFile(const std::string& folderLocation, const std::string& newName,
                        const std::optional<std::string>& previousName, const std::string& content) {
-    const auto target = platform::joinPath(folderLocation, newName);
-    if (previousName && *previousName == newName) {
-        if (!platform::entryExists(target)) return failure(originalVanishedError());
-        return platform::writeFileAtomically(target, content);
-    }
-    if (platform::entryExists(target)) return failure(fileExistsError(newName));
-    if (!previousName) return platform::writeFileAtomically(target, content, newFileMode());
-
-    const auto previous = platform::joinPath(folderLocation, *previousName);
-    struct stat info;
-    if (::lstat(previous.c_str(), &info) != 0) return failure(originalVanishedError());
-    const unsigned mode = S_ISREG(info.st_mode) ? info.st_mode & 07777 : newFileMode();
-    if (auto written = platform::writeFileAtomically(target, content, mode); !written)
-        return written;
-    if (::unlink(previous.c_str()) != 0) {
-        const auto error = platform::posixError(errno);
-        ::unlink(target.c_str());
-        return failure(error);
-    }
+    auto step = writeFileStep(folderLocation, newName, previousName, content);
+    if (!step) return failure(step.error());
+    step->keep();
     return {};
 }
 
@@ -83,9 +133,10 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
                       const std::string& name, const std::string& content) {
     auto newName = validateFilename(name);
     if (!newName) return failure(newName.error());
+    if (content.size() > largestMarkdownFile) return failure(LibraryError::markdownTooLargeError(*newName));
     std::optional<std::string> previous;
     if (previousName) {
-        auto validated = validateFilename(*previousName);
+        auto validated = validateExistingFilename(*previousName);
         if (!validated) return failure(validated.error());
         previous = std::move(*validated);
     }
@@ -100,18 +151,29 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
 
     auto location = accessFolder(folder);
     if (!location) return failure(location.error());
-    auto written = writeFile(*location, *newName, previous, content);
+    auto step = writeFileStep(*location, *newName, previous, content);
     platform::stopAccessingFolder(*location);
-    if (!written) return written;
+    if (!step) return failure(step.error());
 
+    // A failure from here on must not leave a change behind that the caller is told did not happen.
     auto scanned = scanFolder(fileCache_, folder, folder.exclusions);
-    if (!scanned) return failure(scanned.error());
-    folder.items = mergeItems(std::move(*scanned), folder.sortOrder, ids);
-    return saveFolders(opened->folders);
+    Result<void> saved;
+    if (scanned) {
+        folder.items = mergeItems(std::move(*scanned), folder.sortOrder, ids);
+        saved = saveFolders(opened->folders);
+    } else {
+        saved = failure(scanned.error());
+    }
+    if (saved) {
+        step->keep();
+        return {};
+    }
+    if (step->undo()) return saved;
+    return failure(changedButNotRecorded(*newName + " was saved", saved.error()));
 }
 
 Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const std::string& fileName) {
-    auto name = validateFilename(fileName);
+    auto name = validateExistingFilename(fileName);
     if (!name) return failure(name.error());
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
@@ -129,8 +191,10 @@ Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const st
     platform::stopAccessingFolder(*location);
     if (!trashed) return trashed;
 
-    if (auto rescanned = rescanFolder(fileCache_, folder); !rescanned) return rescanned;
-    return saveFolders(opened->folders);
+    auto recorded = rescanFolder(fileCache_, folder);
+    if (recorded) recorded = saveFolders(opened->folders);
+    if (!recorded) return failure(changedButNotRecorded(*name + " was moved to the Trash", recorded.error()));
+    return {};
 }
 
 Result<void> LibraryStore::setSortOrder(const std::string& folderID, SortOrder order,

@@ -10,6 +10,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 
 using platform::failure;
@@ -25,7 +26,8 @@ platform::Error unreadableFile(const std::string& name, const std::string& descr
 }
 
 Result<std::string> readUTF8File(const std::string& path, const std::string& name) {
-    auto bytes = platform::readFile(path);
+    auto bytes = platform::readFile(path, 0, largestMarkdownFile);
+    if (!bytes && bytes.error().code == EFBIG) return failure(LibraryError::markdownTooLargeError(name));
     if (!bytes) return failure(unreadableFile(name, bytes.error().message));
     if (!simdjson::validate_utf8(bytes->data(), bytes->size()))
         return failure(unreadableFile(name, "The text is not valid UTF-8."));
@@ -58,6 +60,8 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         if (!status || !status->regular) continue;
         auto id = itemID(name);
         if (excluded.contains(id)) continue;
+        if (static_cast<std::uint64_t>(status->size) > largestMarkdownFile)
+            return fail(LibraryError::markdownTooLargeError(name));
 
         auto hit = cached.files.find(name);
         if (hit != cached.files.end() && hit->second.settled && hit->second.status == *status) {

@@ -36,6 +36,11 @@ namespace LibraryError {
 
 platform::Error containerUnavailableError() { return make(containerUnavailable, "App Group container unavailable."); }
 
+platform::Error markdownTooLargeError(const std::string& name) {
+    return make(markdownTooLarge, "Unable to read Markdown file '" + name + "': it is larger than " +
+                                      std::to_string(largestMarkdownFile >> 20) + " MB.");
+}
+
 }  // namespace LibraryError
 
 }  // namespace library

@@ -46,6 +46,11 @@ struct Folder {
 // A folder's category levels; absent is the top level, and differs from an empty list.
 using Category = std::optional<std::vector<std::string>>;
 
+// A Markdown file larger than this is refused. A browser takes replies of at most 1 MiB,
+// so no prompt it can insert comes near; the editor still has room, and the library stays
+// bounded (the JSON of a file can be six times its size).
+inline constexpr size_t largestMarkdownFile = 16 * 1024 * 1024;
+
 namespace LibraryError {
 
 inline constexpr const char* domain = "Corvanti";
@@ -62,7 +67,10 @@ enum Code : int {
     folderAlreadyAdded = 17,
     folderListChanged = 18,
     locationNotUTF8 = 19,
+    markdownTooLarge = 20,
 };
+
+platform::Error markdownTooLargeError(const std::string& name);
 
 inline platform::Error make(int code, std::string message) { return {domain, code, std::move(message)}; }
 

@@ -2,6 +2,7 @@
 
 #include "library/folder_scanning.h"
 #include "platform/bookmark.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <set>
@@ -47,7 +48,11 @@ Result<std::vector<std::string>> LibraryStore::refreshAll() {
         Folder copy = stored;
         std::string directory;
         auto scanned = scanFolder(fileCache_, copy, copy.exclusions, directory);
-        if (!directory.empty()) directoriesRead.insert(directory);
+        if (!directory.empty()) {
+            directoriesRead.insert(directory);
+            // A save killed half way leaves its temporary beside the user's files.
+            platform::removeTemporariesOfDeadWriters(directory);
+        }
         if (!scanned) {
             warnings.push_back(copy.name + ": " + scanned.error().message);
             continue;

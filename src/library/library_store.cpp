@@ -7,6 +7,7 @@
 #include <simdjson.h>
 
 #include <cerrno>
+#include <new>
 #include <sys/stat.h>
 
 using platform::failure;
@@ -81,7 +82,14 @@ Result<std::shared_ptr<const std::vector<Folder>>> LibraryStore::saveFolderSnaps
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     parsedFolders_.reset();
-    if (auto written = platform::writeFileAtomically(path, encodeFolders(folders), 0600); !written)
+    std::string encoded;
+    try {
+        encoded = encodeFolders(folders);
+    } catch (const std::bad_alloc&) {
+        return failure(platform::posixError(ENOMEM));
+    }
+    if (auto written = platform::writeFileAtomically(path, encoded, 0600, platform::ExistingPermissions::replace);
+        !written)
         return failure(written.error());
     auto snapshot = std::make_shared<const std::vector<Folder>>(std::move(folders));
     // Under the lock nobody else replaces the file, so what was written is what is there.

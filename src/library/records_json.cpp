@@ -65,7 +65,7 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
     auto checked = json::expect(element, element_type::OBJECT, where);
     if (!checked) return failure(checked.error());
     const auto object = checked->get_object().value_unsafe();
-    if (std::string_view name; object.at_key("name").get(name) == simdjson::SUCCESS) {
+    if (std::string_view name; json::lastValue(object, "name").get(name) == simdjson::SUCCESS) {
         where += " “";
         where += name;
         where += "”";
@@ -105,7 +105,7 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
     folder.exclusions.insert(std::make_move_iterator(excluded->begin()), std::make_move_iterator(excluded->end()));
 
     simdjson::dom::element category;
-    if (object.at_key("category").get(category) == simdjson::SUCCESS && !category.is_null()) {
+    if (json::lastValue(object, "category").get(category) == simdjson::SUCCESS && !category.is_null()) {
         auto array = json::expect(category, element_type::ARRAY, where + ": \"category\"");
         if (!array) return failure(array.error());
         auto levels = decodeStrings(array->get_array().value_unsafe(), where + ": \"category\"");

@@ -1,5 +1,7 @@
 #include "native_host/json_validation.h"
 
+#include <cstdint>
+
 namespace native_host {
 
 namespace {
@@ -37,6 +39,23 @@ bool validNumber(std::string_view token) {
     return i == token.size();
 }
 
+// A number the app's decoder can hold too: an integer in 64 bits (signed when negative),
+// anything else a finite double. Both readers refuse the rest, 200,000 digits or 1e400.
+bool representable(ondemand::value value) {
+    const auto token = value.raw_json_token();
+    const bool integer = token.find_first_of(".eE") == std::string_view::npos;
+    if (!integer) {
+        double number;
+        return value.get_double().get(number) == simdjson::SUCCESS;
+    }
+    if (token.starts_with('-')) {
+        std::int64_t number;
+        return value.get_int64().get(number) == simdjson::SUCCESS;
+    }
+    std::uint64_t number;
+    return value.get_uint64().get(number) == simdjson::SUCCESS;
+}
+
 bool validArray(ondemand::array array, int depth) {
     for (auto element : array) {
         ondemand::value value;
@@ -72,7 +91,8 @@ bool validValue(ondemand::value value, int depth) {
             return value.get_object().get(object) == simdjson::SUCCESS && validObject(object, depth);
         }
         case ondemand::json_type::string: return true;  // its escapes were checked with the document
-        case ondemand::json_type::number: return validNumber(withoutTrailingSpace(value.raw_json_token()));
+        case ondemand::json_type::number: return validNumber(withoutTrailingSpace(value.raw_json_token())) &&
+                                                 representable(value);
         case ondemand::json_type::boolean: {
             bool flag;
             return value.get_bool().get(flag) == simdjson::SUCCESS;

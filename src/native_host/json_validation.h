@@ -1,12 +1,15 @@
 #pragma once
 
+#include "json/reading.h"
+
 #include <simdjson.h>
 
 namespace native_host {
 
-// Deeper nesting is taken as unreadable: the walk recurses, and the parser checks its
-// own limit of 1024 only in builds with its development checks.
-inline constexpr int maximumDepth = 512;
+// Deeper nesting is taken as unreadable, as the app's decoder takes it: the walk
+// recurses, and the parser checks its own limit of 1024 only in builds with its
+// development checks.
+inline constexpr int maximumDepth = json::maximumDepth;
 
 // On-Demand parsing only checks what is read, so every value that is not taken is
 // checked with this: the JSON grammar of `value` and all it holds, `depth` levels

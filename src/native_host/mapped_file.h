@@ -10,7 +10,7 @@ namespace native_host {
 
 // A whole file mapped read-only, followed by at least simdjson::SIMDJSON_PADDING zero
 // bytes, so the parser can read it in place: no copy, and the pages stay the page
-// cache's rather than the process's own memory.
+// cache's rather than the process's own memory. Writers wait while it is open.
 class MappedFile {
 public:
     static platform::Result<MappedFile> open(const std::string& path);
@@ -26,9 +26,10 @@ public:
     size_t capacityFrom(const char* position) const { return mappedLength_ - static_cast<size_t>(position - base_); }
 
 private:
-    MappedFile(const char* base, size_t size, size_t mappedLength)
-        : base_(base), size_(size), mappedLength_(mappedLength) {}
+    MappedFile(int fd, const char* base, size_t size, size_t mappedLength)
+        : fd_(fd), base_(base), size_(size), mappedLength_(mappedLength) {}
 
+    int fd_;
     const char* base_;
     size_t size_;
     size_t mappedLength_;

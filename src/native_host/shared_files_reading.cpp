@@ -72,8 +72,8 @@ bool checkItemArray(ondemand::value value, bool& shapeOK, int depth) {
     return true;
 }
 
-// The item entries of an array of objects; an object without a string "id", "name"
-// or "content" is left out. Fails on anything else.
+// The item entries of an array of objects, the array `depth` levels down; an object
+// without a string "id", "name" or "content" is left out. Fails on anything else.
 bool takeItems(ondemand::array array, std::vector<ItemEntry>& items, int depth) {
     for (auto element : array) {
         ondemand::object object;
@@ -85,7 +85,7 @@ bool takeItems(ondemand::array array, std::vector<ItemEntry>& items, int depth) 
             if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS)
                 return false;
             auto* target = key == "id" ? &id : key == "name" ? &name : key == "content" ? &content : nullptr;
-            if (target ? !takeString(field.value(), *target, depth + 2) : !validValue(field.value(), depth + 2))
+            if (target ? !takeString(field.value(), *target, depth + 1) : !validValue(field.value(), depth + 1))
                 return false;
         }
         if (id && name && content) items.push_back({std::move(*id), std::move(*name), std::move(*content)});

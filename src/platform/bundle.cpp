@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <simdjson.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -49,6 +50,14 @@ std::optional<std::string> executablePath() {
         buffer.resize(buffer.size() * 2);
     }
     if (buffer.empty() || buffer.front() != '/') return std::nullopt;
+    // A program replaced while it runs (an update) reads as "PATH (deleted)"; its place is
+    // still PATH, unless a file of that longer name really is this program.
+    constexpr std::string_view deleted = " (deleted)";
+    struct stat running, named;
+    if (buffer.ends_with(deleted) &&
+        !(::stat("/proc/self/exe", &running) == 0 && ::stat(buffer.c_str(), &named) == 0 &&
+          running.st_dev == named.st_dev && running.st_ino == named.st_ino))
+        buffer.resize(buffer.size() - deleted.size());
     return standardizedResolvedPath(buffer);
 }
 

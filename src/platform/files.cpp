@@ -3,11 +3,16 @@
 #include "platform/file_descriptor.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,32 +26,61 @@ namespace {
 // the ones left by a process that died (SIGKILL, power cut) and remove them.
 constexpr std::string_view temporarySuffix = ".tmp";
 
+// A long target name is cut, so that any name that fits a directory can be written:
+// ".", the pid (at most 10 digits), the random token and the dots take 33 bytes.
 std::string temporaryPrefix(std::string_view targetName) {
+    constexpr size_t longestTarget = NAME_MAX - 33;
     std::string prefix = ".";
-    prefix += targetName;
+    prefix += targetName.substr(0, longestTarget);
     prefix += '.';
     return prefix;
 }
 
-void removeTemporariesOfDeadWriters(const std::string& directory, std::string_view targetName) {
+struct TemporaryName {
+    std::string_view target;  // as cut by temporaryPrefix
+    pid_t writer;
+};
+
+// What ".{target}.{pid}.{16 hex digits}.tmp" says; nothing for any other name.
+std::optional<TemporaryName> parsedTemporaryName(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(temporarySuffix)) return std::nullopt;
+    name.remove_suffix(temporarySuffix.size());
+    const auto tokenDot = name.rfind('.');
+    if (tokenDot == std::string_view::npos || name.size() - tokenDot - 1 != 16 ||
+        name.find_first_not_of("0123456789abcdef", tokenDot + 1) != std::string_view::npos)
+        return std::nullopt;
+    name = name.substr(0, tokenDot);
+    const auto pidDot = name.rfind('.');
+    if (pidDot == std::string_view::npos || pidDot == 0) return std::nullopt;
+    const auto digits = name.substr(pidDot + 1);
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    // Anything but a whole pid in range is not a writer's name.
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;
+    return TemporaryName{name.substr(1, pidDot - 1), pid};
+}
+
+// Those of one target only, or all of them.
+void removeTemporaries(const std::string& directory, std::optional<std::string_view> targetName) {
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return;
-    const auto prefix = temporaryPrefix(targetName);
+    const auto prefix = targetName ? temporaryPrefix(*targetName) : std::string();
     while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix) || !name.ends_with(temporarySuffix)) continue;
-        auto rest = name.substr(prefix.size());
-        const auto dot = rest.find('.');
-        if (dot == std::string_view::npos) continue;
-        pid_t pid = 0;
-        for (char c : rest.substr(0, dot)) {
-            if (c < '0' || c > '9') { pid = 0; break; }
-            pid = pid * 10 + (c - '0');
-        }
-        if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        const auto temporary = parsedTemporaryName(entry->d_name);
+        if (!temporary) continue;
+        if (targetName && temporary->target != std::string_view(prefix).substr(1, prefix.size() - 2)) continue;
+        if (::kill(temporary->writer, 0) == 0 || errno != ESRCH) continue;
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+std::string temporaryPath(const std::string& directory, const std::string& name) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    char token[17];
+    std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(random()));
+    return joinPath(directory, temporaryPrefix(name) + std::to_string(::getpid()) + '.' + token +
+                                   std::string(temporarySuffix));
 }
 
 Result<void> syncDirectory(const std::string& directory) {
@@ -58,6 +92,8 @@ Result<void> syncDirectory(const std::string& directory) {
 
 }  // namespace
 
+void removeTemporariesOfDeadWriters(const std::string& directory) { removeTemporaries(directory, std::nullopt); }
+
 bool entryExists(const std::string& path) {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
@@ -66,6 +102,12 @@ bool entryExists(const std::string& path) {
 bool isDirectory(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isPrivateDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 Result<void> makeDirectories(const std::string& path, unsigned mode) {
@@ -79,49 +121,58 @@ Result<void> makeDirectories(const std::string& path, unsigned mode) {
     return {};
 }
 
-Result<std::string> readFile(const std::string& path, size_t spareCapacity) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<std::string> readFile(const std::string& path, size_t spareCapacity, size_t sizeLimit) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return failure(posixError(errno));
     struct stat info;
     if (::fstat(fd.get(), &info) != 0) return failure(posixError(errno));
     if (S_ISDIR(info.st_mode)) return failure(posixError(EISDIR));
+    if (!S_ISREG(info.st_mode)) return failure(Error{"POSIX", EINVAL, "Not a regular file"});
+    const auto tooLarge = [sizeLimit] {
+        return failure(Error{"POSIX", EFBIG, "File too large: more than " + std::to_string(sizeLimit) + " bytes"});
+    };
+    if (info.st_size > 0 && static_cast<size_t>(info.st_size) > sizeLimit) return tooLarge();
 
-    std::string content;
-    size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    content.resize(expected + 1);  // one more byte shows whether the file grew
-    size_t filled = 0;
-    for (;;) {
-        if (filled == content.size()) content.resize(content.size() * 2 + 4096);
-        const auto got = ::read(fd.get(), content.data() + filled, content.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return failure(posixError(errno));
+    try {
+        std::string content;
+        const size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+        content.resize(expected + 1);  // one more byte shows whether the file grew
+        size_t filled = 0;
+        for (;;) {
+            if (filled > sizeLimit) return tooLarge();
+            if (filled == content.size()) content.resize(std::min(content.size() * 2 + 4096, sizeLimit + 1));
+            const auto got = ::read(fd.get(), content.data() + filled, content.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return failure(posixError(errno));
+            }
+            if (got == 0) break;
+            filled += static_cast<size_t>(got);
         }
-        if (got == 0) break;
-        filled += static_cast<size_t>(got);
+        content.reserve(filled + spareCapacity);
+        content.resize(filled);
+        return content;
+    } catch (const std::bad_alloc&) {
+        return failure(posixError(ENOMEM));
     }
-    content.reserve(filled + spareCapacity);
-    content.resize(filled);
-    return content;
 }
 
-Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
+Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
+                                 ExistingPermissions existingPermissions) {
     const auto directory = parentPath(path);
     const auto name = lastPathComponent(path);
-    removeTemporariesOfDeadWriters(directory, name);
+    removeTemporaries(directory, name);
 
     struct stat existing;
-    if (::stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+    if (existingPermissions == ExistingPermissions::keep && ::lstat(path.c_str(), &existing) == 0 &&
+        S_ISREG(existing.st_mode))
+        mode = existing.st_mode & 07777;
 
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string temporaryPath;
+    std::string temporary;
     int rawFd = -1;
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-        char token[17];
-        std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(random()));
-        temporaryPath = joinPath(directory, temporaryPrefix(name) + std::to_string(::getpid()) + '.' + token +
-                                                std::string(temporarySuffix));
-        rawFd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        temporary = temporaryPath(directory, name);
+        rawFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (rawFd < 0 && errno != EEXIST) return failure(posixError(errno));
     }
     if (rawFd < 0) return failure(posixError(EEXIST));
@@ -129,7 +180,7 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
 
     auto removeTemporary = [&](Error error) {
         fd.reset();
-        ::unlink(temporaryPath.c_str());
+        ::unlink(temporary.c_str());
         return failure(std::move(error));
     };
     // The creation mode went through the umask; an existing file's permissions must carry over exactly.
@@ -137,8 +188,20 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
     if (auto written = writeAll(fd.get(), bytes); !written) return removeTemporary(written.error());
     if (::fsync(fd.get()) != 0) return removeTemporary(posixError(errno));
     if (::close(fd.release()) != 0) return removeTemporary(posixError(errno));
-    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) return removeTemporary(posixError(errno));
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return removeTemporary(posixError(errno));
     return syncDirectory(directory);
+}
+
+Result<std::string> moveAside(const std::string& path) {
+    const auto directory = parentPath(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto aside = temporaryPath(directory, lastPathComponent(path));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        // A file system that cannot refuse to replace: the random name is the guard.
+        if (errno == EINVAL && ::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        if (errno != EEXIST) return failure(posixError(errno));
+    }
+    return failure(posixError(EEXIST));
 }
 
 }  // namespace platform

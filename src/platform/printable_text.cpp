@@ -14,6 +14,20 @@ size_t sequenceLength(std::string_view text) {
     return length;
 }
 
+char32_t codePoint(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return lead;
+    char32_t point = lead & (0x7f >> sequence.size());
+    for (const unsigned char c : sequence.substr(1)) point = (point << 6) | (c & 0x3f);
+    return point;
+}
+
+// Terminals act on C1 controls too, and the bidirectional embeddings, overrides and
+// isolates reorder what follows them on the line.
+bool isHidden(char32_t c) {
+    return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 std::string printable(std::string_view text) {
@@ -28,6 +42,9 @@ std::string printable(std::string_view text) {
             shown += hex[c >> 4];
             shown += hex[c & 0xf];
             length = 1;
+        } else if (const auto point = codePoint(text.substr(0, length)); isHidden(point)) {
+            shown += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) shown += hex[(point >> shift) & 0xf];
         } else {
             shown.append(text.substr(0, length));
         }

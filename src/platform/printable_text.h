@@ -6,8 +6,9 @@
 namespace platform {
 
 // `text` as it can be shown on one line of a terminal or in a message: control
-// characters and bytes that are not part of well-formed UTF-8 become \xNN, so that a
-// name can neither break a layout nor send escape sequences, and stays recognisable.
+// characters and bytes that are not part of well-formed UTF-8 become \xNN, C1 controls
+// and the characters that reorder a line \uNNNN, so that a name can neither break a
+// layout nor send escape sequences, and stays recognisable.
 std::string printable(std::string_view text);
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -56,19 +58,30 @@ std::string deletionDate() {
     return text;
 }
 
-bool isRealDirectory(const std::string& path) {
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 Result<void> makeDirectory(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return failure(posixError(errno));
     return {};
 }
 
-Result<void> makeTrashSubdirectories(const std::string& trash) {
-    if (auto made = makeDirectory(joinPath(trash, "files")); !made) return made;
-    return makeDirectory(joinPath(trash, "info"));
+// Only a real directory of the user's own is taken: a symbolic link or another user's
+// directory (on a shared volume anyone may plant one) would send the file elsewhere.
+Result<void> checkOwnDirectory(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return failure(posixError(errno));
+    if (!S_ISDIR(info.st_mode)) return failure(posixError(ENOTDIR));
+    if (info.st_uid != ::getuid()) return failure(posixError(EPERM));
+    return {};
+}
+
+// The trash directory itself must exist; "files" and "info" are created when missing.
+Result<void> checkTrash(const std::string& trash) {
+    if (auto own = checkOwnDirectory(trash); !own) return own;
+    for (const char* sub : {"files", "info"}) {
+        const auto path = joinPath(trash, sub);
+        if (auto made = makeDirectory(path); !made) return made;
+        if (auto own = checkOwnDirectory(path); !own) return own;
+    }
+    return {};
 }
 
 // The device of `path`, or of its nearest existing parent.
@@ -82,8 +95,71 @@ std::optional<dev_t> deviceOf(std::string path) {
     }
 }
 
-// The mount point above `directory` (a resolved path on `device`).
-std::string mountPoint(std::string directory, dev_t device) {
+// The nearest existing path at or above `path`, resolved.
+std::string existingResolvedPath(std::string path) {
+    while (!entryExists(path) && parentPath(path) != path) path = parentPath(path);
+    return standardizedResolvedPath(path);
+}
+
+struct Mount {
+    std::string id;
+    std::string point;
+};
+
+// A mount point as /proc/self/mountinfo writes it: space, tab, newline and backslash as \ooo.
+std::string unescapedMountField(std::string_view field) {
+    std::string text;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const bool escaped = field[i] == '\\' && i + 3 < field.size() &&
+                             field.substr(i + 1, 3).find_first_not_of("01234567") == std::string_view::npos;
+        if (escaped) {
+            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+bool isAtOrBelow(std::string_view path, std::string_view directory) {
+    if (directory == "/") return true;
+    return path.starts_with(directory) && (path.size() == directory.size() || path[directory.size()] == '/');
+}
+
+// The mount that holds `path` (absolute, resolved): the one with the longest mount point
+// above it, the latest one where several share that point, as the last covers the others.
+// Bind mounts of one file system are told apart here, which the device number cannot do.
+std::optional<Mount> mountHolding(const std::string& path) {
+    auto table = readFile("/proc/self/mountinfo");
+    if (!table) return std::nullopt;
+    std::optional<Mount> best;
+    std::string_view rest = *table;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const auto line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        // mount id, parent id, major:minor, root, mount point, ...
+        std::string_view fields[5];
+        std::string_view remaining = line;
+        bool complete = true;
+        for (auto& field : fields) {
+            const auto space = remaining.find(' ');
+            if (space == std::string_view::npos) { complete = false; break; }
+            field = remaining.substr(0, space);
+            remaining.remove_prefix(space + 1);
+        }
+        if (!complete) continue;
+        auto point = unescapedMountField(fields[4]);
+        if (isAtOrBelow(path, point) && (!best || point.size() >= best->point.size()))
+            best = Mount{std::string(fields[0]), std::move(point)};
+    }
+    return best;
+}
+
+// The mount point above `directory` (a resolved path on `device`), where the mount table
+// cannot be read.
+std::string mountPointByDevice(std::string directory, dev_t device) {
     while (directory != "/") {
         const auto parent = parentPath(directory);
         struct stat info;
@@ -93,43 +169,56 @@ std::string mountPoint(std::string directory, dev_t device) {
     return directory;
 }
 
-// $topdir/.Trash/$uid when an administrator prepared .Trash (sticky, no symbolic link),
-// else $topdir/.Trash-$uid.
+// $topdir/.Trash/$uid when an administrator prepared .Trash (sticky, no symbolic link) and
+// it is sound, else $topdir/.Trash-$uid.
 Result<std::string> topDirectoryTrash(const std::string& topDirectory) {
     const auto uid = std::to_string(::getuid());
     const auto shared = joinPath(topDirectory, ".Trash");
     struct stat info;
     if (::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
         const auto own = joinPath(shared, uid);
-        if (makeDirectory(own) && isRealDirectory(own) && makeTrashSubdirectories(own)) return own;
+        if (makeDirectory(own) && checkTrash(own)) return own;
     }
     const auto own = joinPath(topDirectory, ".Trash-" + uid);
     if (auto made = makeDirectory(own); !made) return failure(made.error());
-    if (!isRealDirectory(own)) return failure(posixError(ENOTDIR));
-    if (auto made = makeTrashSubdirectories(own); !made) return failure(made.error());
+    if (auto checked = checkTrash(own); !checked) return failure(checked.error());
     return own;
 }
 
 Result<Trash> trashFor(const std::string& directory, dev_t device) {
     const auto data = dataHome();
     const auto home = data ? joinPath(*data, "Trash") : std::string();
-    if (data && deviceOf(home) == device) {
+    const auto mount = mountHolding(directory);
+    bool homeHoldsIt = false;
+    if (data && mount) {
+        const auto homeMount = mountHolding(existingResolvedPath(home));
+        homeHoldsIt = homeMount && homeMount->id == mount->id;
+    } else if (data) {
+        homeHoldsIt = deviceOf(home) == device;
+    }
+    if (homeHoldsIt) {
         if (auto made = makeDirectories(home, 0700); !made) return failure(made.error());
-        if (auto made = makeTrashSubdirectories(home); !made) return failure(made.error());
+        if (auto checked = checkTrash(home); !checked) return failure(checked.error());
         return Trash{home, {}};
     }
-    const auto top = mountPoint(directory, device);
+    const auto top = mount ? mount->point : mountPointByDevice(directory, device);
     auto trash = topDirectoryTrash(top);
     if (!trash) return failure(trash.error());
     return Trash{*trash, top};
 }
 
-// "notes.md", "notes.2.md", "notes.3.md", ...
+// "notes.md", "notes.2.md", "notes.3.md", ...; a long stem is cut (at a character boundary)
+// so that the name's .trashinfo still fits in a file name.
 std::string candidateName(const std::string& name, int attempt) {
-    if (attempt == 1) return name;
+    constexpr size_t longestName = NAME_MAX - std::string_view(".trashinfo").size();
     auto dot = name.rfind('.');
-    if (dot == 0 || dot == std::string::npos) dot = name.size();
-    return name.substr(0, dot) + '.' + std::to_string(attempt) + name.substr(dot);
+    if (dot == 0 || dot == std::string::npos || name.size() - dot > 16) dot = name.size();
+    const auto number = attempt == 1 ? std::string() : '.' + std::to_string(attempt);
+    const auto extension = name.substr(dot);
+    size_t stemLength = std::min(dot, longestName - number.size() - extension.size());
+    while (stemLength > 1 && stemLength < dot && (static_cast<unsigned char>(name[stemLength]) & 0xC0) == 0x80)
+        --stemLength;
+    return name.substr(0, stemLength) + number + extension;
 }
 
 // Moves without ever replacing an entry already in the trash; EEXIST means "try another name".

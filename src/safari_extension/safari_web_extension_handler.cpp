@@ -87,7 +87,10 @@ public:
 };
 
 platform::Result<std::string> readRegistration(const std::string& containerDirectory) {
-    auto text = platform::readFile(platform::joinPath(containerDirectory, bridge::appPathFileName));
+    // A path, so far shorter than this.
+    constexpr size_t largestRegistration = 64 * 1024;
+    auto text = platform::readFile(platform::joinPath(containerDirectory, bridge::appPathFileName), 0,
+                                   largestRegistration);
     if (!text) return text;
     if (!simdjson::validate_utf8(text->data(), text->size()))
         return platform::failure({"Text", 1, std::string("The file “") + bridge::appPathFileName +
@@ -98,6 +101,9 @@ platform::Result<std::string> readRegistration(const std::string& containerDirec
 void openManager(const std::shared_ptr<ExtensionContext>& context) {
     const auto container = platform::containerDirectory();
     if (!container) return sendReply(*context, CommandResult::failure(text::safariOpenContainerUnavailable));
+    // Another user who can write there could name a program of theirs to be started as this user.
+    if (!platform::isPrivateDirectory(*container))
+        return sendReply(*context, CommandResult::failure(text::untrustedContainer(*container)));
 
     const auto registration = readRegistration(*container);
     if (!registration)
@@ -110,10 +116,14 @@ void openManager(const std::shared_ptr<ExtensionContext>& context) {
     if (platform::pathExtension(appLocation) != "app")
         return sendReply(*context, CommandResult::failure(text::invalidRegisteredAppPath(registeredPath)));
 
-    // A location that is no readable bundle passes here; the launch reports it.
-    if (const auto info = platform::bundleInfo(appLocation);
-        info && info->identifier && *info->identifier != platform::appBundleIdentifier)
-        return sendReply(*context, CommandResult::failure(text::unexpectedBundleIdentifier(*info->identifier)));
+    // Only the app itself is started. A location where nothing is passes here; the launch reports it.
+    if (platform::entryExists(appLocation)) {
+        const auto info = platform::bundleInfo(appLocation);
+        if (!info || !info->identifier)
+            return sendReply(*context, CommandResult::failure(std::string(text::registeredAppWithoutIdentifier)));
+        if (*info->identifier != platform::appBundleIdentifier)
+            return sendReply(*context, CommandResult::failure(text::unexpectedBundleIdentifier(*info->identifier)));
+    }
 
     const auto outcome = bridge::requestManagerWindow(
         *container, appLocation, [context, appLocation](platform::Result<void> launched) {

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -181,6 +185,33 @@ TEST_F(CommandLineTest, FailuresPrintTheMessageExactlyAndChangeNothing) {
     EXPECT_EQ(readText(libraryFile()), library);
 }
 
+TEST_F(CommandLineTest, ALibraryFileThatIsNoRegularFileOrTooLargeFailsAtOnce) {
+    fs::create_directories(libraryFile().parent_path());
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "Not a regular file\n"},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "Not a regular file\n"},
+        {"over the limit",
+         [](const fs::path& p) {
+             writeText(p, "[]");
+             fs::resize_file(p, (std::uintmax_t{1} << 30) + 1);
+         },
+         "File too large: more than 1073741824 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(libraryFile());
+        c.make(libraryFile());
+        const auto listed = run({"list"});
+        EXPECT_EQ(listed.status, 1);
+        EXPECT_EQ(listed.err, c.error);
+    }
+}
+
 TEST_F(CommandLineTest, RefreshPrintsWarningsAndSucceeds) {
     writeText(root_ / "kept" / "a.md", "alpha");
     writeText(root_ / "broken" / "a.md", "alpha");
@@ -209,6 +240,34 @@ TEST_F(CommandLineTest, ControlCharactersInNamesCannotBreakTheListing) {
                               "/two\\x0alines\n  sort order: ascending\n  items:\n    \\x1b[2Jwiped.md\n");
     // Scripts get the names unchanged.
     EXPECT_NE(run({"list", "--json"}).out.find("\"name\":\"two\\nlines\""), std::string::npos);
+}
+
+TEST_F(CommandLineTest, NothingPrintedForATerminalCarriesControlsOrReordering) {
+    struct Case {
+        std::string raw;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"c1\xc2\x9b" "2J", "c1\\u009b2J"},
+        {"bidi\xe2\x80\xaegnp.md", "bidi\\u202egnp.md"},
+        {"isolate\xe2\x81\xa6x", "isolate\\u2066x"},
+        {"caf\xc3\xa9 \xe2\x80\x8f ok", "caf\xc3\xa9 \xe2\x80\x8f ok"},
+    };
+    const auto folder = root_ / "names";
+    for (const auto& c : cases) writeText(folder / (c.raw + ".md"), "taken");
+    const auto id = add(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const auto failed = run({"save", id, c.raw + ".md"}, "new");
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_NE(failed.err.find(c.shown), std::string::npos) << failed.err;
+        if (c.raw != c.shown) {
+            EXPECT_EQ(failed.err.find(c.raw), std::string::npos) << failed.err;
+        }
+    }
+    // A byte that is not UTF-8 is a C1 control to a terminal in 8-bit mode.
+    EXPECT_EQ(run({"raw\x9b" "2J"}).err.substr(0, 36), "quillary: unknown command raw\\x9b2J\n");
 }
 
 }  // namespace

@@ -97,6 +97,33 @@ TEST_F(FileOperationsTest, AFileThatVanishedCanBeNeitherSavedNorTrashed) {
     EXPECT_EQ(readText(foldersFile()), before);
 }
 
+TEST_F(FileOperationsTest, AnExistingFileIsTheOneItsNameSaysByteForByte) {
+    for (const auto* name : {" a.md", "b.md ", "\tc.md"}) writeText(dir_ / name, std::string("spaced ") + name);
+    ASSERT_TRUE(store_.refreshAll());
+    // "b.md " is no Markdown file name (its extension is "md "), the other two are items.
+    ASSERT_EQ(storedNames().size(), 5u);
+
+    ASSERT_TRUE(store_.moveFileToTrash(id_, " a.md"));
+    EXPECT_FALSE(fs::exists(dir_ / " a.md"));
+    EXPECT_EQ(readText(dir_ / "a.md"), "alpha");
+
+    // The typed name is trimmed, the previous one is not: saving " a.md" under the name shown
+    // would be a rename onto a.md, which exists.
+    writeText(dir_ / " a.md", "again");
+    auto saved = store_.saveFile(id_, " a.md", " a.md", "over");
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().code, 8);
+    EXPECT_EQ(store_.saveFile(id_, "b.md ", "b.md ", "over").error().code, 6);
+    EXPECT_EQ(readText(dir_ / "a.md"), "alpha");
+    EXPECT_EQ(readText(dir_ / "b.md"), "beta");
+    EXPECT_EQ(readText(dir_ / "b.md "), "spaced b.md ");
+
+    ASSERT_TRUE(store_.saveFile(id_, "\tc.md", "d.md", "renamed"));
+    EXPECT_FALSE(fs::exists(dir_ / "\tc.md"));
+    EXPECT_EQ(readText(dir_ / "c.md"), "gamma");
+    EXPECT_EQ(readText(dir_ / "d.md"), "renamed");
+}
+
 TEST_F(FileOperationsTest, BadNamesAndFoldersFailBeforeTouchingAnything) {
     EXPECT_EQ(store_.saveFile(id_, std::nullopt, "notes.txt", "x").error().code, 6);
     EXPECT_EQ(store_.saveFile(id_, "we:ird.md", "ok.md", "x").error().code, 5);
@@ -184,6 +211,44 @@ TEST_F(FullDiskTest, SavingOntoAFullDiskFailsAndKeepsTheOldText) {
     EXPECT_EQ(readText(dir / "note.md"), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_EQ(stored()[0].items[0].content, original);
+}
+
+}  // namespace
+
+namespace {
+
+// The library on the full disk, the Markdown folder elsewhere: every file step succeeds
+// and only the library cannot be written.
+TEST_F(FullDiskTest, AFileStepTheLibraryCannotRecordIsUndoneOrReportedAsDone) {
+    testing_support::ScopedEnvironment trashHome{"XDG_DATA_HOME", root_ / "data"};
+    const auto container = disk_ / "container";
+    fs::create_directory(container);
+    library::LibraryStore store{container, std::nullopt};
+    const auto dir = folder("Prompts", {{"a.md", "alpha"}, {"b.md", "beta"}, {"c.md", "gamma"}});
+    auto id = store.addFolder(dir, std::nullopt);
+    ASSERT_TRUE(id) << id.error().message;
+    const auto library = readText(store.foldersFileURL());
+    fillDisk();
+
+    const auto failed = [](const platform::Result<void>& result) {
+        return result ? std::string("succeeded") : result.error().message;
+    };
+    const std::string noSpace = "No space left on device";
+    EXPECT_EQ(failed(store.saveFile(*id, std::nullopt, "new.md", "fresh")), noSpace);
+    EXPECT_FALSE(fs::exists(dir / "new.md"));
+    EXPECT_EQ(failed(store.saveFile(*id, "a.md", "renamed.md", "alpha two")), noSpace);
+    EXPECT_EQ(readText(dir / "a.md"), "alpha");
+    EXPECT_FALSE(fs::exists(dir / "renamed.md"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+
+    // Replacing a text in place or trashing cannot be taken back: the message says what happened.
+    EXPECT_EQ(failed(store.saveFile(*id, "b.md", "b.md", "beta two")),
+              "b.md was saved, but the library could not be updated: " + noSpace);
+    EXPECT_EQ(readText(dir / "b.md"), "beta two");
+    EXPECT_EQ(failed(store.moveFileToTrash(*id, "c.md")),
+              "c.md was moved to the Trash, but the library could not be updated: " + noSpace);
+    EXPECT_EQ(readText(root_ / "data" / "Trash" / "files" / "c.md"), "gamma");
+    EXPECT_EQ(readText(store.foldersFileURL()), library);
 }
 
 }  // namespace

@@ -221,6 +221,26 @@ TEST_F(FolderOperationsTest, RefreshFollowsARenamedFolderAndWritesOnlyWhenSometh
     expectUnchangedSince(before, text);
 }
 
+TEST_F(FolderOperationsTest, RefreshRemovesTheTemporariesOfWritersThatDied) {
+    const auto dir = folder("Prompts", {{"a.md", "1"}});
+    add(dir);
+    ASSERT_TRUE(store_.refreshAll());
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const auto leftover = dir / (".a.md." + std::to_string(dead) + ".0123456789abcdef.tmp");
+    const auto live = dir / (".b.md." + std::to_string(::getpid()) + ".0123456789abcdef.tmp");
+    const auto users = dir / (".a.md." + std::to_string(dead) + ".draft.tmp");
+    for (const auto& path : {leftover, live, users}) writeText(path, "partial");
+
+    ASSERT_TRUE(store_.refreshAll());
+
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(users));
+    EXPECT_EQ(readText(dir / "a.md"), "1");
+}
+
 TEST_F(FolderOperationsTest, ADamagedLibraryFileBlocksChangesAndStaysAsItIs) {
     writeText(foldersFile(), "[{\"id\": 1}]");
     EXPECT_FALSE(store_.refreshAll());

@@ -54,6 +54,35 @@ TEST_F(FolderScanningTest, InvalidUTF8FailsTheScanUnlessExcluded) {
                                                      "The text is not valid UTF-8."));
 }
 
+TEST_F(FolderScanningTest, AMarkdownFileOverTheSizeLimitFailsTheScanUnlessExcluded) {
+    const auto dir = folder("notes", {{"good.md", "fine"}});
+    writeText(dir / "largest.md", std::string(largestMarkdownFile, 'x'));
+    writeText(dir / "huge.md", "");
+    fs::resize_file(dir / "huge.md", std::uintmax_t{3} << 30);  // sparse: nothing is written
+
+    auto excluded = readMarkdownFiles(store_.fileCache(), dir, {"linked:huge.md"});
+    ASSERT_TRUE(excluded) << excluded.error().message;
+    EXPECT_EQ(sortedNames(*excluded), (std::vector<std::string>{"good.md", "largest.md"}));
+
+    const auto tooLarge = LibraryError::make(20, "Unable to read Markdown file 'huge.md': it is larger than 16 MB.");
+    auto failed = readMarkdownFiles(store_.fileCache(), dir, {});
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), tooLarge);
+    fs::resize_file(dir / "huge.md", largestMarkdownFile + 1);
+    failed = readMarkdownFiles(store_.fileCache(), dir, {});
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), tooLarge);
+
+    // Nor can the app write one.
+    fs::remove(dir / "huge.md");
+    auto id = store_.addFolder(dir, std::nullopt);
+    ASSERT_TRUE(id) << id.error().message;
+    auto saved = store_.saveFile(*id, std::nullopt, "huge.md", std::string(largestMarkdownFile + 1, 'x'));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), tooLarge);
+    EXPECT_FALSE(fs::exists(dir / "huge.md"));
+}
+
 TEST_F(FolderScanningTest, ExcludedFilesAreNeverOpened) {
     const auto dir = folder("notes", {{"secret.md", "text"}, {"open.md", "text"}});
     fs::permissions(dir / "secret.md", fs::perms::none);

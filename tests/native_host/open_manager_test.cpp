@@ -2,6 +2,7 @@
 #include "support/temporary_bundles.h"
 
 #include <atomic>
+#include <functional>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -54,21 +55,32 @@ struct ProbeRun {
 };
 
 // Starts the probe as a browser starts its helper: output on a pipe, and one more
-// pipe on descriptor 3 as Firefox passes it.
-ProbeRun runProbe(const std::string& program, const std::string& container, int limitMilliseconds = 15000) {
-    int output[2], extra[2];
-    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(extra, O_CLOEXEC) != 0) return {};
-    const auto limit = std::to_string(limitMilliseconds);
+// pipe on descriptor 3 as Firefox passes it. With `whileWaiting`, the probe waits for
+// it to have run before it acts.
+ProbeRun runProbe(const std::string& program, const std::string& container,
+                  const std::function<void()>& whileWaiting = {}) {
+    int input[2], output[2], extra[2];
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(extra, O_CLOEXEC) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::dup2(input[0], 0);
         ::dup2(output[1], 1);
         if (extra[1] == 3) ::fcntl(3, F_SETFD, 0);
         else ::dup2(extra[1], 3);
-        ::execl(program.c_str(), program.c_str(), container.c_str(), limit.c_str(), static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), container.c_str(), "15000", whileWaiting ? "wait" : nullptr,
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    ::close(input[0]);
     ::close(output[1]);
     ::close(extra[1]);
+    if (whileWaiting) {
+        const auto image = "/proc/" + std::to_string(pid) + "/exe";
+        std::error_code ignored;
+        waitUntil([&] { return std::filesystem::read_symlink(image, ignored) == program; });
+        whileWaiting();
+    }
+    ::close(input[1]);
     ProbeRun run;
     run.outputClosed = readToEnd(output[0], run.output);
     std::string ignored;
@@ -193,5 +205,19 @@ TEST_F(OpenManager, LinkedHostLaunchesAnAppThatDoesNotHoldTheBrowserPipes) {
     EXPECT_TRUE(run.outputClosed);
     EXPECT_TRUE(run.descriptor3Closed);
     EXPECT_EQ(readText(app + "/descriptors"), "/dev/null\n/dev/null\n/dev/null\n");
+    killStartedApp(app);
+}
+
+TEST_F(OpenManager, HostReplacedWhileItRunsStillKnowsItsApp) {
+    makeLongLivedApp(app);
+    installProbeAt(hostIn(app));
+    // An update puts the new program in place by renaming: the running one is then deleted.
+    const auto replaceHost = [&] {
+        installProbeAt(hostIn(app) + ".new");
+        std::filesystem::rename(hostIn(app) + ".new", hostIn(app));
+    };
+
+    EXPECT_EQ(runProbe(hostIn(app), container, replaceHost).output, "ok");
+    ASSERT_TRUE(waitUntil([&] { return exists(app + "/started"); }));
     killStartedApp(app);
 }

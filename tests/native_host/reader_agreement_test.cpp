@@ -101,3 +101,76 @@ TEST(ReaderAgreement, WayrelayListsWhatTheStrictDecoderReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// JSON that is valid but odd: each case has one rule, and both readers keep to it.
+TEST(ReaderAgreement, OddButValidJsonIsReadOneWayByBoth) {
+    const auto folderWith = [](const std::string& extra, const std::string& itemExtra = "") {
+        return R"([{"id":"F","name":"N","path":"/p","bookmark":"","sortOrder":"custom","items":[{"id":"linked:a.md",)"
+               R"("name":"a.md","content":"A")" + itemExtra + R"(}],"exclusions":[])" + extra + "}]";
+    };
+    const auto nested = [](size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    struct Case {
+        std::string name;
+        std::string json;
+        bool read;  // else both refuse the file
+    };
+    const std::vector<Case> cases = {
+        // A key given twice counts with its last value.
+        {"folder name twice", folderWith(R"(,"name":"Last")"), true},
+        {"items twice", folderWith(R"(,"items":[{"id":"linked:b.md","name":"b.md","content":"B"}])"), true},
+        {"item content twice", folderWith("", R"(,"content":"Last")"), true},
+        {"category twice", folderWith(R"(,"category":["A"],"category":["B","C"])"), true},
+        // At most 512 levels of arrays and objects, the document's own array counted.
+        {"512 levels in a folder", folderWith(R"(,"x":)" + nested(510)), true},
+        {"513 levels in a folder", folderWith(R"(,"x":)" + nested(511)), false},
+        {"512 levels in an item", folderWith("", R"(,"x":)" + nested(508)), true},
+        {"513 levels in an item", folderWith("", R"(,"x":)" + nested(509)), false},
+        // Numbers: what a 64-bit integer or a finite double holds.
+        {"200,000 digits after the point", folderWith(R"(,"x":1.)" + std::string(200000, '7')), true},
+        {"integer of 200,000 digits", folderWith(R"(,"x":)" + std::string(200000, '7')), false},
+        {"largest unsigned integer", folderWith(R"(,"x":18446744073709551615)"), true},
+        {"one more", folderWith(R"(,"x":18446744073709551616)"), false},
+        {"smallest signed integer", folderWith(R"(,"x":-9223372036854775808)"), true},
+        {"one less", folderWith(R"(,"x":-9223372036854775809)"), false},
+        {"beyond a double", folderWith(R"(,"x":1e400)"), false},
+        {"below a double's least", folderWith(R"(,"x":-1e-400)"), true},
+    };
+
+    HostSharedFilesReader reader;
+    testing_support::TempDir refusing;
+    ASSERT_TRUE(platform::writeFileAtomically(refusing / library::foldersFileName, "["));
+    const auto refusedList = bridge::answerListRequest(bridge::ListAction::list, std::nullopt, refusing.path(), reader);
+    const auto refusedFolder = bridge::answerListRequest(bridge::ListAction::listFolder, "F", refusing.path(), reader);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir container;
+        ASSERT_TRUE(platform::writeFileAtomically(container / library::foldersFileName, c.json));
+        const auto folders = library::decodeFolders(c.json);
+        ASSERT_EQ(folders.has_value(), c.read) << (folders ? "" : folders.error().message);
+        const auto list = bridge::answerListRequest(bridge::ListAction::list, std::nullopt, container.path(), reader);
+        const auto items = bridge::answerListRequest(bridge::ListAction::listFolder, "F", container.path(), reader);
+        EXPECT_EQ(list, folders ? strictList(*folders) : refusedList);
+        EXPECT_EQ(items, folders ? strictListFolder(*folders, "F") : refusedFolder);
+    }
+
+    // The item list of older versions keeps to the same depth.
+    testing_support::TempDir refusingLegacy;
+    ASSERT_TRUE(platform::writeFileAtomically(refusingLegacy / library::libraryFileName, "["));
+    for (const auto& [levels, read] : {std::pair{size_t{510}, true}, std::pair{size_t{511}, false}}) {
+        SCOPED_TRACE(levels);
+        testing_support::TempDir container;
+        const auto json = R"([{"id":"linked:a.md","name":"a.md","content":"A","x":)" + nested(levels) + "}]";
+        ASSERT_TRUE(platform::writeFileAtomically(container / library::libraryFileName, json));
+        const auto items = library::decodeItems(json);
+        ASSERT_EQ(items.has_value(), read);
+        const auto reply = bridge::answerListRequest(bridge::ListAction::list, std::nullopt, container.path(), reader);
+        EXPECT_EQ(reply, read ? bridge::Reply(bridge::ItemListReply{{{"linked:a.md", "a.md", "A"}}, std::nullopt})
+                              : bridge::answerListRequest(bridge::ListAction::list, std::nullopt,
+                                                          refusingLegacy.path(), reader));
+    }
+}
+
+}  // namespace

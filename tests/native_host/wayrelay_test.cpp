@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -187,8 +190,12 @@ TEST_F(WayrelayTest, LenientReadingOfTheFolderFile) {
          listFolder("F"), R"({"items":[{"id":"c","name":"c","content":""}]})"},
         {"control characters and NUL pass through escaped", R"([{"id":"F","items":[{"id":"a","name":"a","content":"\u0000\t\u001f"}]}])",
          listFolder("F"), R"({"items":[{"id":"a","name":"a","content":"\u0000\t\u001f"}]})"},
-        {"big and precise numbers are valid JSON", R"([{"id":"F","name":"N","n":[123456789012345678901234567890,1e400,-0.0e-0]}])",
+        {"precise numbers", R"([{"id":"F","name":"N","n":[18446744073709551615,1.00000000000000000000001,-0.0e-0]}])",
          list, R"({"folders":[{"id":"F","name":"N","category":[]}]})"},
+        // The app cannot hold them either.
+        {"integer beyond 64 bits", R"([{"id":"F","name":"N","n":123456789012345678901234567890}])", list,
+         unreadableFolders},
+        {"number beyond a double", R"([{"id":"F","name":"N","n":1e400}])", list, unreadableFolders},
         {"element that is not an object", R"([{"id":"F","name":"N"},[]])", list, unreadableFolders},
         {"...for listFolder too, even after the match", R"([{"id":"F","items":[]},"x"])", listFolder("F"), unreadableFolders},
         {"not an array", R"({"id":"F","name":"N"})", list, unreadableFolders},
@@ -238,6 +245,15 @@ TEST_F(WayrelayTest, FolderFileThatCannotBeRead) {
     // A named pipe must not leave the browser waiting for an answer.
     fs::remove(container_ / "markdown-folders.json");
     ASSERT_EQ(::mkfifo((container_ / "markdown-folders.json").c_str(), 0600), 0);
+    EXPECT_EQ(answer(list), unreadableFolders);
+
+    // Neither a device nor a file larger than any real library is read.
+    fs::remove(container_ / "markdown-folders.json");
+    fs::create_symlink("/dev/zero", container_ / "markdown-folders.json");
+    EXPECT_EQ(answer(list), unreadableFolders);
+    fs::remove(container_ / "markdown-folders.json");
+    writeFolders("[]");
+    fs::resize_file(container_ / "markdown-folders.json", (std::uintmax_t{1} << 30) + 1);
     EXPECT_EQ(answer(list), unreadableFolders);
 }
 
@@ -353,3 +369,49 @@ TEST_F(WayrelayTest, OpenManagerFromTheHostsOwnPlace) {
 }
 
 }  // namespace
+
+// Editors and sync tools rewrite a file in place: it shrinks and grows under the reader.
+TEST_F(WayrelayTest, FolderFileRewrittenInPlaceWhileItIsReadGivesRepliesNotASignal) {
+    const std::string small = R"([{"id":"F","name":"N"}])";
+    const std::string large =
+        R"([{"id":"F","name":"N","items":[{"id":"a","name":"a.md","content":")" + std::string(8 << 20, 'x') + "\"}]}])";
+    const auto path = (container_ / "markdown-folders.json").string();
+    writeFolders(small);
+    const auto consistent = answer(list);
+    ASSERT_NE(consistent, unreadableFolders);
+
+    // Once by opening the file anew for each version, once through one descriptor kept open.
+    for (const bool keepOpen : {false, true}) {
+        SCOPED_TRACE(keepOpen ? "one descriptor" : "opened anew");
+        WayrelayProcess host(WAYRELAY_PATH, environment_);
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            const int kept = keepOpen ? ::open(path.c_str(), O_WRONLY) : -1;
+            for (unsigned n = 0; !done; ++n) {
+                const auto& text = n % 2 ? small : large;
+                const int fd = keepOpen ? kept : ::open(path.c_str(), O_WRONLY | O_TRUNC);
+                if (keepOpen) ::ftruncate(fd, 0);
+                for (size_t at = 0; at < text.size();) {
+                    const auto written = ::pwrite(fd, text.data() + at, text.size() - at, static_cast<off_t>(at));
+                    if (written <= 0) break;
+                    at += static_cast<size_t>(written);
+                }
+                if (!keepOpen) ::close(fd);
+            }
+            if (keepOpen) ::close(kept);
+        });
+        for (int request = 0; request < 100; ++request) {
+            const auto reply = host.send(frame(list)) ? host.readFrame() : std::nullopt;
+            if (!reply) {
+                ADD_FAILURE() << "no reply to request " << request;
+                break;
+            }
+            EXPECT_TRUE(*reply == consistent || *reply == unreadableFolders) << reply->substr(0, 200);
+        }
+        done = true;
+        writer.join();
+        host.closeInput();
+        EXPECT_EQ(host.readRest(), "");
+        EXPECT_EQ(host.wait(), 0);
+    }
+}

@@ -59,6 +59,50 @@ TEST(AtomicWrite, ReplacesContentAndKeepsPermissions) {
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"library.json"});
 }
 
+TEST(AtomicWrite, PermissionsNeverComeFromALinksTarget) {
+    TempDir dir;
+    const auto linkTarget = dir / "elsewhere";
+    writeText(linkTarget, "target");
+    ::chmod(linkTarget.c_str(), 0666);
+    const auto modeOf = [](const std::string& path) {
+        struct stat info;
+        ::lstat(path.c_str(), &info);
+        return info.st_mode;
+    };
+    struct Case {
+        const char* name;
+        platform::ExistingPermissions existing;
+        bool linked;
+        unsigned expected;
+    };
+    for (const auto& c : {Case{"shared file over a link", platform::ExistingPermissions::replace, true, 0600},
+                          Case{"shared file over a 0644 file", platform::ExistingPermissions::replace, false, 0600},
+                          Case{"user's file over a link", platform::ExistingPermissions::keep, true, 0600}}) {
+        SCOPED_TRACE(c.name);
+        const auto target = dir / "written";
+        ::unlink(target.c_str());
+        if (c.linked) ::symlink(linkTarget.c_str(), target.c_str());
+        else writeText(target, "old"), ::chmod(target.c_str(), 0644);
+        ASSERT_TRUE(platform::writeFileAtomically(target, "new", 0600, c.existing));
+        EXPECT_TRUE(S_ISREG(modeOf(target)));
+        EXPECT_EQ(modeOf(target) & 07777, c.expected);
+        EXPECT_EQ(readText(target), "new");
+    }
+    EXPECT_EQ(readText(linkTarget), "target");
+    EXPECT_EQ(modeOf(linkTarget) & 07777, 0666u);
+}
+
+TEST(AtomicWrite, LongestNamesCanBeWritten) {
+    TempDir dir;
+    for (size_t length : {size_t{200}, size_t{228}, size_t{255}}) {
+        const auto target = dir / (std::string(length - 3, 'n') + ".md");
+        ASSERT_TRUE(platform::writeFileAtomically(target, "first")) << length;
+        ASSERT_TRUE(platform::writeFileAtomically(target, "second")) << length;
+        EXPECT_EQ(readText(target), "second");
+    }
+    EXPECT_EQ(entriesOf(dir.path()).size(), 3u);
+}
+
 TEST(AtomicWrite, FailureIsReportedWithThePlatformError) {
     TempDir dir;
     auto written = platform::writeFileAtomically(dir / "missing/library.json", "x");
@@ -145,10 +189,11 @@ TEST(AtomicWrite, KilledWritersNeverLeaveABrokenFileAndTheirLeftoversAreCleanedU
 TEST(AtomicWrite, TemporaryFilesOfLiveWritersAndOtherFilesAreLeftAlone) {
     TempDir dir;
     const auto live = dir / (".markdown-folders.json." + std::to_string(::getpid()) + ".0123456789abcdef.tmp");
-    const auto unrelated = dir / ".other.json.999999.0.tmp";
-    writeText(live, "in progress");
-    writeText(unrelated, "someone else's");
+    const auto unrelated = dir / ".other.json.999999.0123456789abcdef.tmp";
+    // Digit runs beyond any pid: one wraps to a pid above pid_max when multiplied out unchecked.
+    const auto wrapsToDeadPid = dir / ".markdown-folders.json.4299161601.0123456789abcdef.tmp";
+    const auto longDigitRun = dir / (".markdown-folders.json." + std::string(40, '9') + ".0123456789abcdef.tmp");
+    for (const auto& path : {live, unrelated, wrapsToDeadPid, longDigitRun}) writeText(path, "kept");
     ASSERT_TRUE(platform::writeFileAtomically(dir / "markdown-folders.json", "[]"));
-    EXPECT_EQ(readText(live), "in progress");
-    EXPECT_EQ(readText(unrelated), "someone else's");
+    for (const auto& path : {live, unrelated, wrapsToDeadPid, longDigitRun}) EXPECT_EQ(readText(path), "kept") << path;
 }

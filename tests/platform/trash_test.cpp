@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -105,6 +106,31 @@ TEST_F(TrashTest, PathIsPercentEncoded) {
 
     EXPECT_EQ(infoPath(readText(homeTrash_ / "info" / "50% ü+#.md.trashinfo")),
               root_.string() + "/my%20notes/50%25%20%C3%BC%2B%23.md");
+}
+
+TEST_F(TrashTest, LongestNamesGetAShorterTrashNameThatStillFits) {
+    // 255 bytes of two-byte characters, placed so that a cut by bytes would fall inside one.
+    std::string name = "x";
+    for (int i = 0; i < 125; ++i) name += "\xC3\xBC";
+    name += "y.md";
+    ASSERT_EQ(name.size(), 255u);
+    for (const auto* folder : {"a", "b"}) writeText((root_ / folder / name).string(), folder);
+
+    ASSERT_TRUE(platform::moveToTrash((root_ / "a" / name).string()));
+    ASSERT_TRUE(platform::moveToTrash((root_ / "b" / name).string()));
+
+    std::vector<std::string> trashed;
+    for (const auto& entry : fs::directory_iterator(homeTrash_ / "files")) {
+        const auto trashedName = entry.path().filename().string();
+        EXPECT_LE(trashedName.size() + 10, 255u);
+        EXPECT_TRUE(trashedName.ends_with(".md"));
+        EXPECT_EQ(std::count(trashedName.begin(), trashedName.end(), '\xC3'),
+                  std::count(trashedName.begin(), trashedName.end(), '\xBC'));
+        EXPECT_TRUE(infoPath(readText(homeTrash_ / "info" / (trashedName + ".trashinfo")))
+                        .starts_with((root_ / readText(entry.path())).string() + "/x%C3%BC"));
+        trashed.push_back(trashedName);
+    }
+    EXPECT_EQ(trashed.size(), 2u);
 }
 
 TEST_F(TrashTest, FailureLeavesTheFileAndNoTrashInfo) {
@@ -222,3 +248,83 @@ TEST_F(MountedTrashTest, TrashOnAnotherDeviceFailsInsteadOfCopying) {
 }
 
 }  // namespace
+
+TEST_F(MountedTrashTest, UnsoundTopDirectoryTrashIsNeverUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's directory needs root";
+    const auto uid = std::to_string(::getuid());
+    const auto otherUsers = [](const fs::path& path) {
+        fs::create_directories(path);
+        ASSERT_EQ(::chown(path.c_str(), 4242, 4242), 0);
+        fs::permissions(path, fs::perms::all);
+    };
+    const auto outside = root_ / "outside";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;
+        std::string trash;  // relative to the mount point; empty: trashing fails
+    };
+    const std::vector<Case> cases = {
+        {"own trash's files a symbolic link",
+         [&](const fs::path& top) {
+             fs::create_directories(top / (".Trash-" + uid) / "info");
+             fs::create_directory_symlink(outside, top / (".Trash-" + uid) / "files");
+         },
+         ""},
+        {"own trash belongs to another user", [&](const fs::path& top) { otherUsers(top / (".Trash-" + uid)); }, ""},
+        {"shared trash's own directory belongs to another user",
+         [&](const fs::path& top) {
+             fs::create_directory(top / ".Trash");
+             fs::permissions(top / ".Trash", fs::perms::all | fs::perms::sticky_bit);
+             otherUsers(top / ".Trash" / uid);
+         },
+         ".Trash-" + uid},
+        {"shared trash's info a symbolic link",
+         [&](const fs::path& top) {
+             fs::create_directory(top / ".Trash");
+             fs::permissions(top / ".Trash", fs::perms::all | fs::perms::sticky_bit);
+             fs::create_directories(top / ".Trash" / uid / "files");
+             fs::create_directory_symlink(outside, top / ".Trash" / uid / "info");
+         },
+         ".Trash-" + uid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(mount_)) fs::remove_all(entry.path());
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        c.prepare(mount_);
+        const auto file = mount_ / "note.md";
+        writeText(file, "mine");
+
+        const auto moved = platform::moveToTrash(file.string());
+
+        EXPECT_TRUE(fs::is_empty(outside));
+        if (c.trash.empty()) {
+            ASSERT_FALSE(moved);
+            EXPECT_TRUE(moved.error().message.starts_with("Could not move \"note.md\" to the Trash: "));
+            EXPECT_EQ(readText(file), "mine");
+        } else {
+            ASSERT_TRUE(moved);
+            EXPECT_EQ(readText(mount_ / c.trash / "files" / "note.md"), "mine");
+        }
+    }
+}
+
+TEST_F(MountedTrashTest, FileInABindMountOfTheHomeFileSystemGoesToThatMountsTrash) {
+    const auto source = root_ / "notes";
+    const auto bound = root_ / "bound";
+    fs::create_directories(source);
+    fs::create_directories(bound);
+    ASSERT_EQ(::mount(source.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr), 0);
+    mounted_.push_back(bound);
+    const auto file = bound / "note.md";
+    writeText(file, "bound");
+
+    ASSERT_TRUE(platform::moveToTrash(file.string()));
+
+    EXPECT_FALSE(fs::exists(file));
+    const auto trash = bound / (".Trash-" + std::to_string(::getuid()));
+    EXPECT_EQ(readText(trash / "files" / "note.md"), "bound");
+    EXPECT_EQ(infoPath(readText(trash / "info" / "note.md.trashinfo")), "note.md");
+    EXPECT_FALSE(fs::exists(homeTrash_));
+}

@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <mutex>
 #include <simdjson.h>
 
@@ -185,10 +187,74 @@ TEST_F(SafariHandler, RefusesRegistrationsThatNameNoQuillaryApp) {
         EXPECT_EQ(answer(open), openError("Invalid registered Quillary app path: " + shown)) << text;
     }
     const auto stranger = root / "Applications/Stranger.app";
-    writeInfo(stranger, "com.example.stranger");
-    registerApp(stranger);
-    EXPECT_EQ(answer(open), openError("Registered app has an unexpected bundle identifier: com.example.stranger"));
+    const auto runMark = root / "ran";
+    makeScriptApp(stranger, "touch \"" + runMark + "\"\n");
+    struct Case {
+        std::string info;
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {R"({"CFBundleIdentifier": "com.example.stranger", "CFBundleExecutable": "CorvantiQuillary"})",
+              "Registered app has an unexpected bundle identifier: com.example.stranger"},
+             {R"({"CFBundleExecutable": "CorvantiQuillary"})", "Registered app has no bundle identifier."},
+             {R"({"CFBundleIdentifier": 7, "CFBundleExecutable": "CorvantiQuillary"})",
+              "Registered app has no bundle identifier."},
+             {R"(not json)", "Registered app has no bundle identifier."},
+         }) {
+        writeText(stranger + "/Contents/Info.json", c.info);
+        registerApp(stranger);
+        EXPECT_EQ(answer(open), openError(c.error)) << c.info;
+    }
     EXPECT_FALSE(exists(container + "/manager-open-request.json"));
+    EXPECT_FALSE(exists(runMark));
+}
+
+TEST_F(SafariHandler, TrustsTheRegistrationOnlyInAContainerNobodyElseCanWrite) {
+    const auto runMark = root / "ran";
+    makeScriptApp(app, "touch \"" + runMark + "\"\n");
+    registerApp(app);
+    const std::string untrusted = "The Quillary container " + container +
+                                  " belongs to another user or others can write to it, so its app registration is "
+                                  "not trusted.";
+    for (const auto mode : {0777, 0770, 0702}) {
+        ::chmod(container.c_str(), static_cast<mode_t>(mode));
+        EXPECT_EQ(answer("{\"action\":\"openManager\"}"), openError(untrusted)) << std::oct << mode;
+    }
+    if (::geteuid() == 0) {
+        ::chmod(container.c_str(), 0700);
+        ASSERT_EQ(::chown(container.c_str(), 4242, 4242), 0);
+        EXPECT_EQ(answer("{\"action\":\"openManager\"}"), openError(untrusted));
+        ASSERT_EQ(::chown(container.c_str(), ::getuid(), ::getgid()), 0);
+    }
+    EXPECT_FALSE(exists(container + "/manager-open-request.json"));
+    EXPECT_FALSE(exists(runMark));
+}
+
+TEST_F(SafariHandler, SharedFilesThatAreNoRegularFileOrTooLargeAreRefusedAtOnce) {
+    const auto sparse = [](const std::string& path, off_t size) {
+        std::filesystem::remove(path);
+        writeText(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), size), 0);
+    };
+    const std::string registrationFile = container + "/manager-app-path.txt";
+    const auto registrationError = [](const std::string& reason) {
+        return openError("Cannot read the current Quillary app registration: " + reason +
+                         ". Open the current Mac app once and try again.");
+    };
+    for (const auto& [path, request] : {std::pair{foldersFile, std::string("{\"action\":\"list\"}")},
+                                        std::pair{registrationFile, std::string("{\"action\":\"openManager\"}")}}) {
+        SCOPED_TRACE(path);
+        const bool folders = path == foldersFile;
+        std::filesystem::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        EXPECT_EQ(answer(request), folders ? warning("Not a regular file") : registrationError("Not a regular file"));
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink("/dev/zero", path);
+        EXPECT_EQ(answer(request), folders ? warning("Not a regular file") : registrationError("Not a regular file"));
+        sparse(path, folders ? (off_t{1} << 30) + 1 : 65537);
+        EXPECT_EQ(answer(request), folders ? warning("File too large: more than 1073741824 bytes")
+                                           : registrationError("File too large: more than 65536 bytes"));
+    }
 }
 
 TEST_F(SafariHandler, LaunchesTheRegisteredAppAndRepliesWhenItHasStarted) {

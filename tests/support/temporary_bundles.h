@@ -115,7 +115,10 @@ private:
 // bundle, both in a temporary directory.
 class AppContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::create_directories(container); }
+    void SetUp() override {
+        std::filesystem::create_directories(container);
+        std::filesystem::permissions(container, std::filesystem::perms::owner_all);
+    }
     std::string requestFile() const { return container + "/manager-open-request.json"; }
 
     TempDir root;
