@@ -24,7 +24,7 @@ protected:
     std::unique_ptr<ui::ContentView> view_ = makeView();
 
     std::unique_ptr<ui::ContentView> makeView() {
-        PublicLibraryConnection offline;
+        public_library::PublicLibraryConnection offline;
         offline.host = QStringLiteral("127.0.0.1");
         offline.port = 9;
         return std::make_unique<ui::ContentView>(store_, "1.2.3", offline);

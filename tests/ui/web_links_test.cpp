@@ -19,7 +19,7 @@ std::vector<std::pair<std::string, std::string>> queryOf(const QUrl& url) {
 TEST(WebLinks, UpdatesPageCarriesAppTypeAndVersion) {
     const auto url = ui::updatesURL({"Mac", "1.4.2"});
     EXPECT_EQ(url.scheme(), QStringLiteral("https"));
-    EXPECT_EQ(url.host(), QString::fromUtf8(makerWebHost));
+    EXPECT_EQ(url.host(), QString::fromUtf8(public_library::makerWebHost));
     EXPECT_EQ(url.path(), QStringLiteral("/updates/quillary/"));
     EXPECT_EQ(queryOf(url), (decltype(queryOf(url)){{"app_type", "Mac"}, {"app_version", "1.4.2"}}));
 }
