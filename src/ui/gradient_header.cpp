@@ -27,6 +27,7 @@ protected:
         painter.fillPath(shape, QColor(255, 255, 255, 38));
         const QRect iconRect(13, 13, 26, 26);
         QPixmap pixmap = icon_.pixmap(iconRect.size(), devicePixelRatioF());
+        if (pixmap.isNull()) return;
         // White like the rest of the band, whatever colour the theme's icon has.
         QPainter tint(&pixmap);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);

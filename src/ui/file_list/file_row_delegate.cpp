@@ -71,7 +71,7 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                                                       -(buttonWidth - iconSize) / 2, -(edit.height() - iconSize) / 2));
     const QRect trash = trashRect(row);
     QPixmap trashIcon = symbolIcon("trash").pixmap(iconSize, iconSize);
-    {
+    if (!trashIcon.isNull()) {
         QPainter tint(&trashIcon);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(trashIcon.rect(), QColor(Qt::red));
@@ -81,7 +81,7 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     const int docLeft = edit.right() + 1 + spacing;
     QPixmap docIcon = symbolIcon("doc.text").pixmap(iconSize, iconSize);
-    {
+    if (!docIcon.isNull()) {
         QPainter tint(&docIcon);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(docIcon.rect(), accentBlue());
