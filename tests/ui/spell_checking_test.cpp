@@ -2,8 +2,6 @@
 #include "ui/editor/spell_checker.h"
 #include "ui/editor/spelling_highlighter.h"
 
-#include "support/test_environment.h"
-
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
@@ -66,8 +64,6 @@ protected:
         return area->cursorRect(cursor).center();
     }
 
-    testing_support::TempDir config;
-    testing_support::ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.path()};
     std::shared_ptr<SpellChecker> checker;
     std::unique_ptr<MarkdownTextArea> area;
 };
