@@ -212,6 +212,17 @@ TEST_F(EditorWindowTest, TypingBackTheOpeningTextCountsAsUntouched) {
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(EditorWindowTest, WindowsLineEndingsSurviveAnEdit) {
+    auto* view = open({QUuid::createUuid(), "crlf.md", "crlf.md", "one\r\ntwo\r\n"});
+    EXPECT_FALSE(view->hasChanges());
+    view->textArea()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view->textArea(), QStringLiteral("x"));
+    QTest::keyClick(view->textArea(), Qt::Key_Return);
+    view->saveButton()->click();
+    ASSERT_EQ(recorder.saves.size(), 1u);
+    EXPECT_EQ(recorder.saves[0].second, "one\r\ntwo\r\nx\r\n");
+}
+
 TEST(MarkdownTextArea, OutsideChangeKeepsTheSelection) {
     MarkdownTextArea area(std::make_shared<SpellChecker>(std::vector<std::string>{}));
     area.setContent(QStringLiteral("one two three"));

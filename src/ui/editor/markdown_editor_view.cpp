@@ -52,6 +52,7 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction 
       editor_(editor),
       onSave_(std::move(onSave)),
       onCancel_(std::move(onCancel)),
+      windowsLineBreaks_(editor.content.find("\r\n") != std::string::npos),
       header_(new GradientHeader("doc.text", titleFor(editor), QStringLiteral("Edit your Markdown context for Safari"))),
       nameField_(new QLineEdit),
       characterCount_(captionLabel({})),
@@ -117,7 +118,11 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction 
 
 QString MarkdownEditorView::name() const { return nameField_->text(); }
 
-QString MarkdownEditorView::content() const { return textArea_->content(); }
+QString MarkdownEditorView::content() const {
+    QString text = textArea_->content();
+    if (windowsLineBreaks_) text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
 
 bool MarkdownEditorView::hasChanges() const {
     if (name() != QString::fromStdString(editor_.name)) return true;

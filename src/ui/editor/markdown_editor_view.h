@@ -77,6 +77,8 @@ private:
     SaveAction onSave_;
     std::function<void()> onCancel_;
     std::optional<QString> saveError_;
+    // The text area breaks lines with "\n" alone; a file written with "\r\n" keeps them.
+    bool windowsLineBreaks_;
     bool closeConfirmed_ = false;
     bool closed_ = false;
 
