@@ -48,7 +48,12 @@ protected:
         area->show();
     }
 
-    // The underlined words of the first block.
+    void setText(const QString& text) {
+        area->setPlainText(text);
+        while (!area->highlighter().checkedAll()) QCoreApplication::processEvents();
+    }
+
+    // The underlined words of a block.
     QStringList underlined(int blockNumber = 0) const {
         QStringList words;
         const QTextBlock block = area->document()->findBlockByNumber(blockNumber);
@@ -69,7 +74,7 @@ protected:
 };
 
 TEST_F(SpellCheckingTest, MisspeltWordsAreUnderlinedAndSuggestionsReplaceThem) {
-    area->setPlainText(QStringLiteral("This sentense is fine.\n```\nsentense\n```"));
+    setText(QStringLiteral("This sentense is fine.\n```\nsentense\n```"));
     EXPECT_EQ(underlined(0), QStringList{"sentense"});
     EXPECT_TRUE(underlined(2).isEmpty());
 
@@ -85,7 +90,7 @@ TEST_F(SpellCheckingTest, MisspeltWordsAreUnderlinedAndSuggestionsReplaceThem) {
 }
 
 TEST_F(SpellCheckingTest, IgnoreAndAddToDictionary) {
-    area->setPlainText(QStringLiteral("Quillaryish and Promptolog"));
+    setText(QStringLiteral("Quillaryish and Promptolog"));
     EXPECT_EQ(underlined(), (QStringList{"Quillaryish", "Promptolog"}));
 
     auto find = [](QMenu* menu, const QString& text) {

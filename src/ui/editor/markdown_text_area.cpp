@@ -29,7 +29,9 @@ public:
 };
 
 qsizetype graphemes(const QString& text) {
-    if (text.isEmpty()) return 0;
+    // Below U+0300 (where combining marks begin) every code unit of a line is a
+    // character of its own: most prompts never reach the break iterator.
+    if (std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x300; })) return text.size();
     UErrorCode status = U_ZERO_ERROR;
     static thread_local UBreakIterator* prototype = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
     if (prototype == nullptr) return text.size();

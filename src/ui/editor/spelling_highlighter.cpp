@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTimer>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -106,7 +109,31 @@ std::vector<WordSpan> checkableWords(const QString& line, FenceState& fence) {
 }
 
 SpellingHighlighter::SpellingHighlighter(std::shared_ptr<SpellChecker> checker, QTextDocument* document)
-    : QSyntaxHighlighter(document), checker_(std::move(checker)) {}
+    : QSyntaxHighlighter(document), checker_(std::move(checker)) {
+    connect(document, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        if (position < nextUnchecked_) nextUnchecked_ = std::max(position, nextUnchecked_ + added - removed);
+    });
+    // After the base class's own first pass, which is queued the same way and only
+    // follows the fences while `opening_` holds.
+    QTimer::singleShot(0, this, [this] {
+        opening_ = false;
+        checkNextSlice();
+    });
+}
+
+void SpellingHighlighter::checkNextSlice() {
+    if (document() == nullptr || !checker_->available()) {
+        slicing_ = false;
+        return;
+    }
+    constexpr int sliceBlocks = 200;
+    QTextBlock block = document()->findBlock(nextUnchecked_);
+    for (int i = 0; i < sliceBlocks && block.isValid(); ++i, block = block.next()) rehighlightBlock(block);
+    slicing_ = block.isValid();
+    if (!slicing_) return;
+    nextUnchecked_ = block.position();
+    QTimer::singleShot(0, this, &SpellingHighlighter::checkNextSlice);
+}
 
 bool SpellingHighlighter::isMisspelt(const QString& word) const {
     return !ignored_.contains(word) && !checker_->isCorrect(word);
@@ -126,7 +153,7 @@ void SpellingHighlighter::highlightBlock(const QString& text) {
     auto fence = previousBlockState() < 0 ? FenceState::outside : static_cast<FenceState>(previousBlockState());
     const auto words = checkableWords(text, fence);
     setCurrentBlockState(static_cast<int>(fence));
-    if (!checker_->available()) return;
+    if (!checker_->available() || opening_) return;
 
     QTextCharFormat misspelt;
     misspelt.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);

@@ -35,6 +35,8 @@ public:
 
     SpellChecker& checker() const { return *checker_; }
     bool isMisspelt(const QString& word) const;
+    // Every line has been checked since the text was opened.
+    bool checkedAll() const { return !slicing_; }
     // For this document only, until the window closes.
     void ignore(const QString& word);
     void addToDictionary(const QString& word);
@@ -43,7 +45,15 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    // Opening a long text checks its spelling in slices from the top, where the window
+    // opens, so that it shows at once and stays responsive.
+    void checkNextSlice();
+
     std::shared_ptr<SpellChecker> checker_;
+    bool opening_ = true;
+    bool slicing_ = true;
+    // Where the next slice starts; follows edits made while the slices run.
+    int nextUnchecked_ = 0;
     QSet<QString> ignored_;
 };
 
