@@ -1,6 +1,11 @@
 #include "ui/appearance.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QSvgRenderer>
 
 #include <array>
 #include <utility>
@@ -30,9 +35,49 @@ constexpr std::array<std::pair<std::string_view, const char*>, 13> themeNames{{
     {"tag", "tag"},
 }};
 
+// One of our SVG icons in the palette's button text colour, so it reads on light and
+// dark desktops alike; drawn at the screen's scale, so it stays sharp.
+class PaletteIconEngine : public QIconEngine {
+public:
+    explicit PaletteIconEngine(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSvgRenderer renderer(path_);
+        if (!renderer.isValid()) return {};
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        const auto group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const auto role = mode == QIcon::Selected ? QPalette::HighlightedText : QPalette::ButtonText;
+        painter.fillRect(image.rect(), QApplication::palette().color(group, role));
+        painter.end();
+        auto pixmap = QPixmap::fromImage(std::move(image));
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new PaletteIconEngine(path_); }
+    QString key() const override { return QStringLiteral("quillary-palette-svg"); }
+
+private:
+    QString path_;
+};
+
 }  // namespace
 
-QFont font(TypeStyle style) {
+QFont typeFont(TypeStyle style) {
     QFont result = QApplication::font();
     const qreal base = result.pointSizeF() > 0 ? result.pointSizeF() : 10.0;
     switch (style) {
@@ -75,7 +120,7 @@ QString themeIconName(std::string_view symbol) {
 }
 
 QIcon symbolIcon(std::string_view symbol) {
-    const QIcon ours(resourcePath("icons/" + std::string(symbol) + ".svg"));
+    const QIcon ours(new PaletteIconEngine(resourcePath("icons/" + std::string(symbol) + ".svg")));
     const QString theme = themeIconName(symbol);
     return theme.isEmpty() ? ours : QIcon::fromTheme(theme, ours);
 }

@@ -18,7 +18,7 @@ inline QColor logoOutline() { return QColor::fromRgbF(0.2f, 0.44f, 0.78f); }
 
 enum class TypeStyle { largeTitle, title2, headline, subheadline, body, caption };
 // The application font scaled to one of the named type styles.
-QFont font(TypeStyle style);
+QFont typeFont(TypeStyle style);
 
 // The directory that holds our own icons and the logo (Contents/Resources of the bundle).
 void setResourceDirectory(std::string directory);

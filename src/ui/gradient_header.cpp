@@ -50,10 +50,10 @@ GradientHeader::GradientHeader(std::string_view symbol, const QString& title, co
     row->addWidget(new Badge(symbol, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    title_->setFont(ui::font(TypeStyle::title2));
+    title_->setFont(typeFont(TypeStyle::title2));
     title_->setStyleSheet(QStringLiteral("color: white;"));
     auto* subtitleLabel = makePlainLabel(subtitle);
-    subtitleLabel->setFont(ui::font(TypeStyle::subheadline));
+    subtitleLabel->setFont(typeFont(TypeStyle::subheadline));
     subtitleLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 209);"));
     texts->addWidget(title_);
     texts->addWidget(subtitleLabel);

@@ -13,8 +13,8 @@ namespace {
 
 using Position = FileInsertion::Position;
 
-std::vector<MarkdownItem> items(std::initializer_list<const char*> names) {
-    std::vector<MarkdownItem> result;
+std::vector<library::MarkdownItem> items(std::initializer_list<const char*> names) {
+    std::vector<library::MarkdownItem> result;
     for (const char* name : names) result.push_back({std::string("linked:") + name, name, std::string("text of ") + name});
     return result;
 }
@@ -133,7 +133,7 @@ TEST(FileListModel, AnotherFolderResetsAndRowsShowTheirTexts) {
 
 // A window state reduced to what the list asks of it.
 struct FakeWindow {
-    std::vector<MarkdownItem> files = items({"A", "B", "C"});
+    std::vector<library::MarkdownItem> files = items({"A", "B", "C"});
     std::optional<std::string> draggedFileID;
     std::optional<FileInsertion> insertion;
     std::vector<std::tuple<std::string, QByteArray, Position>> drops;

@@ -28,7 +28,7 @@ CategoryEditorSheet::CategoryEditorSheet(const QString& draft, const std::vector
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(14);
     auto* title = makePlainLabel(QStringLiteral("Organize Folder"));
-    title->setFont(ui::font(TypeStyle::title2));
+    title->setFont(typeFont(TypeStyle::title2));
     stack->addWidget(title);
     auto* explanation = makePlainLabel(
         QStringLiteral("Choose an existing category or enter a new path, such as Development / Java. Leave it blank to "

@@ -75,7 +75,7 @@ QWidget* stepList(const QStringList& steps, bool selectable) {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(7);
     auto* heading = makePlainLabel(QStringLiteral("STEP-BY-STEP GUIDE"));
-    QFont caption = ui::font(TypeStyle::caption);
+    QFont caption = typeFont(TypeStyle::caption);
     caption.setBold(true);
     caption.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     heading->setFont(caption);

@@ -22,7 +22,7 @@ namespace {
 
 QLabel* sectionLabel(const QString& text) {
     auto* label = makePlainLabel(text);
-    QFont caption = ui::font(TypeStyle::caption);
+    QFont caption = typeFont(TypeStyle::caption);
     caption.setBold(true);
     caption.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     label->setFont(caption);
@@ -32,7 +32,7 @@ QLabel* sectionLabel(const QString& text) {
 
 QLabel* captionLabel(const QString& text) {
     auto* label = makePlainLabel(text);
-    label->setFont(ui::font(TypeStyle::caption));
+    label->setFont(typeFont(TypeStyle::caption));
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
@@ -74,7 +74,7 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction 
     body->addWidget(sectionLabel(QStringLiteral("FILE NAME")));
     nameField_->setPlaceholderText(QStringLiteral("File name"));
     nameField_->setText(QString::fromStdString(editor.name));
-    nameField_->setFont(ui::font(TypeStyle::body));
+    nameField_->setFont(typeFont(TypeStyle::body));
     body->addWidget(nameField_);
 
     auto* contentRow = new QHBoxLayout;

@@ -30,14 +30,14 @@ struct FileDropState {
     std::optional<std::string> selectedFolderID;
     std::optional<std::string> draggedFileID;
     std::optional<std::string> draggedFileFolderID;
-    const std::vector<MarkdownItem>* items = nullptr;  // of the selected folder
+    const std::vector<library::MarkdownItem>* items = nullptr;  // of the selected folder
 };
 
 bool canDropFile(const FileDropState& state, std::string_view targetID);
 
 // The ids after moving `draggedID` directly before or after `targetID`; none when either
 // is missing, when they are the same file, or when the order would not change.
-std::optional<std::vector<std::string>> reorderedIDs(const std::vector<MarkdownItem>& items, std::string_view draggedID,
+std::optional<std::vector<std::string>> reorderedIDs(const std::vector<library::MarkdownItem>& items, std::string_view draggedID,
                                                      std::string_view targetID, FileInsertion::Position position);
 
 }  // namespace ui

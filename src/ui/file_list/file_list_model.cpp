@@ -64,7 +64,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void FileListModel::changeRow(size_t row, MarkdownItem item) {
+void FileListModel::changeRow(size_t row, library::MarkdownItem item) {
     if (rows_[row] == item) return;
     if (rows_[row].content != item.content) characters_[row] = uncounted;
     rows_[row] = std::move(item);
@@ -72,10 +72,10 @@ void FileListModel::changeRow(size_t row, MarkdownItem item) {
     emit dataChanged(changed, changed);
 }
 
-void FileListModel::setItems(std::vector<MarkdownItem> items) {
+void FileListModel::setItems(std::vector<library::MarkdownItem> items) {
     std::unordered_set<std::string> nextIDs;
     for (const auto& item : items) nextIDs.insert(item.id);
-    const bool related = std::ranges::any_of(rows_, [&](const MarkdownItem& row) { return nextIDs.contains(row.id); });
+    const bool related = std::ranges::any_of(rows_, [&](const library::MarkdownItem& row) { return nextIDs.contains(row.id); });
     if (!related) {
         // Another folder: nothing to keep.
         if (rows_.empty() && items.empty()) return;

@@ -28,8 +28,8 @@ public:
 
     explicit FileListModel(QObject* parent = nullptr);
 
-    void setItems(std::vector<MarkdownItem> items);
-    const std::vector<MarkdownItem>& items() const { return rows_; }
+    void setItems(std::vector<library::MarkdownItem> items);
+    const std::vector<library::MarkdownItem>& items() const { return rows_; }
     void setInsertion(const std::optional<FileInsertion>& insertion);
     std::optional<int> rowOf(const std::string& id) const;
 
@@ -38,9 +38,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void changeRow(size_t row, MarkdownItem item);
+    void changeRow(size_t row, library::MarkdownItem item);
 
-    std::vector<MarkdownItem> rows_;
+    std::vector<library::MarkdownItem> rows_;
     // User-perceived characters of each row's content, counted when first shown.
     mutable std::vector<qsizetype> characters_;
     std::optional<FileInsertion> insertion_;
