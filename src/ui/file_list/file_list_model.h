@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +29,11 @@ public:
 
     explicit FileListModel(QObject* parent = nullptr);
 
+    // Rows that point into `owner`, which the model keeps alive: a folder of 10,000 files
+    // is shown without copying its texts.
+    void setItems(std::shared_ptr<const void> owner, std::vector<const library::MarkdownItem*> items);
     void setItems(std::vector<library::MarkdownItem> items);
-    const std::vector<library::MarkdownItem>& items() const { return rows_; }
+    std::vector<library::MarkdownItem> items() const;
     void setInsertion(const std::optional<FileInsertion>& insertion);
     std::optional<int> rowOf(const std::string& id) const;
 
@@ -38,9 +42,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void changeRow(size_t row, library::MarkdownItem item);
+    void changeRow(size_t row, const library::MarkdownItem* item);
 
-    std::vector<library::MarkdownItem> rows_;
+    std::shared_ptr<const void> owner_;
+    std::vector<const library::MarkdownItem*> rows_;
     // User-perceived characters of each row's content, counted when first shown.
     mutable std::vector<qsizetype> characters_;
     std::optional<FileInsertion> insertion_;
