@@ -6,6 +6,7 @@
 #include "ui/editor/markdown_editor_view.h"
 #include "ui/editor/markdown_text_area.h"
 #include "ui/editor/spell_checker.h"
+#include "ui/editor/spelling_highlighter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,7 +53,7 @@ void openEditor(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(openEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(openEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3);
 
 void typeCharacter(benchmark::State& state) {
     auto view = makeView();
@@ -60,6 +61,8 @@ void typeCharacter(benchmark::State& state) {
     QTest::qWaitForWindowExposed(view.get());
     QCoreApplication::processEvents();
     auto* area = view->textArea();
+    // Typing starts once the opening's spell check has gone through the whole text.
+    while (!area->highlighter().checkedAll()) QCoreApplication::processEvents();
     area->setFocus();
     QTextCursor middle(area->document()->findBlockByNumber(area->document()->blockCount() / 2));
     area->setTextCursor(middle);
@@ -79,7 +82,7 @@ void typeCharacter(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(area->characterCount());
 }
-BENCHMARK(typeCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(typeCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
 
 }  // namespace
 

@@ -2,10 +2,15 @@
 // in a temporary container.
 #include "ui/content_view.h"
 #include "ui/editor/markdown_editor_view.h"
+#include "ui/eliding_label.h"
+#include "ui/file_list/file_list_model.h"
+#include "ui/file_list/file_list_pane.h"
+#include "ui/file_list/file_list_view.h"
 
 #include "library/category_paths.h"
 #include "support/test_environment.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,6 +79,33 @@ TEST_F(FileCommandsTest, DropsStoreTheNewOrderAndNoOpsStoreNothing) {
     EXPECT_EQ(order(), (std::vector{A, B, C}));
     EXPECT_FALSE(view->draggedFileID().has_value());
     EXPECT_FALSE(view->draggedFileFolderID().has_value());
+}
+
+TEST_F(FileCommandsTest, PaneShowsTheFolderAndTakesADrop) {
+    FileListPane pane(*view);
+    pane.resize(500, 400);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    EXPECT_EQ(pane.directoryLine()->text(), QString::fromStdString("Directory: " + home / "First"));
+    EXPECT_EQ(pane.countLine()->text(), QStringLiteral("3 of 3 files · Double-click to edit. Clear search to reorder."));
+
+    const auto payload = view->beginFileDrag(A);
+    ASSERT_TRUE(payload);
+    FileDragMimeData data(*payload, QStringLiteral("A.md"));
+    FileListView* list = pane.list();
+    const QRect row = list->visualRect(pane.model()->index(2));
+    const QPoint lowerHalf(row.center().x(), row.top() + row.height() * 3 / 4);
+    QDragEnterEvent enter(lowerHalf, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_EQ(view->fileInsertion(), (FileInsertion{C, Position::after}));
+    EXPECT_EQ(pane.model()->index(2).data(FileListModel::InsertionRole).toInt(), 2);
+    QDropEvent drop(lowerHalf, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(order(), (std::vector{B, C, A}));
+    EXPECT_FALSE(view->fileInsertion().has_value());
+    EXPECT_EQ(pane.model()->index(2).data(FileListModel::IDRole).toString().toStdString(), A);
 }
 
 TEST_F(FileCommandsTest, DropsThatDoNotBelongAreIgnored) {
