@@ -26,9 +26,7 @@ const std::string& largePrompt() {
     return prompt;
 }
 
-ui::MarkdownEditor editorOnLargePrompt() {
-    return {QUuid::createUuid(), "large.md", "large.md", largePrompt()};
-}
+ui::MarkdownEditor editorOnLargePrompt() { return {QUuid::createUuid(), "large.md", "large.md", largePrompt()}; }
 
 std::unique_ptr<ui::MarkdownEditorView> makeView() {
     auto view = std::make_unique<ui::MarkdownEditorView>(

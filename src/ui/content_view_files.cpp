@@ -23,8 +23,8 @@ std::string ContentView::countLine() const {
 
 FileDropState ContentView::fileDropState() const {
     const Folder* folder = selectedFolder();
-    return {hasSelectedLocalFolder(), search_.isEmpty(),         selectedFolderID_,
-            draggedFileID_,           draggedFileFolderID_,      folder ? &folder->items : nullptr};
+    return {hasSelectedLocalFolder(), search_.isEmpty(),    selectedFolderID_,
+            draggedFileID_,           draggedFileFolderID_, folder ? &folder->items : nullptr};
 }
 
 bool ContentView::canDropFile(const std::string& targetID) const { return ui::canDropFile(fileDropState(), targetID); }

@@ -16,7 +16,9 @@ namespace {
 
 class Badge : public QWidget {
 public:
-    Badge(std::string_view symbol, QWidget* parent) : QWidget(parent), icon_(symbolIcon(symbol)) { setFixedSize(52, 52); }
+    Badge(std::string_view symbol, QWidget* parent) : QWidget(parent), icon_(symbolIcon(symbol)) {
+        setFixedSize(52, 52);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -80,9 +82,9 @@ void paintBodyGradient(QWidget* widget) {
     tint.setAlphaF(0.10f);
     QLinearGradient gradient(widget->rect().topLeft(), widget->rect().bottomRight());
     gradient.setColorAt(0, window);
-    gradient.setColorAt(0.5, QColor::fromRgbF(window.redF() * 0.9f + tint.redF() * 0.1f,
-                                              window.greenF() * 0.9f + tint.greenF() * 0.1f,
-                                              window.blueF() * 0.9f + tint.blueF() * 0.1f));
+    gradient.setColorAt(
+        0.5, QColor::fromRgbF(window.redF() * 0.9f + tint.redF() * 0.1f, window.greenF() * 0.9f + tint.greenF() * 0.1f,
+                              window.blueF() * 0.9f + tint.blueF() * 0.1f));
     gradient.setColorAt(1, window);
     painter.fillRect(widget->rect(), gradient);
 }

@@ -39,8 +39,10 @@ TEST(ConfirmationDialog, FolderRemovalWinsOverAFile) {
 class ConfirmationDialogTest : public ::testing::Test {
 protected:
     QMessageBox* show() {
-        const auto text = confirmationText(std::nullopt, PendingDeletion{"F", {"linked:<b>x</b>.md", "<b>x</b>.md", ""}});
-        return showConfirmationDialog(&parent, *text, [this] { ++confirms; }, [this] { ++cancels; });
+        const auto text =
+            confirmationText(std::nullopt, PendingDeletion{"F", {"linked:<b>x</b>.md", "<b>x</b>.md", ""}});
+        return showConfirmationDialog(
+            &parent, *text, [this] { ++confirms; }, [this] { ++cancels; });
     }
 
     static QAbstractButton* button(QMessageBox* box, const QString& text) {

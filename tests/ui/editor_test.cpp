@@ -158,9 +158,9 @@ TEST_F(EditorWindowTest, FailedSaveKeepsEverythingTyped) {
 }
 
 TEST_F(EditorWindowTest, UntouchedEditorClosesAtOnce) {
-    for (auto close : {+[](MarkdownEditorView* v) { QTest::keyClick(v, Qt::Key_Escape); },
-                       +[](MarkdownEditorView* v) { v->cancelButton()->click(); },
-                       +[](MarkdownEditorView* v) { v->close(); }}) {
+    for (auto close :
+         {+[](MarkdownEditorView* v) { QTest::keyClick(v, Qt::Key_Escape); },
+          +[](MarkdownEditorView* v) { v->cancelButton()->click(); }, +[](MarkdownEditorView* v) { v->close(); }}) {
         auto* view = open(existing());
         view->show();
         close(view);

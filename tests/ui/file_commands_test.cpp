@@ -32,7 +32,8 @@ protected:
         std::filesystem::create_directories(home / "data/group.com.corvanti.quillary");
         for (const char* folder : {"First", "Second"}) {
             std::filesystem::create_directories(home / folder);
-            for (const char* file : {"A.md", "B.md", "C.md"}) testing_support::writeText(home / folder + "/" + file, file);
+            for (const char* file : {"A.md", "B.md", "C.md"})
+                testing_support::writeText(home / folder + "/" + file, file);
         }
         store = std::make_unique<library::LibraryStore>(home / "data/group.com.corvanti.quillary");
         first = *store->addFolder(home / "First", std::nullopt);
@@ -87,7 +88,8 @@ TEST_F(FileCommandsTest, PaneShowsTheFolderAndTakesADrop) {
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
     EXPECT_EQ(pane.directoryLine()->text(), QString::fromStdString("Directory: " + home / "First"));
-    EXPECT_EQ(pane.countLine()->text(), QStringLiteral("3 of 3 files · Double-click to edit. Clear search to reorder."));
+    EXPECT_EQ(pane.countLine()->text(),
+              QStringLiteral("3 of 3 files · Double-click to edit. Clear search to reorder."));
 
     const auto payload = view->beginFileDrag(A);
     ASSERT_TRUE(payload);

@@ -15,7 +15,8 @@ using Position = FileInsertion::Position;
 
 std::vector<library::MarkdownItem> items(std::initializer_list<const char*> names) {
     std::vector<library::MarkdownItem> result;
-    for (const char* name : names) result.push_back({std::string("linked:") + name, name, std::string("text of ") + name});
+    for (const char* name : names)
+        result.push_back({std::string("linked:") + name, name, std::string("text of ") + name});
     return result;
 }
 

@@ -21,8 +21,8 @@ QStringList wordsOf(const QStringList& lines) {
 }
 
 TEST(SpellChecking, CodeAndLinksAreNotChecked) {
-    EXPECT_EQ(wordsOf({"Use `git stash` then see https://exampel.com/pathh or www.foo.bar.",
-                       "```python", "def fnuc(): pass", "```", "Mail me at a.b@exampel.org, don't 2nd wrod_x."}),
+    EXPECT_EQ(wordsOf({"Use `git stash` then see https://exampel.com/pathh or www.foo.bar.", "```python",
+                       "def fnuc(): pass", "```", "Mail me at a.b@exampel.org, don't 2nd wrod_x."}),
               (QStringList{"Use", "then", "see", "or", "Mail", "me", "at", "don't"}));
     EXPECT_EQ(wordsOf({"~~~", "inside ```", "still insde", "~~~", "outside"}), QStringList{"outside"});
     // An unclosed backtick is just a character.

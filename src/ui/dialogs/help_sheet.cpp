@@ -87,7 +87,8 @@ QWidget* stepList(const QStringList& steps, bool selectable) {
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("#helpSteps { border: 1px solid rgba(56, 107, 217, 46); border-radius: 12px; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("#helpSteps { border: 1px solid rgba(56, 107, 217, 46); border-radius: 12px; }"));
     auto* rows = new QWidget;
     auto* rowStack = new QVBoxLayout(rows);
     rowStack->setContentsMargins(1, 1, 1, 1);
@@ -136,8 +137,9 @@ QuillaryHelpSheet::QuillaryHelpSheet(const QString& title, const QString& subtit
     closeRow->addStretch(1);
     auto* close = new QPushButton(QStringLiteral("Close"));
     close->setDefault(true);
-    close->setStyleSheet(QStringLiteral("QPushButton { background: rgb(56, 107, 217); color: white; border-radius: 6px; "
-                                        "padding: 5px 14px; }"));
+    close->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(56, 107, 217); color: white; border-radius: 6px; "
+                       "padding: 5px 14px; }"));
     closeRow->addWidget(close);
     body->addLayout(closeRow);
     root->addLayout(body, 1);

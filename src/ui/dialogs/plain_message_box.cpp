@@ -4,7 +4,8 @@
 
 namespace ui {
 
-QMessageBox* makePlainMessageBox(QMessageBox::Icon icon, const QString& title, const QString& message, QWidget* parent) {
+QMessageBox* makePlainMessageBox(QMessageBox::Icon icon, const QString& title, const QString& message,
+                                 QWidget* parent) {
     auto* box = new QMessageBox(icon, title, title, QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
     if (!message.isEmpty()) {

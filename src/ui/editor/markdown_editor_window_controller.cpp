@@ -37,7 +37,8 @@ void MarkdownEditorWindowController::show(const MarkdownEditor& editor, QWidget*
     auto cancel = [self] {
         if (self && self->window_) self->window_->close();
     };
-    window_ = new MarkdownEditorView(editor, std::move(saveAndClose), std::move(cancel), SpellChecker::forUserLanguage());
+    window_ =
+        new MarkdownEditorView(editor, std::move(saveAndClose), std::move(cancel), SpellChecker::forUserLanguage());
     connect(window_, &MarkdownEditorView::closing, this, &MarkdownEditorWindowController::windowWillClose);
     place(parentWindow);
     window_->show();
@@ -56,7 +57,8 @@ void MarkdownEditorWindowController::place(QWidget* parentWindow) {
     }
     parentWindow = parentWindow->window();
     window_->winId();
-    if (parentWindow->windowHandle() != nullptr) window_->windowHandle()->setTransientParent(parentWindow->windowHandle());
+    if (parentWindow->windowHandle() != nullptr)
+        window_->windowHandle()->setTransientParent(parentWindow->windowHandle());
     // The window manager draws the same decorations around both windows.
     const QRect parentFrame = parentWindow->frameGeometry();
     const QRect parentContent = parentWindow->geometry();

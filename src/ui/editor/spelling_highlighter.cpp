@@ -65,8 +65,8 @@ void addInlineCode(const QString& line, std::vector<Range>& excluded) {
 }
 
 void addUrls(const QString& line, std::vector<Range>& excluded) {
-    static const QRegularExpression url(
-        QStringLiteral(R"((?:[A-Za-z][A-Za-z0-9+.\-]*://|www\.|mailto:)[^\s<>"`]+|<[^\s<>]+>|[^\s<>@]+@[^\s<>@]+\.[^\s<>@]+)"));
+    static const QRegularExpression url(QStringLiteral(
+        R"((?:[A-Za-z][A-Za-z0-9+.\-]*://|www\.|mailto:)[^\s<>"`]+|<[^\s<>]+>|[^\s<>@]+@[^\s<>@]+\.[^\s<>@]+)"));
     for (auto it = url.globalMatch(line); it.hasNext();) {
         const auto match = it.next();
         excluded.push_back({static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedEnd())});
@@ -82,8 +82,10 @@ bool overlaps(const std::vector<Range>& excluded, int start, int end) {
 std::vector<WordSpan> checkableWords(const QString& line, FenceState& fence) {
     if (const auto marker = fenceMarker(line)) {
         const auto kind = marker->first == u'`' ? FenceState::backticks : FenceState::tildes;
-        if (fence == FenceState::outside) fence = kind;
-        else if (fence == kind) fence = FenceState::outside;
+        if (fence == FenceState::outside)
+            fence = kind;
+        else if (fence == kind)
+            fence = FenceState::outside;
         return {};
     }
     if (fence != FenceState::outside) return {};

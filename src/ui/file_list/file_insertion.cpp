@@ -33,10 +33,12 @@ bool canDropFile(const FileDropState& state, std::string_view targetID) {
     return holdsItem(*state.items, *state.draggedFileID) && holdsItem(*state.items, targetID);
 }
 
-std::optional<std::vector<std::string>> reorderedIDs(const std::vector<library::MarkdownItem>& items, std::string_view draggedID,
-                                                     std::string_view targetID, FileInsertion::Position position) {
+std::optional<std::vector<std::string>> reorderedIDs(const std::vector<library::MarkdownItem>& items,
+                                                     std::string_view draggedID, std::string_view targetID,
+                                                     FileInsertion::Position position) {
     auto indexOf = [&](std::string_view id) {
-        return std::ranges::find_if(items, [&](const library::MarkdownItem& item) { return item.id == id; }) - items.begin();
+        return std::ranges::find_if(items, [&](const library::MarkdownItem& item) { return item.id == id; }) -
+               items.begin();
     };
     const auto from = static_cast<size_t>(indexOf(draggedID));
     const auto target = static_cast<size_t>(indexOf(targetID));

@@ -37,7 +37,8 @@ bool canDropFile(const FileDropState& state, std::string_view targetID);
 
 // The ids after moving `draggedID` directly before or after `targetID`; none when either
 // is missing, when they are the same file, or when the order would not change.
-std::optional<std::vector<std::string>> reorderedIDs(const std::vector<library::MarkdownItem>& items, std::string_view draggedID,
-                                                     std::string_view targetID, FileInsertion::Position position);
+std::optional<std::vector<std::string>> reorderedIDs(const std::vector<library::MarkdownItem>& items,
+                                                     std::string_view draggedID, std::string_view targetID,
+                                                     FileInsertion::Position position);
 
 }  // namespace ui

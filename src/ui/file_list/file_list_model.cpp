@@ -36,7 +36,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const auto& item = *rows_[row];
     const QString name = QString::fromStdString(item.name);
     auto characters = [&] {
-        if (characters_[row] == uncounted) characters_[row] = static_cast<qsizetype>(platform::graphemeCount(item.content));
+        if (characters_[row] == uncounted)
+            characters_[row] = static_cast<qsizetype>(platform::graphemeCount(item.content));
         return characters_[row];
     };
     switch (role) {
@@ -91,7 +92,8 @@ void FileListModel::setItems(std::shared_ptr<const void> owner, std::vector<cons
     const auto previousOwner = std::exchange(owner_, std::move(owner));
     std::unordered_set<std::string_view> nextIDs;
     for (const auto* item : items) nextIDs.insert(item->id);
-    const bool related = std::ranges::any_of(rows_, [&](const library::MarkdownItem* row) { return nextIDs.contains(row->id); });
+    const bool related =
+        std::ranges::any_of(rows_, [&](const library::MarkdownItem* row) { return nextIDs.contains(row->id); });
     if (!related) {
         // Another folder: nothing to keep.
         if (rows_.empty() && items.empty()) return;

@@ -20,11 +20,11 @@ class FileListModel : public QAbstractListModel {
 public:
     enum Role {
         IDRole = Qt::UserRole + 1,
-        CharactersRole,        // "{n} chars"
-        EditLabelRole,         // "Edit {file name}"
-        TrashToolTipRole,      // "Move {file name} to Trash"
-        TrashLabelRole,        // "Delete {file name}"
-        InsertionRole,         // 0: no marker, 1: before, 2: after
+        CharactersRole,    // "{n} chars"
+        EditLabelRole,     // "Edit {file name}"
+        TrashToolTipRole,  // "Move {file name} to Trash"
+        TrashLabelRole,    // "Delete {file name}"
+        InsertionRole,     // 0: no marker, 1: before, 2: after
     };
 
     explicit FileListModel(QObject* parent = nullptr);

@@ -100,8 +100,8 @@ void FileListView::mouseReleaseEvent(QMouseEvent* event) {
     const std::string id = idAt(index);
     const auto part = static_cast<Part>(pressedPart_);
     if (!id.empty() && id == pressedID_ && event->button() == Qt::LeftButton) {
-        const auto released =
-            FileRowDelegate::partAt(visualRect(index), fontMetrics(), index.data().toString(), event->position().toPoint());
+        const auto released = FileRowDelegate::partAt(visualRect(index), fontMetrics(), index.data().toString(),
+                                                      event->position().toPoint());
         if (part == Part::edit && released == Part::edit && actions_.edit) actions_.edit(id);
         if (part == Part::trash && released == Part::trash && actions_.trash) actions_.trash(id);
     }

@@ -113,9 +113,9 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 bool FileRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const auto part =
-        partAt(option.rect, QFontMetrics(option.font), index.data().toString(), event->pos());
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const auto part = partAt(option.rect, QFontMetrics(option.font), index.data().toString(), event->pos());
     QString text;
     if (part == Part::edit) text = index.data(FileListModel::EditLabelRole).toString();
     if (part == Part::trash) text = index.data(FileListModel::TrashToolTipRole).toString();
