@@ -1,16 +1,24 @@
-#include "support/test_environment.h"
+#include "ui/appearance.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Enchant keeps "Add to Dictionary" words under the configuration directory, which
-    // GLib reads once per process: it has to point away from the user's own from the start.
-    testing_support::TempDir configuration;
-    testing_support::ScopedEnvironment configHome("XDG_CONFIG_HOME", configuration.path());
+    // The window keeps its size in the user's settings, and Enchant its added words (GLib
+    // reads the variable once per process): tests keep theirs apart.
+    char configHome[] = "/tmp/quillary-ui-config-XXXXXX";
+    if (::mkdtemp(configHome)) ::setenv("XDG_CONFIG_HOME", configHome, 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(configHome, ignored);
+    return result;
 }
