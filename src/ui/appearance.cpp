@@ -19,7 +19,7 @@ std::string& resourceDirectoryStorage() {
     return directory;
 }
 
-constexpr std::array<std::pair<std::string_view, const char*>, 13> themeNames{{
+constexpr std::array<std::pair<std::string_view, const char*>, 16> themeNames{{
     {"plus.circle", "list-add"},
     {"folder", "folder"},
     {"folder.fill", "folder"},
@@ -33,6 +33,9 @@ constexpr std::array<std::pair<std::string_view, const char*>, 13> themeNames{{
     {"arrow.down", "go-down"},
     {"trash", "user-trash"},
     {"tag", "tag"},
+    {"pencil", "document-edit"},
+    {"doc.text", "text-x-generic"},
+    {"book.closed", "help-contents"},
 }};
 
 // One of our SVG icons in the palette's button text colour, so it reads on light and

@@ -3,8 +3,11 @@
 #include "library/library_records.h"
 #include "library/library_store.h"
 #include "public_library/public_library_state.h"
+#include "ui/editor/markdown_editor_window_controller.h"
+#include "ui/file_list/file_insertion.h"
 #include "ui/view_records.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -59,6 +62,7 @@ public:
     bool showingInstructions() const { return showingInstructions_; }
     bool hublineLinkHovered() const { return hublineLinkHovered_; }
     const std::optional<MarkdownEditor>& editor() const { return editor_; }
+    MarkdownEditorWindowController& editorWindow() { return *editorWindow_; }
     const std::optional<PendingDeletion>& pendingDeletion() const { return pendingDeletion_; }
     const QTimer& refreshTimer() const { return refreshTimer_; }
     const std::string& version() const { return version_; }
@@ -112,6 +116,39 @@ public:
     // The folder drag payload of one folder.
     static QString folderDragText(const std::string& folderID);
 
+    // The file list: its two lines of text, its rows' commands and their drag and drop.
+    // "Directory: " and the selected folder's path, or "Not set".
+    std::string directoryLine() const;
+    // "{n} of {m} files · Double-click to edit. Clear search to reorder."
+    std::string countLine() const;
+    FileDropState fileDropState() const;
+    bool canDropFile(const std::string& targetID) const;
+    // Starts a row drag: its payload, or none when no drag may start now.
+    std::optional<QByteArray> beginFileDrag(const std::string& fileID);
+    void setFileInsertion(std::optional<FileInsertion> insertion);
+    // A drop on a row: whether it was taken. The reorder follows once the drop event is
+    // over, and only when the payload is the one this window's drag carries.
+    bool dropFile(const std::string& targetID, const QByteArray& payload, FileInsertion::Position position);
+    // The trash button of a row: asks for confirmation.
+    void requestFileDeletion(const std::string& fileID);
+
+    // The editor window, over `parentWindow` unless another window of the app is active.
+    void openNewFile(QWidget* parentWindow);
+    void editFile(const std::string& fileID, QWidget* parentWindow);
+    // The editor's "Save": the name gets its extension, the store writes the file, and
+    // the library is refreshed with its warnings reported here, not in the editor.
+    platform::Result<void> saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
+                                        const std::string& name, const std::string& content);
+
+    // The confirmation's destructive button ("Remove Folder" or "Move to Trash"); "Cancel"
+    // and every other way of dismissing it.
+    void confirmPendingAction();
+    void cancelPendingAction();
+    // The "Organize Folder" sheet.
+    void setCategoryDraft(std::string draft);
+    void saveCategory();
+    void cancelCategoryEdit();
+
 signals:
     void foldersChanged();
     // selectedFolderID or the public library's selection changed.
@@ -121,6 +158,7 @@ signals:
     // The folder picker, a sheet, a confirmation or the editor opened or closed.
     void presentationChanged();
     void hublineLinkHoveredChanged();
+    void fileInsertionChanged();
 
 private:
     // Reads the folder file; replaces `folders` only when the list differs.
@@ -129,6 +167,9 @@ private:
     void moveFolder(size_t from, size_t to);
     bool refreshPaused() const;
     void setSelectedFolderID(std::optional<std::string> id);
+    void openEditor(MarkdownEditor editor, QWidget* parentWindow);
+    void applyFileReorder(const std::string& folderID, const std::string& draggedID, const std::string& targetID,
+                          FileInsertion::Position position);
 
     library::LibraryStore& store_;
     std::shared_ptr<const std::vector<Folder>> folders_;
@@ -150,6 +191,7 @@ private:
     bool showingInstructions_ = false;
     bool hublineLinkHovered_ = false;
     std::optional<MarkdownEditor> editor_;
+    std::unique_ptr<MarkdownEditorWindowController> editorWindow_ = std::make_unique<MarkdownEditorWindowController>();
     std::optional<PendingDeletion> pendingDeletion_;
     QTimer refreshTimer_;
     std::string version_;

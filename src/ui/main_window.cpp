@@ -3,6 +3,8 @@
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/detail_pane.h"
+#include "ui/dialogs/dialog_presenter.h"
+#include "ui/file_list/file_list_pane.h"
 #include "ui/footer_bar.h"
 #include "ui/header_band.h"
 #include "ui/sidebar_panel.h"
@@ -95,6 +97,10 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent) : QMainWindow(
     rootColumn->addWidget(body, 1);
     setCentralWidget(root);
     resize(980, 680);
+
+    detail_->setFileList(new FileListPane(contentView_));
+    connect(detail_, &DetailPane::newFileRequested, this, [this] { contentView_.openNewFile(this); });
+    new DialogPresenter(contentView_, this);
 
     addShortcuts();
     connect(footer_, &FooterBar::openURL, this, &MainWindow::openURL);

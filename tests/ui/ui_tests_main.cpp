@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // The window keeps its size in the user's settings; tests keep theirs apart.
+    // The window keeps its size in the user's settings, and Enchant its added words (GLib
+    // reads the variable once per process): tests keep theirs apart.
     char configHome[] = "/tmp/quillary-ui-config-XXXXXX";
     if (::mkdtemp(configHome)) ::setenv("XDG_CONFIG_HOME", configHome, 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

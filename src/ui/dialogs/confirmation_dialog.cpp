@@ -1,0 +1,46 @@
+#include "ui/dialogs/confirmation_dialog.h"
+
+#include "ui/dialogs/plain_message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+std::optional<ConfirmationText> confirmationText(const std::optional<std::string>& pendingFolderRemoval,
+                                                 const std::optional<PendingDeletion>& pendingDeletion) {
+    if (pendingFolderRemoval) {
+        return ConfirmationText{
+            QStringLiteral("Remove Folder?"),
+            QStringLiteral(
+                "This removes the linked folder from Quillary. No files or folders are deleted from your computer."),
+            QStringLiteral("Remove Folder")};
+    }
+    if (pendingDeletion) {
+        return ConfirmationText{QStringLiteral("Move Markdown File to Trash?"),
+                                QStringLiteral("This moves \"%1\" to the Trash. It can be recovered from there.")
+                                    .arg(QString::fromStdString(pendingDeletion->item.name)),
+                                QStringLiteral("Move to Trash")};
+    }
+    return std::nullopt;
+}
+
+QMessageBox* showConfirmationDialog(QWidget* parent, const ConfirmationText& text, std::function<void()> onConfirm,
+                                    std::function<void()> onCancel) {
+    auto* box = makePlainMessageBox(QMessageBox::Warning, text.title, text.message, parent);
+    auto* destructive = box->addButton(text.destructiveButton, QMessageBox::DestructiveRole);
+    auto* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, destructive, onConfirm = std::move(onConfirm), onCancel = std::move(onCancel)] {
+                         if (box->clickedButton() == destructive)
+                             onConfirm();
+                         else
+                             onCancel();
+                     });
+    box->open();
+    return box;
+}
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "library/library_records.h"
+#include "ui/view_records.h"
+
+#include <QAbstractListModel>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The rows of the file list. A new list of the same folder moves, inserts, removes and
+// changes rows, so that the current row and the scroll position survive a refresh.
+class FileListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        IDRole = Qt::UserRole + 1,
+        CharactersRole,    // "{n} chars"
+        EditLabelRole,     // "Edit {file name}"
+        TrashToolTipRole,  // "Move {file name} to Trash"
+        TrashLabelRole,    // "Delete {file name}"
+        InsertionRole,     // 0: no marker, 1: before, 2: after
+    };
+
+    explicit FileListModel(QObject* parent = nullptr);
+
+    // Rows that point into `owner`, which the model keeps alive: a folder of 10,000 files
+    // is shown without copying its texts.
+    void setItems(std::shared_ptr<const void> owner, std::vector<const library::MarkdownItem*> items);
+    void setItems(std::vector<library::MarkdownItem> items);
+    std::vector<library::MarkdownItem> items() const;
+    void setInsertion(const std::optional<FileInsertion>& insertion);
+    std::optional<int> rowOf(const std::string& id) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void changeRow(size_t row, const library::MarkdownItem* item);
+
+    std::shared_ptr<const void> owner_;
+    std::vector<const library::MarkdownItem*> rows_;
+    // User-perceived characters of each row's content, counted when first shown.
+    mutable std::vector<qsizetype> characters_;
+    std::optional<FileInsertion> insertion_;
+};
+
+}  // namespace ui

@@ -1,0 +1,92 @@
+#include "ui/gradient_header.h"
+
+#include "ui/appearance.h"
+#include "ui/plain_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+class Badge : public QWidget {
+public:
+    Badge(std::string_view symbol, QWidget* parent) : QWidget(parent), icon_(symbolIcon(symbol)) {
+        setFixedSize(52, 52);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(rect(), 12, 12);
+        painter.fillPath(shape, QColor(255, 255, 255, 38));
+        const QRect iconRect(13, 13, 26, 26);
+        QPixmap pixmap = icon_.pixmap(iconRect.size(), devicePixelRatioF());
+        if (pixmap.isNull()) return;
+        // White like the rest of the band, whatever colour the theme's icon has.
+        QPainter tint(&pixmap);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(pixmap.rect(), Qt::white);
+        tint.end();
+        painter.drawPixmap(iconRect, pixmap);
+    }
+
+private:
+    QIcon icon_;
+};
+
+}  // namespace
+
+GradientHeader::GradientHeader(std::string_view symbol, const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent), title_(makePlainLabel(title)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(22, 22, 22, 22);
+    row->setSpacing(14);
+    row->addWidget(new Badge(symbol, this));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(5);
+    title_->setFont(typeFont(TypeStyle::title2));
+    title_->setStyleSheet(QStringLiteral("color: white;"));
+    auto* subtitleLabel = makePlainLabel(subtitle);
+    subtitleLabel->setFont(typeFont(TypeStyle::subheadline));
+    subtitleLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 209);"));
+    texts->addWidget(title_);
+    texts->addWidget(subtitleLabel);
+    row->addLayout(texts);
+    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString GradientHeader::title() const { return title_->text(); }
+
+void GradientHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0, deepBlue());
+    gradient.setColorAt(0.5, accentBlue());
+    gradient.setColorAt(1, navy());
+    painter.fillRect(rect(), gradient);
+}
+
+void paintBodyGradient(QWidget* widget) {
+    QPainter painter(widget);
+    const QColor window = widget->palette().color(QPalette::Window);
+    QColor tint = accentBlue();
+    tint.setAlphaF(0.10f);
+    QLinearGradient gradient(widget->rect().topLeft(), widget->rect().bottomRight());
+    gradient.setColorAt(0, window);
+    gradient.setColorAt(
+        0.5, QColor::fromRgbF(window.redF() * 0.9f + tint.redF() * 0.1f, window.greenF() * 0.9f + tint.greenF() * 0.1f,
+                              window.blueF() * 0.9f + tint.blueF() * 0.1f));
+    gradient.setColorAt(1, window);
+    painter.fillRect(widget->rect(), gradient);
+}
+
+}  // namespace ui

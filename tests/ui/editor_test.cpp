@@ -1,0 +1,241 @@
+#include "ui/editor/editor_rules.h"
+#include "ui/editor/markdown_editor_view.h"
+#include "ui/editor/markdown_editor_window_controller.h"
+#include "ui/editor/markdown_text_area.h"
+#include "ui/editor/spell_checker.h"
+#include "ui/gradient_header.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+// Types text as the keyboard would, including characters QTest cannot name.
+void type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+TEST(EditorRules, SaveNameGetsTheMarkdownExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"notes", "notes.md"},
+        {"NOTES.MD", "NOTES.MD"},
+        {"draft.txt", "draft.txt.md"},
+        {"  notes.markdown \n", "notes.markdown"},
+        {" spaced name ", "spaced name.md"},
+        {"v1.2", "v1.2.md"},
+    };
+    for (const auto& [typed, saved] : cases) EXPECT_EQ(markdownFileName(typed), saved) << typed;
+    EXPECT_FALSE(canSaveName("   \n "));
+    EXPECT_TRUE(canSaveName(" a "));
+}
+
+TEST(EditorRules, PlacementTakesEightyTwoPercentOfTheParent) {
+    const QSize minimum(600, 440);
+    const QRect large = editorFrame(QRect(100, 50, 1000, 800), minimum);
+    EXPECT_EQ(large.size(), QSize(820, 656));
+    EXPECT_EQ(large.center(), QRect(100, 50, 1000, 800).center());
+    EXPECT_EQ(editorFrame(QRect(0, 0, 500, 400), minimum).size(), minimum);
+}
+
+// A save action that records what it is given and fails while `failure` is set.
+struct SaveRecorder {
+    std::vector<std::pair<std::string, std::string>> saves;
+    std::optional<platform::Error> failure;
+
+    MarkdownEditorView::SaveAction action() {
+        return [this](const std::string& name, const std::string& content) -> platform::Result<void> {
+            saves.emplace_back(name, content);
+            if (failure) return platform::failure(*failure);
+            return {};
+        };
+    }
+};
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    MarkdownEditorView* open(const MarkdownEditor& editor, QWidget* parent = nullptr) {
+        controller.show(editor, parent, recorder.action(), [this] { ++closes; });
+        // Window shortcuts (Escape, Ctrl+S) need the window to be the active one.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+        return controller.window();
+    }
+
+    static MarkdownEditor existing() { return {QUuid::createUuid(), "notes.md", "notes.md", "Hello"}; }
+
+    SaveRecorder recorder;
+    MarkdownEditorWindowController controller;
+    int closes = 0;
+};
+
+TEST_F(EditorWindowTest, TitlesCountAndFont) {
+    auto* view = open({QUuid::createUuid(), std::nullopt, "", ""});
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("New Markdown File"));
+    EXPECT_EQ(view->header()->title(), QStringLiteral("New Markdown File"));
+    EXPECT_FALSE(view->saveButton()->isEnabled());
+    EXPECT_EQ(view->size(), QSize(900, 650));
+    EXPECT_EQ(view->minimumSize(), QSize(600, 440));
+    EXPECT_TRUE(QFontInfo(view->textArea()->font()).fixedPitch());
+
+    view->textArea()->setFocus();
+    type(view->textArea(), QStringLiteral("Cafe\u0301"));
+    EXPECT_EQ(view->characterCountLabel()->text(), QStringLiteral("4 characters"));
+    QTest::keyClick(view->textArea(), Qt::Key_Return);
+    QTest::keyClick(view->textArea(), Qt::Key_Return, Qt::ShiftModifier);
+    type(view->textArea(), QStringLiteral("a\u00A0b"));
+    EXPECT_EQ(view->content(), QStringLiteral("Cafe\u0301\n\na\u00A0b"));
+    EXPECT_EQ(view->characterCountLabel()->text(), QStringLiteral("9 characters"));
+    EXPECT_TRUE(recorder.saves.empty());  // Return in the text is a line break
+
+    view->close();
+    ASSERT_TRUE(view->discardQuestion() != nullptr);
+    view->discardQuestion()->close();
+}
+
+TEST_F(EditorWindowTest, OpensOverItsParentAndOnlyOnce) {
+    QWidget parent;
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    // The rule works on the frame, decorations included.
+    const QSize decorations = parent.frameGeometry().size() - parent.geometry().size();
+    parent.setGeometry(100, 100, 1000 - decorations.width(), 800 - decorations.height());
+    ASSERT_EQ(parent.frameGeometry().size(), QSize(1000, 800));
+    auto* view = open(existing(), &parent);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Edit Markdown File"));
+    EXPECT_EQ(view->frameGeometry().size(), QSize(820, 656));
+
+    int secondCloses = 0;
+    controller.show({QUuid::createUuid(), std::nullopt, "", ""}, &parent, recorder.action(), [&] { ++secondCloses; });
+    EXPECT_EQ(controller.window(), view);
+    view->close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(secondCloses, 0);
+}
+
+TEST_F(EditorWindowTest, SaveByKeysAndCloseOnce) {
+    auto* view = open(existing());
+    view->nameField()->setText(QStringLiteral(" renamed "));
+    QTest::keySequence(view, QKeySequence::Save);
+    ASSERT_EQ(recorder.saves.size(), 1u);
+    EXPECT_EQ(recorder.saves[0], std::pair(std::string(" renamed "), std::string("Hello")));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(controller.window(), nullptr);
+
+    view = open(existing());
+    QTest::keyClick(view->nameField(), Qt::Key_Return);
+    EXPECT_EQ(recorder.saves.size(), 2u);
+    EXPECT_EQ(closes, 2);
+}
+
+TEST_F(EditorWindowTest, FailedSaveKeepsEverythingTyped) {
+    recorder.failure = platform::Error{"Corvanti", 8, "A file named <i>b</i>.md already exists."};
+    auto* view = open(existing());
+    view->nameField()->setText(QStringLiteral("<i>b</i>.md"));
+    view->textArea()->setFocus();
+    view->textArea()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view->textArea(), QStringLiteral(" world"));
+    view->saveButton()->click();
+
+    ASSERT_NE(view->alert(), nullptr);
+    EXPECT_EQ(view->alert()->text(), QStringLiteral("Unable to save Markdown file"));
+    EXPECT_EQ(view->alert()->informativeText(), QStringLiteral("A file named <i>b</i>.md already exists."));
+    EXPECT_EQ(view->saveError(), QStringLiteral("A file named <i>b</i>.md already exists."));
+    EXPECT_EQ(controller.window(), view);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(view->name(), QStringLiteral("<i>b</i>.md"));
+    EXPECT_EQ(view->content(), QStringLiteral("Hello world"));
+
+    view->alert()->buttons().first()->click();
+    EXPECT_FALSE(view->saveError().has_value());
+}
+
+TEST_F(EditorWindowTest, UntouchedEditorClosesAtOnce) {
+    for (auto close :
+         {+[](MarkdownEditorView* v) { QTest::keyClick(v, Qt::Key_Escape); },
+          +[](MarkdownEditorView* v) { v->cancelButton()->click(); }, +[](MarkdownEditorView* v) { v->close(); }}) {
+        auto* view = open(existing());
+        view->show();
+        close(view);
+        EXPECT_EQ(controller.window(), nullptr);
+    }
+    EXPECT_EQ(closes, 3);
+    EXPECT_TRUE(recorder.saves.empty());
+}
+
+TEST_F(EditorWindowTest, ChangesAreDiscardedOnlyWhenTheUserSaysSo) {
+    auto* view = open(existing());
+    view->textArea()->setFocus();
+    QTest::keyClicks(view->textArea(), QStringLiteral("!"));
+
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_NE(view->discardQuestion(), nullptr);
+    EXPECT_EQ(view->discardQuestion()->text(), QStringLiteral("Discard changes?"));
+    QAbstractButton* keep = nullptr;
+    QAbstractButton* discard = nullptr;
+    for (auto* button : view->discardQuestion()->buttons()) {
+        if (button->text() == QStringLiteral("Keep Editing")) keep = button;
+        if (button->text() == QStringLiteral("Discard")) discard = button;
+    }
+    ASSERT_TRUE(keep && discard);
+    keep->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.window(), view);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(view->content(), QStringLiteral("!Hello"));
+
+    view->close();  // the window's close button
+    ASSERT_NE(view->discardQuestion(), nullptr);
+    for (auto* button : view->discardQuestion()->buttons())
+        if (button->text() == QStringLiteral("Discard")) button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.window(), nullptr);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(recorder.saves.empty());
+}
+
+TEST_F(EditorWindowTest, TypingBackTheOpeningTextCountsAsUntouched) {
+    auto* view = open(existing());
+    view->textArea()->setFocus();
+    QTest::keyClick(view->textArea(), Qt::Key_End);
+    QTest::keyClicks(view->textArea(), QStringLiteral("x"));
+    QTest::keyClick(view->textArea(), Qt::Key_Backspace);
+    EXPECT_FALSE(view->hasChanges());
+    view->cancelButton()->click();
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(EditorWindowTest, WindowsLineEndingsSurviveAnEdit) {
+    auto* view = open({QUuid::createUuid(), "crlf.md", "crlf.md", "one\r\ntwo\r\n"});
+    EXPECT_FALSE(view->hasChanges());
+    view->textArea()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view->textArea(), QStringLiteral("x"));
+    QTest::keyClick(view->textArea(), Qt::Key_Return);
+    view->saveButton()->click();
+    ASSERT_EQ(recorder.saves.size(), 1u);
+    EXPECT_EQ(recorder.saves[0].second, "one\r\ntwo\r\nx\r\n");
+}
+
+TEST(MarkdownTextArea, OutsideChangeKeepsTheSelection) {
+    MarkdownTextArea area(std::make_shared<SpellChecker>(std::vector<std::string>{}));
+    area.setContent(QStringLiteral("one two three"));
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    area.setTextCursor(cursor);
+    area.setContent(QStringLiteral("one two three four"));
+    EXPECT_EQ(area.textCursor().selectedText(), QStringLiteral("two"));
+    EXPECT_EQ(area.characterCount(), 18);
+    area.setContent(QStringLiteral("on"));
+    EXPECT_EQ(area.textCursor().position(), 2);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,252 @@
+// The window's commands of the file list, the editor and the dialogs, on a real store
+// in a temporary container.
+#include "ui/content_view.h"
+#include "ui/editor/markdown_editor_view.h"
+#include "ui/eliding_label.h"
+#include "ui/file_list/file_list_model.h"
+#include "ui/file_list/file_list_pane.h"
+#include "ui/file_list/file_list_view.h"
+
+#include "library/category_paths.h"
+#include "support/test_environment.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+using Position = FileInsertion::Position;
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(home / "data/group.com.corvanti.quillary");
+        for (const char* folder : {"First", "Second"}) {
+            std::filesystem::create_directories(home / folder);
+            for (const char* file : {"A.md", "B.md", "C.md"})
+                testing_support::writeText(home / folder + "/" + file, file);
+        }
+        store = std::make_unique<library::LibraryStore>(home / "data/group.com.corvanti.quillary");
+        first = *store->addFolder(home / "First", std::nullopt);
+        second = *store->addFolder(home / "Second", std::nullopt);
+        view = std::make_unique<ContentView>(*store, "1.0");
+        ASSERT_TRUE(view->loadLibrary());
+        view->selectFolder(first);
+    }
+
+    std::vector<std::string> order() const {
+        std::vector<std::string> ids;
+        for (const auto& item : view->selectedFolder()->items) ids.push_back(item.id);
+        return ids;
+    }
+
+    // Drags `dragged` onto `target` and lets the reorder follow the drop.
+    bool drag(const std::string& dragged, const std::string& target, Position position) {
+        const auto payload = view->beginFileDrag(dragged);
+        if (!payload) return false;
+        const bool taken = view->dropFile(target, *payload, position);
+        QCoreApplication::processEvents();
+        return taken;
+    }
+
+    testing_support::TempDir home;
+    testing_support::ScopedEnvironment dataHome{"XDG_DATA_HOME", home / "data"};
+    std::unique_ptr<library::LibraryStore> store;
+    std::unique_ptr<ContentView> view;
+    std::string first;
+    std::string second;
+};
+
+const std::string A = "linked:A.md", B = "linked:B.md", C = "linked:C.md";
+
+TEST_F(FileCommandsTest, DropsStoreTheNewOrderAndNoOpsStoreNothing) {
+    EXPECT_TRUE(drag(A, B, Position::before));
+    EXPECT_TRUE(drag(B, A, Position::after));
+    EXPECT_EQ(view->selectedFolder()->sortOrder, library::SortOrder::ascending);  // no store call
+
+    EXPECT_TRUE(drag(A, C, Position::after));
+    EXPECT_EQ(order(), (std::vector{B, C, A}));
+    EXPECT_EQ(view->selectedFolder()->sortOrder, library::SortOrder::custom);
+    EXPECT_TRUE(drag(A, B, Position::before));
+    EXPECT_EQ(order(), (std::vector{A, B, C}));
+    EXPECT_FALSE(view->draggedFileID().has_value());
+    EXPECT_FALSE(view->draggedFileFolderID().has_value());
+}
+
+TEST_F(FileCommandsTest, PaneShowsTheFolderAndTakesADrop) {
+    FileListPane pane(*view);
+    pane.resize(500, 400);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    EXPECT_EQ(pane.directoryLine()->text(), QString::fromStdString("Directory: " + home / "First"));
+    EXPECT_EQ(pane.countLine()->text(),
+              QStringLiteral("3 of 3 files · Double-click to edit. Clear search to reorder."));
+
+    const auto payload = view->beginFileDrag(A);
+    ASSERT_TRUE(payload);
+    FileDragMimeData data(*payload, QStringLiteral("A.md"));
+    FileListView* list = pane.list();
+    const QRect row = list->visualRect(pane.model()->index(2));
+    const QPoint lowerHalf(row.center().x(), row.top() + row.height() * 3 / 4);
+    QDragEnterEvent enter(lowerHalf, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_EQ(view->fileInsertion(), (FileInsertion{C, Position::after}));
+    EXPECT_EQ(pane.model()->index(2).data(FileListModel::InsertionRole).toInt(), 2);
+    QDropEvent drop(lowerHalf, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(order(), (std::vector{B, C, A}));
+    EXPECT_FALSE(view->fileInsertion().has_value());
+    EXPECT_EQ(pane.model()->index(2).data(FileListModel::IDRole).toString().toStdString(), A);
+}
+
+TEST_F(FileCommandsTest, DropsThatDoNotBelongAreIgnored) {
+    // Onto its own row.
+    ASSERT_TRUE(view->beginFileDrag(A));
+    EXPECT_FALSE(view->canDropFile(A));
+
+    // A payload that is not the one this drag carries.
+    EXPECT_TRUE(view->dropFile(C, QByteArray::fromStdString(fileDragPayload(second, A)), Position::after));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order(), (std::vector{A, B, C}));
+
+    // Another folder selected during the drag.
+    const auto payload = view->beginFileDrag(A);
+    view->selectFolder(second);
+    EXPECT_FALSE(view->canDropFile(C));
+    EXPECT_FALSE(view->dropFile(C, *payload, Position::after));
+
+    // A search of spaces alone filters nothing but switches reordering off.
+    view->setSearch(QStringLiteral("  "));
+    EXPECT_EQ(view->visibleItems().size(), 3u);
+    EXPECT_FALSE(view->beginFileDrag(A).has_value());
+    EXPECT_EQ(view->countLine(), "3 of 3 files · Double-click to edit. Clear search to reorder.");
+}
+
+TEST_F(FileCommandsTest, LinesWithoutAFolder) {
+    EXPECT_EQ(view->directoryLine(), "Directory: " + home / "First");
+    ASSERT_TRUE(store->removeFolder(first));
+    ASSERT_TRUE(store->removeFolder(second));
+    view->refreshLibrary();
+    EXPECT_EQ(view->directoryLine(), "Directory: Not set");
+    EXPECT_EQ(view->countLine(), "0 of 0 files · Double-click to edit. Clear search to reorder.");
+}
+
+TEST_F(FileCommandsTest, SaveNamesAndATakenName) {
+    ASSERT_TRUE(view->saveToFolder(first, std::nullopt, " notes ", "new"));
+    EXPECT_TRUE(std::filesystem::exists(home / "First/notes.md"));
+    ASSERT_TRUE(view->saveToFolder(first, std::nullopt, "draft.txt", "x"));
+    EXPECT_TRUE(std::filesystem::exists(home / "First/draft.txt.md"));
+
+    // Through the editor window: the message shows in it and nothing is lost.
+    view->editFile(A, nullptr);
+    ASSERT_TRUE(view->editor().has_value());
+    auto* window = view->editorWindow().window();
+    ASSERT_NE(window, nullptr);
+    window->nameField()->setText(QStringLiteral("B.md"));
+    window->saveButton()->click();
+    ASSERT_NE(window->alert(), nullptr);
+    EXPECT_EQ(window->alert()->informativeText(), QStringLiteral("A file named B.md already exists."));
+    EXPECT_EQ(view->editorWindow().window(), window);
+    EXPECT_EQ(window->name(), QStringLiteral("B.md"));
+    EXPECT_EQ(testing_support::readText(home / "First/B.md"), "B.md");
+    EXPECT_EQ(testing_support::readText(home / "First/A.md"), "A.md");
+
+    window->alert()->buttons().first()->click();
+    window->nameField()->setText(QStringLiteral("renamed"));
+    window->saveButton()->click();
+    EXPECT_EQ(view->editorWindow().window(), nullptr);
+    EXPECT_FALSE(view->editor().has_value());
+    EXPECT_TRUE(std::filesystem::exists(home / "First/renamed.md"));
+    EXPECT_FALSE(std::filesystem::exists(home / "First/A.md"));
+}
+
+TEST_F(FileCommandsTest, OneEditorAtATime) {
+    view->openNewFile(nullptr);
+    auto* window = view->editorWindow().window();
+    view->editFile(B, nullptr);
+    EXPECT_EQ(view->editorWindow().window(), window);
+    EXPECT_FALSE(view->editor()->originalName.has_value());
+    window->cancelButton()->click();
+    EXPECT_FALSE(view->editor().has_value());
+}
+
+TEST_F(FileCommandsTest, TrashAsksFirstAndReportsAVanishedFile) {
+    view->requestFileDeletion(B);
+    ASSERT_TRUE(view->pendingDeletion().has_value());
+    view->cancelPendingAction();
+    EXPECT_FALSE(view->pendingDeletion().has_value());
+    EXPECT_FALSE(view->pendingFolderRemoval().has_value());
+    EXPECT_TRUE(std::filesystem::exists(home / "First/B.md"));
+    EXPECT_EQ(view->selectedFolder()->items.size(), 3u);
+
+    view->requestFileDeletion(B);
+    view->confirmPendingAction();
+    EXPECT_FALSE(std::filesystem::exists(home / "First/B.md"));
+    EXPECT_EQ(order(), (std::vector{A, C}));
+    EXPECT_FALSE(view->error().has_value());
+
+    view->requestFileDeletion(C);
+    std::filesystem::remove(home / "First/C.md");
+    view->confirmPendingAction();
+    EXPECT_EQ(view->error(), "The file no longer exists. Refresh the library.");
+}
+
+TEST_F(FileCommandsTest, FolderRemovalWinsAndRemovesOnlyTheLink) {
+    view->requestFileDeletion(B);
+    view->requestFolderRemoval();
+    view->confirmPendingAction();
+    EXPECT_FALSE(view->pendingDeletion().has_value());
+    EXPECT_EQ(view->folders().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(home / "First/B.md"));
+}
+
+TEST_F(FileCommandsTest, CategoryDrafts) {
+    const std::string hundred(100, 'x');
+    std::string twelve, thirteen;
+    for (int i = 0; i < 12; ++i) twelve += (i ? " / " : "") + hundred;
+    thirteen = twelve + " / x";
+    struct Case {
+        std::string draft;
+        std::optional<std::vector<std::string>> stored;  // none: refused with the message
+    };
+    const Case cases[] = {
+        {"Development / \t / Java", std::vector<std::string>{"Development", "Java"}},
+        {"Development /  / Java ", std::vector<std::string>{"Development", "Java"}},
+        {"   ", std::vector<std::string>{}},
+        {twelve, std::vector<std::string>(12, hundred)},
+        {thirteen, std::nullopt},
+        {std::string(101, 'y'), std::nullopt},
+        {"Tab\tinside", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        view->beginCategoryEdit(first);
+        view->setCategoryDraft(c.draft);
+        view->dismissError();
+        ASSERT_TRUE(store->setCategory(first, std::vector<std::string>{"Before"}));
+        view->refreshLibrary();
+        view->saveCategory();
+        EXPECT_FALSE(view->categoryEditor());
+        const auto& folder = *std::ranges::find_if(view->folders(), [&](const auto& f) { return f.id == first; });
+        if (c.stored) {
+            EXPECT_FALSE(view->error().has_value()) << c.draft;
+            EXPECT_EQ(folder.category.value_or(std::vector<std::string>{}), *c.stored) << c.draft;
+        } else {
+            EXPECT_EQ(view->error(), library::invalidCategoryPathMessage) << c.draft;
+            EXPECT_EQ(folder.category, (std::vector<std::string>{"Before"})) << c.draft;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ui
