@@ -1,0 +1,159 @@
+#include "ui/public_library/remote_library_pane.h"
+
+#include "public_library/public_library_state.h"
+#include "ui/public_library/copy_remote_prompt.h"
+#include "ui/public_library/middle_elided_label.h"
+#include "ui/public_library/remote_library_style.h"
+#include "ui/public_library/remote_prompt_list_model.h"
+#include "ui/public_library/remote_prompt_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+constexpr const char* libraryName = "Corvanti Library";
+
+QLabel* plainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QToolButton* smallBorderedButton(std::string_view symbol, const QString& toolTip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(remote_style::symbol(symbol));
+    button->setIconSize({14, 14});
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    return button;
+}
+
+}  // namespace
+
+RemoteLibraryPane::RemoteLibraryPane(PublicLibraryState& state, QWidget* parent)
+    : QWidget(parent), state_(state), breadcrumb_(new MiddleElidedLabel(this)), title_(plainLabel(this)),
+      help_(smallBorderedButton("questionmark.circle", QStringLiteral("Instructions"), this)),
+      refresh_(smallBorderedButton("arrow.clockwise", QStringLiteral("Refresh Corvanti Library"), this)),
+      search_(new QLineEdit(this)), status_(plainLabel(this)), progress_(new QProgressBar(this)), hint_(plainLabel(this)),
+      list_(new QListView(this)), model_(new RemotePromptListModel(this)), count_(plainLabel(this)) {
+    breadcrumb_->setFont(remote_style::caption(font()));
+    remote_style::makeSecondary(breadcrumb_);
+    title_->setFont(remote_style::title2(font()));
+
+    auto* cloud = plainLabel(this);
+    cloud->setPixmap(remote_style::symbol("cloud").pixmap(14, 14));
+    auto* readOnly = plainLabel(this);
+    readOnly->setText(QStringLiteral("Official prompts · Read-only"));
+    readOnly->setFont(remote_style::subheadline(font()));
+    remote_style::makeSecondary(readOnly);
+    connect(help_, &QToolButton::clicked, this, &RemoteLibraryPane::instructionsRequested);
+    connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
+
+    search_->setPlaceholderText(QStringLiteral("Search prompts"));
+    search_->setClearButtonEnabled(true);
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        renderItems();
+        emit searchEdited(text);
+    });
+
+    status_->setFont(remote_style::caption(font()));
+    status_->setWordWrap(true);
+    remote_style::makeSecondary(status_);
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    progress_->setMaximumSize(80, 6);
+    progress_->setAccessibleName(QStringLiteral("Loading prompts"));
+    hint_->setText(QStringLiteral(
+        "Browse official prompts for Corvanti Hubline and Corvanti Apps when the public catalog is available."));
+    hint_->setWordWrap(true);
+    remote_style::makeSecondary(hint_);
+
+    auto* rows = new RemotePromptRow(list_);
+    list_->setModel(model_);
+    list_->setItemDelegate(rows);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setMouseTracking(true);
+    list_->setAccessibleName(QStringLiteral("Prompts"));
+    auto previewRow = [this](const QModelIndex& index) {
+        if (index.isValid()) emit previewRequested(model_->item(index.row()));
+    };
+    connect(rows, &RemotePromptRow::previewRequested, this, previewRow);
+    connect(list_, &QListView::activated, this, previewRow);
+    connect(rows, &RemotePromptRow::copyRequested, this,
+            [this](const QModelIndex& index) { copyRemotePrompt(model_->item(index.row())); });
+    auto* copyCurrent = new QShortcut(QKeySequence::Copy, list_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(copyCurrent, &QShortcut::activated, this, [this] {
+        if (const auto current = list_->currentIndex(); current.isValid()) copyRemotePrompt(model_->item(current.row()));
+    });
+
+    count_->setFont(remote_style::caption(font()));
+    remote_style::makeSecondary(count_);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(6);
+    header->addWidget(cloud);
+    header->addWidget(readOnly);
+    header->addStretch();
+    header->addWidget(help_);
+    header->addWidget(refresh_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(breadcrumb_);
+    layout->addWidget(title_);
+    layout->addLayout(header);
+    layout->addWidget(search_);
+    layout->addWidget(status_);
+    layout->addWidget(progress_);
+    layout->addWidget(hint_);
+    layout->addWidget(list_, 1);
+    layout->addWidget(count_);
+
+    connect(&state_, &PublicLibraryState::changed, this, &RemoteLibraryPane::render);
+    render();
+}
+
+void RemoteLibraryPane::setSearch(const QString& search) {
+    if (search == search_->text()) return;
+    search_->setText(search);
+    renderItems();
+}
+
+void RemoteLibraryPane::render() {
+    const RemoteCategory* category = state_.selectedRemoteCategory();
+    QStringList crumbs{QString::fromLatin1(libraryName)};
+    if (category)
+        for (const auto& level : category->path) crumbs.append(QString::fromStdString(level));
+    breadcrumb_->setText(crumbs.join(QStringLiteral(" / ")));
+    title_->setText(category && !category->path.empty() ? QString::fromStdString(category->path.back())
+                                                        : QString::fromLatin1(libraryName));
+
+    refresh_->setEnabled(!state_.remoteCatalogLoading());
+    status_->setText(QString::fromStdString(state_.remoteItemsStatus()));
+    status_->setVisible(!state_.remoteItemsStatus().empty());
+    progress_->setVisible(state_.remoteItemsLoading() && state_.remoteItems().empty());
+    hint_->setVisible(category == nullptr);
+    renderItems();
+}
+
+void RemoteLibraryPane::renderItems() {
+    const auto visible = itemsMatching(state_.remoteItems(), search_->text());
+    model_->setItems(visible, state_.selectedRemoteCategory());
+    count_->setText(QStringLiteral("%1 prompts").arg(visible.size()));
+}
+
+}  // namespace ui

@@ -1,0 +1,132 @@
+#include "ui/public_library/remote_library_section.h"
+
+#include "public_library/public_library_state.h"
+#include "ui/public_library/fitted_tree_view.h"
+#include "ui/public_library/remote_category_row.h"
+#include "ui/public_library/remote_category_tree_model.h"
+#include "ui/public_library/remote_library_style.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+void expandNewGroups(QTreeView* tree, const QModelIndex& parent, int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        const auto index = tree->model()->index(row, 0, parent);
+        if (tree->model()->rowCount(index) == 0) continue;
+        tree->expand(index);
+        expandNewGroups(tree, index, 0, tree->model()->rowCount(index) - 1);
+    }
+}
+
+}  // namespace
+
+RemoteLibrarySection::RemoteLibrarySection(PublicLibraryState& state, QWidget* parent)
+    : QWidget(parent), state_(state), library_(new QToolButton(this)), refresh_(new QToolButton(this)),
+      progress_(new QProgressBar(this)), status_(new QLabel(this)), tree_(new FittedTreeView(this)),
+      model_(new RemoteCategoryTreeModel(this)) {
+    library_->setText(QStringLiteral("Corvanti Library"));
+    library_->setIcon(remote_style::tinted(remote_style::symbol("cloud"), remote_style::accentBlue(), 16));
+    library_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    library_->setAutoRaise(true);
+    library_->setFont(remote_style::headline(font()));
+    QPalette accent = library_->palette();
+    accent.setColor(QPalette::ButtonText, remote_style::accentBlue());
+    library_->setPalette(accent);
+    connect(library_, &QToolButton::clicked, this, [this] { state_.openPublicLibrary(); });
+
+    refresh_->setIcon(remote_style::symbol("arrow.clockwise"));
+    refresh_->setAutoRaise(true);
+    refresh_->setToolTip(QStringLiteral("Refresh Corvanti Library"));
+    refresh_->setAccessibleName(QStringLiteral("Refresh Corvanti Library"));
+    connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
+
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    progress_->setMaximumSize(80, 6);
+    progress_->setAccessibleName(QStringLiteral("Loading Corvanti Library"));
+
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    status_->setFont(remote_style::caption(font()));
+    remote_style::makeSecondary(status_);
+
+    tree_->setModel(model_);
+    tree_->setItemDelegate(new RemoteCategoryRow(tree_));
+    tree_->setSelectionMode(QAbstractItemView::NoSelection);
+    tree_->setExpandsOnDoubleClick(false);
+    tree_->setAccessibleName(QStringLiteral("Corvanti Library categories"));
+    connect(model_, &QAbstractItemModel::rowsInserted, tree_,
+            [this](const QModelIndex& parent, int first, int last) { expandNewGroups(tree_, parent, first, last); });
+    connect(tree_, &QTreeView::clicked, this, &RemoteLibrarySection::choose);
+    tree_->installEventFilter(this);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(library_);
+    header->addStretch();
+    header->addWidget(refresh_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addLayout(header);
+    layout->addWidget(progress_);
+    layout->addWidget(status_);
+    layout->addWidget(tree_);
+
+    connect(&state_, &PublicLibraryState::changed, this, &RemoteLibrarySection::render);
+    render();
+}
+
+void RemoteLibrarySection::choose(const QModelIndex& index) {
+    const auto leaf = index.data(RemoteCategoryTreeModel::LeafIDRole);
+    if (leaf.isValid())
+        state_.selectRemoteCategory(leaf.toString().toStdString());
+    else if (index.isValid())
+        tree_->setExpanded(index, !tree_->isExpanded(index));
+}
+
+bool RemoteLibrarySection::eventFilter(QObject* watched, QEvent* event) {
+    // The keyboard's way of clicking the current row.
+    if (watched == tree_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            choose(tree_->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RemoteLibrarySection::render() {
+    refresh_->setEnabled(!state_.remoteCatalogLoading());
+    progress_->setVisible(state_.remoteCatalogLoading() && state_.remoteCategories().empty());
+    status_->setText(QString::fromStdString(state_.remoteCatalogStatus()));
+    status_->setVisible(!state_.remoteCatalogStatus().empty());
+
+    // The tree only depends on the categories' ids and paths, which change rarely.
+    std::vector<SidebarEntry> entries;
+    entries.reserve(state_.remoteCategories().size());
+    for (const auto& category : state_.remoteCategories()) entries.push_back({category.id, category.path});
+    const bool sameTree = std::ranges::equal(entries, shownEntries_, [](const auto& a, const auto& b) {
+        return a.leafID == b.leafID && a.path == b.path;
+    });
+    if (!sameTree) {
+        model_->setTree(buildSidebarTree(entries, "remote"));
+        shownEntries_ = std::move(entries);
+    }
+    model_->setSelectedLeaf(state_.remoteSelected() ? state_.selectedRemoteID() : std::nullopt);
+    tree_->setVisible(!shownEntries_.empty());
+}
+
+}  // namespace ui

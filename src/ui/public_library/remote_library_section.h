@@ -1,0 +1,51 @@
+#pragma once
+
+#include "library/category_paths.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class PublicLibraryState;
+class QLabel;
+class QProgressBar;
+class QToolButton;
+
+namespace ui {
+
+class FittedTreeView;
+class RemoteCategoryTreeModel;
+
+// The public library's part of the sidebar: the "Corvanti Library" entry, its refresh
+// button, loading indicator and status line, and the catalog's categories as a tree.
+class RemoteLibrarySection : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RemoteLibrarySection(PublicLibraryState& state, QWidget* parent = nullptr);
+
+    QToolButton* libraryButton() const { return library_; }
+    QToolButton* refreshButton() const { return refresh_; }
+    QProgressBar* progress() const { return progress_; }
+    QLabel* status() const { return status_; }
+    FittedTreeView* tree() const { return tree_; }
+    RemoteCategoryTreeModel* treeModel() const { return model_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(const QModelIndex& index);
+    void render();
+
+    PublicLibraryState& state_;
+    QToolButton* library_;
+    QToolButton* refresh_;
+    QProgressBar* progress_;
+    QLabel* status_;
+    FittedTreeView* tree_;
+    RemoteCategoryTreeModel* model_;
+    std::vector<SidebarEntry> shownEntries_;
+};
+
+}  // namespace ui

@@ -1,0 +1,297 @@
+#include "network_fixture.h"
+
+#include "public_library/public_library_state.h"
+#include "public_library/remote_cache.h"
+#include "ui/public_library/fitted_tree_view.h"
+#include "ui/public_library/middle_elided_label.h"
+#include "ui/public_library/remote_category_tree_model.h"
+#include "ui/public_library/remote_library_pane.h"
+#include "ui/public_library/remote_library_section.h"
+#include "ui/public_library/remote_prompt_list_model.h"
+#include "ui/public_library/remote_prompt_preview.h"
+#include "ui/public_library/remote_prompt_row.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using namespace ui;
+
+// The public library's views side by side, wired to one state the way the window
+// wires them: the search text is cleared by the state, a preview opens as a sheet.
+struct Browser {
+    explicit Browser(PublicLibraryConnection connection) : state(std::move(connection)) {
+        section = new RemoteLibrarySection(state);
+        section->setFixedWidth(240);
+        pane = new RemoteLibraryPane(state);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(section, 0, Qt::AlignTop);
+        layout->addWidget(pane, 1);
+        QObject::connect(&state, &PublicLibraryState::searchCleared, pane, [this] { pane->setSearch({}); });
+        QObject::connect(pane, &RemoteLibraryPane::previewRequested, &window, [this](const MarkdownItem& item) {
+            preview = new RemotePromptPreview(item, &window);
+            preview->setAttribute(Qt::WA_DeleteOnClose);
+            preview->open();
+        });
+        window.resize(900, 600);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    bool idle() const { return !state.remoteCatalogLoading() && !state.remoteItemsLoading(); }
+    int rows() const { return pane->listModel()->rowCount(); }
+    QString rowName(int row) const { return pane->listModel()->index(row).data().toString(); }
+
+    void clickLeaf(const std::string& categoryID) {
+        const auto index = section->treeModel()->indexOfLeaf(categoryID);
+        ASSERT_TRUE(index.isValid()) << categoryID;
+        QTest::mouseClick(section->tree()->viewport(), Qt::LeftButton, {}, section->tree()->visualRect(index).center());
+    }
+
+    // Clicks the part of a prompt row that does `target`.
+    void clickRow(int row, RemotePromptRow::Target target) {
+        QListView* list = pane->list();
+        const auto index = pane->listModel()->index(row);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.font = list->font();
+        option.rect = list->visualRect(index);
+        for (int y = option.rect.top(); y <= option.rect.bottom(); ++y)
+            for (int x = option.rect.left(); x <= option.rect.right(); ++x)
+                if (RemotePromptRow::targetAt(option, index, {x, y}) == target)
+                    return QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, {x, y});
+        FAIL() << "no such target in row " << row;
+    }
+
+    PublicLibraryState state;
+    QWidget window;
+    RemoteLibrarySection* section;
+    RemoteLibraryPane* pane;
+    QPointer<RemotePromptPreview> preview;
+};
+
+class RemoteLibraryViewsTest : public NetworkTest {
+protected:
+    void serveItems(const RemoteCategory& record, LoopbackServer::Delivery delivery = LoopbackServer::Delivery::whole) {
+        for (const auto& prompt : record.prompts)
+            serve(QByteArray::fromStdString(prompt.path), {200, QByteArray::fromStdString("# " + prompt.name + "\n\nBody of " + prompt.id), {}, delivery});
+    }
+    static RemoteCategory named(RemoteCategory record, std::vector<std::string> path,
+                                std::vector<std::pair<std::string, std::optional<std::string>>> prompts) {
+        record.path = std::move(path);
+        for (size_t i = 0; i < prompts.size(); ++i) {
+            record.prompts[i].name = prompts[i].first;
+            record.prompts[i].description = prompts[i].second;
+        }
+        return record;
+    }
+};
+
+TEST_F(RemoteLibraryViewsTest, FirstStartOfflineWithoutCache) {
+    Browser browser(connection(closedPort()));
+    browser.state.loadRemoteCatalog();
+    EXPECT_TRUE(browser.section->progress()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    EXPECT_FALSE(browser.section->progress()->isVisible());
+    EXPECT_TRUE(browser.section->status()->isVisible());
+    EXPECT_EQ(browser.section->status()->text(), "Public library unavailable. Refresh to retry.");
+    EXPECT_FALSE(browser.section->tree()->isVisible());
+
+    QTest::mouseClick(browser.section->libraryButton(), Qt::LeftButton);
+    EXPECT_TRUE(browser.state.remoteSelected());
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    EXPECT_EQ(browser.pane->breadcrumb()->text(), "Corvanti Library");
+    EXPECT_EQ(browser.pane->title()->text(), "Corvanti Library");
+    EXPECT_TRUE(browser.pane->hint()->isVisible());
+    EXPECT_EQ(browser.pane->hint()->text(),
+              "Browse official prompts for Corvanti Hubline and Corvanti Apps when the public catalog is available.");
+    EXPECT_EQ(browser.rows(), 0);
+    EXPECT_EQ(browser.pane->count()->text(), "0 prompts");
+}
+
+TEST_F(RemoteLibraryViewsTest, CategoryTreeBreadcrumbAndPlainTexts) {
+    const auto emails = named(category("emails", {"markup", "plain"}), {"Marketing", "Emails"},
+                              {{"<b>x</b>", "<i>about</i> & more"}, {"Plain", std::nullopt}});
+    const auto other = named(category("other", {"o"}), {"<u>Other"}, {{"O", std::nullopt}});
+    serveCatalog({1, {emails, other}});
+    serveItems(emails);
+    Browser browser(connection());
+    browser.state.loadRemoteCatalog();
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+
+    auto* model = browser.section->treeModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    const auto marketing = model->index(0, 0);
+    EXPECT_EQ(marketing.data().toString(), "Marketing");
+    EXPECT_FALSE(marketing.data(RemoteCategoryTreeModel::LeafIDRole).isValid());
+    EXPECT_TRUE(browser.section->tree()->isExpanded(marketing));
+    EXPECT_EQ(model->index(0, 0, marketing).data().toString(), "Emails");
+    EXPECT_EQ(model->index(1, 0).data().toString(), "<u>Other");
+    EXPECT_EQ(model->index(1, 0).data(RemoteCategoryTreeModel::LeafIDRole).toString(), "other");
+    EXPECT_GE(browser.section->tree()->height(), browser.section->tree()->sizeHint().height());
+
+    browser.clickLeaf("emails");
+    EXPECT_EQ(browser.state.selectedRemoteID(), "emails");
+    EXPECT_TRUE(model->index(0, 0, marketing).data(RemoteCategoryTreeModel::SelectedRole).toBool());
+    EXPECT_FALSE(model->index(1, 0).data(RemoteCategoryTreeModel::SelectedRole).toBool());
+    EXPECT_EQ(browser.pane->breadcrumb()->text(), "Corvanti Library / Marketing / Emails");
+    EXPECT_EQ(browser.pane->title()->text(), "Emails");
+    EXPECT_FALSE(browser.pane->hint()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    ASSERT_EQ(browser.rows(), 2);
+    EXPECT_EQ(browser.rowName(0), "<b>x</b>");
+    EXPECT_EQ(browser.pane->count()->text(), "2 prompts");
+
+    // A prompt without description is its name alone, one line high.
+    auto* list = browser.pane->list();
+    EXPECT_EQ(browser.pane->listModel()->index(0).data(RemotePromptListModel::DescriptionRole).toString(), "<i>about</i> & more");
+    EXPECT_FALSE(browser.pane->listModel()->index(1).data(RemotePromptListModel::DescriptionRole).isValid());
+    EXPECT_LT(list->visualRect(browser.pane->listModel()->index(1)).height(),
+              list->visualRect(browser.pane->listModel()->index(0)).height());
+
+    browser.clickRow(0, RemotePromptRow::Target::name);
+    ASSERT_TRUE(browser.preview);
+    // Texts from the catalog are never read as markup.
+    for (auto* label : browser.window.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+    EXPECT_TRUE(browser.preview->findChild<QLabel*>() != nullptr);
+    EXPECT_EQ(browser.preview->windowTitle(), "<b>x</b>");
+}
+
+TEST_F(RemoteLibraryViewsTest, ProgressOnlyWhileACategoryWithoutCacheLoads) {
+    const auto fresh = category("fresh", {"f"});
+    const auto cached = category("cached", {"c"});
+    serveCatalog({1, {fresh, cached}});
+    serveItems(fresh, LoopbackServer::Delivery::held);
+    serveItems(cached, LoopbackServer::Delivery::held);
+    ASSERT_TRUE(writeCachedCategory({cached, {{"c", "Prompt c", "cached text"}}}));
+    Browser browser(connection());
+    browser.state.loadRemoteCatalog();
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+
+    browser.clickLeaf("fresh");
+    EXPECT_TRUE(browser.pane->progress()->isVisible());
+    EXPECT_EQ(browser.rows(), 0);
+    ASSERT_TRUE(waitFor([&] { return server_->requestCount(at("fresh/f.md")) == 1; }));
+    server_->release(at("fresh/f.md"));
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    EXPECT_FALSE(browser.pane->progress()->isVisible());
+    EXPECT_EQ(browser.rows(), 1);
+
+    browser.clickLeaf("cached");
+    EXPECT_TRUE(browser.state.remoteItemsLoading());
+    EXPECT_FALSE(browser.pane->progress()->isVisible());
+    ASSERT_EQ(browser.rows(), 1);
+    EXPECT_EQ(browser.pane->listModel()->item(0).content, "cached text");
+    ASSERT_TRUE(waitFor([&] { return server_->requestCount(at("cached/c.md")) == 1; }));
+    server_->release(at("cached/c.md"));
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    EXPECT_EQ(browser.pane->listModel()->item(0).content, "# Prompt c\n\nBody of c");
+    EXPECT_FALSE(browser.pane->status()->isVisible());
+}
+
+TEST_F(RemoteLibraryViewsTest, SearchFiltersNamesAndAnotherCategoryClearsIt) {
+    const auto emails = named(category("emails", {"w", "f", "t"}), {"Emails"},
+                              {{"Welcome email", std::nullopt}, {"Follow-up", "Welcome them back"}, {"Thanks", std::nullopt}});
+    const auto other = category("other", {"o"});
+    serveCatalog({1, {emails, other}});
+    serveItems(emails);
+    serveItems(other);
+    Browser browser(connection());
+    QString windowSearch;
+    QObject::connect(browser.pane, &RemoteLibraryPane::searchEdited, [&](const QString& text) { windowSearch = text; });
+    browser.state.loadRemoteCatalog();
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    browser.clickLeaf("emails");
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+
+    QTest::keyClicks(browser.pane->searchField(), " WELCOME ");
+    EXPECT_EQ(windowSearch, " WELCOME ");
+    ASSERT_EQ(browser.rows(), 1);
+    EXPECT_EQ(browser.rowName(0), "Welcome email");
+    EXPECT_EQ(browser.pane->count()->text(), "1 prompts");
+
+    browser.clickLeaf("other");
+    EXPECT_EQ(browser.pane->searchField()->text(), "");
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    EXPECT_EQ(browser.rows(), 1);
+    EXPECT_EQ(browser.rowName(0), "Prompt o");
+}
+
+TEST_F(RemoteLibraryViewsTest, BothRefreshButtonsWaitForTheCatalog) {
+    const auto only = category("only", {"o"});
+    serveCatalog({1, {only}});
+    server_->serve(at("catalog.json"), {200, QByteArray::fromStdString(encodeRemoteCatalog({1, {only}})), {}, LoopbackServer::Delivery::held});
+    serveItems(only);
+    Browser browser(connection());
+    browser.state.loadRemoteCatalog();
+    EXPECT_FALSE(browser.section->refreshButton()->isEnabled());
+    EXPECT_FALSE(browser.pane->refreshButton()->isEnabled());
+    EXPECT_TRUE(browser.section->progress()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return server_->requestCount(at("catalog.json")) == 1; }));
+    server_->release(at("catalog.json"));
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    EXPECT_TRUE(browser.section->refreshButton()->isEnabled());
+    EXPECT_TRUE(browser.pane->refreshButton()->isEnabled());
+
+    serveCatalog({1, {only}});
+    QTest::mouseClick(browser.pane->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(browser.state.remoteCatalogLoading());
+    EXPECT_FALSE(browser.section->refreshButton()->isEnabled());
+    // Only the first load ever had no catalog to show.
+    EXPECT_FALSE(browser.section->progress()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    QTest::mouseClick(browser.section->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+    EXPECT_EQ(server_->requestCount(at("catalog.json")), 3);
+}
+
+TEST_F(RemoteLibraryViewsTest, PreviewCopiesAndStaysOpenUntilReturn) {
+    const std::string content = "# Título\n\n<script>alert(1)</script>\n\tIndented line\n";
+    const auto only = category("only", {"p"});
+    serveCatalog({1, {only}});
+    serve("only/p.md", QByteArray::fromStdString(content));
+    Browser browser(connection());
+    browser.state.openPublicLibrary();
+    ASSERT_TRUE(waitFor([&] { return browser.idle() && browser.rows() == 1; }));
+
+    QGuiApplication::clipboard()->clear();
+    browser.clickRow(0, RemotePromptRow::Target::copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), content);
+    EXPECT_FALSE(browser.preview);
+
+    browser.clickRow(0, RemotePromptRow::Target::preview);
+    ASSERT_TRUE(browser.preview);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.preview));
+    EXPECT_EQ(browser.preview->windowModality(), Qt::WindowModal);
+    auto* text = browser.preview->contentView();
+    EXPECT_EQ(text->toPlainText().toStdString(), content);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(text->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(browser.preview->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), content);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+    EXPECT_TRUE(browser.preview->isVisible());
+
+    text->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(browser.preview && browser.preview->isVisible());
+}
+
+}  // namespace
