@@ -83,6 +83,8 @@ struct Browser {
 
 class RemoteLibraryViewsTest : public NetworkTest {
 protected:
+    QStringList statuses;
+
     void serveItems(const RemoteCategory& record, LoopbackServer::Delivery delivery = LoopbackServer::Delivery::whole) {
         for (const auto& prompt : record.prompts)
             serve(QByteArray::fromStdString(prompt.path), {200, QByteArray::fromStdString("# " + prompt.name + "\n\nBody of " + prompt.id), {}, delivery});
@@ -292,6 +294,52 @@ TEST_F(RemoteLibraryViewsTest, PreviewCopiesAndStaysOpenUntilReturn) {
     text->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(browser.preview && browser.preview->isVisible());
+}
+
+TEST_F(RemoteLibraryViewsTest, BrowseOnlineThenOfflineFromTheCache) {
+    const auto emails = named(category("emails", {"welcome", "thanks"}), {"Marketing", "Emails"},
+                              {{"Welcome", "First contact"}, {"Thanks", std::nullopt}});
+    const auto notes = named(category("notes", {"n"}), {"Notes"}, {{"Note", std::nullopt}});
+    serveCatalog({1, {emails, notes}});
+    serveItems(emails);
+    serveItems(notes);
+    const auto online = connection();
+
+    auto browse = [&](PublicLibraryConnection connection) {
+        Browser browser(std::move(connection));
+        browser.state.loadRemoteCatalog();
+        ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+        auto* tree = browser.section->treeModel();
+        ASSERT_EQ(tree->rowCount(), 2);
+        EXPECT_EQ(tree->index(0, 0).data().toString(), "Marketing");
+        EXPECT_EQ(tree->index(0, 0, tree->index(0, 0)).data().toString(), "Emails");
+        EXPECT_EQ(tree->index(1, 0).data().toString(), "Notes");
+
+        browser.clickLeaf("emails");
+        ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
+        ASSERT_EQ(browser.rows(), 2);
+        EXPECT_EQ(browser.rowName(0), "Welcome");
+        EXPECT_EQ(browser.rowName(1), "Thanks");
+        EXPECT_EQ(browser.pane->count()->text(), "2 prompts");
+
+        browser.clickRow(0, RemotePromptRow::Target::name);
+        ASSERT_TRUE(browser.preview);
+        EXPECT_EQ(browser.preview->contentView()->toPlainText(), "# Welcome\n\nBody of welcome");
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(browser.preview->copyButton(), Qt::LeftButton);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "# Welcome\n\nBody of welcome");
+        QTest::mouseClick(browser.preview->doneButton(), Qt::LeftButton);
+        EXPECT_FALSE(browser.preview && browser.preview->isVisible());
+
+        browser.clickRow(1, RemotePromptRow::Target::copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "# Thanks\n\nBody of thanks");
+        statuses.push_back(browser.section->status()->text() + " | " + browser.pane->status()->text());
+    };
+
+    browse(online);
+    server_.reset();  // the web host is gone; the window is opened again
+    browse(online);
+    EXPECT_EQ(statuses, (QStringList{" | ", "Offline · showing cached catalog | Offline · showing cached prompts"}));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QStyle>
 #include <QWidget>
 
 #include <array>
+#include <map>
+#include <string>
 
 namespace ui::remote_style {
 
@@ -19,22 +22,85 @@ QFont scaled(const QFont& base, double factor, QFont::Weight weight) {
     return font;
 }
 
+using Drawing = void (*)(QPainter&);
+
+// Outlines on a 32-point grid, for symbols that the built-in style has no picture of.
+void drawCloud(QPainter& painter) {
+    QPainterPath cloud;
+    cloud.addEllipse(QRectF(4, 13, 12, 12));
+    cloud.addEllipse(QRectF(10, 7, 14, 14));
+    cloud.addEllipse(QRectF(17, 12, 11, 11));
+    cloud.addRect(QRectF(10, 17, 12, 8));
+    painter.fillPath(cloud.simplified(), painter.pen().color());
+}
+
+void drawEye(QPainter& painter) {
+    QPainterPath outline;
+    outline.moveTo(3, 16);
+    outline.quadTo(16, 2, 29, 16);
+    outline.quadTo(16, 30, 3, 16);
+    painter.drawPath(outline);
+    painter.setBrush(painter.pen().color());
+    painter.drawEllipse(QPointF(16, 16), 4.5, 4.5);
+}
+
+void drawPage(QPainter& painter, const QRectF& page) {
+    painter.drawRoundedRect(page, 2.5, 2.5);
+}
+
+void drawTwoPages(QPainter& painter) {
+    drawPage(painter, QRectF(11, 3, 16, 20));
+    painter.setBrush(painter.pen().color().lighter(250));
+    drawPage(painter, QRectF(5, 9, 16, 20));
+}
+
+void drawTextPage(QPainter& painter) {
+    painter.setBrush(painter.pen().color());
+    drawPage(painter, QRectF(7, 3, 18, 26));
+    // Cut out, so that the lines stay visible in a tinted copy.
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setPen(QPen(Qt::black, 2));
+    for (int y : {11, 16, 21}) painter.drawLine(11, y, 21, y);
+}
+
+QIcon drawnIcon(Drawing draw) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x55, 0x5b, 0x66), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    draw(painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 struct Symbol {
     std::string_view name;
     const char* themeName;
     QStyle::StandardPixmap fallback;
+    Drawing drawing = nullptr;  // preferred to `fallback` when set
 };
 
 constexpr std::array symbols{
-    Symbol{"cloud", "folder-remote", QStyle::SP_DriveNetIcon},
+    Symbol{"cloud", "weather-overcast", QStyle::SP_DriveNetIcon, drawCloud},
     Symbol{"arrow.clockwise", "view-refresh", QStyle::SP_BrowserReload},
     Symbol{"questionmark.circle", "help-browser", QStyle::SP_MessageBoxQuestion},
     Symbol{"folder", "folder", QStyle::SP_DirIcon},
     Symbol{"folder.fill", "folder", QStyle::SP_DirIcon},
-    Symbol{"doc.text", "text-x-generic", QStyle::SP_FileIcon},
-    Symbol{"eye", "document-print-preview", QStyle::SP_FileDialogContentsView},
-    Symbol{"doc.on.doc", "edit-copy", QStyle::SP_DialogSaveButton},
+    Symbol{"doc.text", "text-x-generic", QStyle::SP_FileIcon, drawTextPage},
+    Symbol{"eye", "view-reveal-symbolic", QStyle::SP_FileDialogContentsView, drawEye},
+    Symbol{"doc.on.doc", "edit-copy", QStyle::SP_FileIcon, drawTwoPages},
 };
+
+QIcon findSymbol(std::string_view name) {
+    for (const auto& known : symbols) {
+        if (known.name != name) continue;
+        const QIcon themed = QIcon::fromTheme(QString::fromLatin1(known.themeName));
+        if (!themed.isNull()) return themed;
+        return known.drawing ? drawnIcon(known.drawing) : QApplication::style()->standardIcon(known.fallback);
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -57,12 +123,10 @@ void makeSecondary(QWidget* widget) {
 }
 
 QIcon symbol(std::string_view name) {
-    for (const auto& known : symbols) {
-        if (known.name != name) continue;
-        const QIcon themed = QIcon::fromTheme(QString::fromLatin1(known.themeName));
-        return themed.isNull() ? QApplication::style()->standardIcon(known.fallback) : themed;
-    }
-    return {};
+    // Rows draw their symbols on every paint. Kept until exit: pixmaps must not outlive the application.
+    static auto* made = new std::map<std::string, QIcon, std::less<>>;
+    if (const auto found = made->find(name); found != made->end()) return found->second;
+    return (*made)[std::string(name)] = findSymbol(name);
 }
 
 QIcon tinted(const QIcon& icon, const QColor& colour, int size) {
