@@ -14,7 +14,7 @@
 namespace {
 
 struct Corpus {
-    std::vector<LibraryStore::Folder> folders;
+    std::vector<library::Folder> folders;
     std::string json;  // with simdjson's padding behind it
 };
 
@@ -23,7 +23,7 @@ const Corpus& corpus(const LibraryShape& shape) {
     auto& entry = corpora[shape.name];
     if (entry.json.empty()) {
         entry.folders = syntheticFolders(shape);
-        auto json = encodeFolders(entry.folders);
+        auto json = library::encodeFolders(entry.folders);
         entry.json.reserve(json.size() + simdjson::SIMDJSON_PADDING);
         entry.json = json;
     }
@@ -40,7 +40,7 @@ void setLabel(benchmark::State& state, size_t bytes) {
 void BM_DecodeFolders(benchmark::State& state) {
     const auto& input = corpus(shapeOf(state));
     for (auto _ : state) {
-        auto folders = decodeFolders(input.json);
+        auto folders = library::decodeFolders(input.json);
         if (!folders) state.SkipWithError(folders.error().message.c_str());
         benchmark::DoNotOptimize(folders);
     }
@@ -61,7 +61,7 @@ void BM_SimdjsonDomParse(benchmark::State& state) {
 void BM_EncodeFolders(benchmark::State& state) {
     const auto& input = corpus(shapeOf(state));
     for (auto _ : state) {
-        auto json = encodeFolders(input.folders);
+        auto json = library::encodeFolders(input.folders);
         benchmark::DoNotOptimize(json);
     }
     setLabel(state, input.json.size());

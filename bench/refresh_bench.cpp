@@ -5,7 +5,6 @@
 #include "synthetic_library.h"
 
 #include "library/file_operations.h"
-#include "library/folder_operations.h"
 #include "library/folder_scanning.h"
 #include "library/library_store.h"
 #include "library/records_json.h"
@@ -28,7 +27,10 @@ namespace {
 struct OnDisk {
     std::string root;
     std::vector<std::string> directories;
+    std::unique_ptr<library::LibraryStore> store;
 };
+
+std::string writtenRoot;  // removed at exit
 
 // The M library, written once per process, its files left to settle so that the
 // refresh may trust their timestamps, and read once by a first refresh.
@@ -37,13 +39,14 @@ const OnDisk& mediumOnDisk() {
         OnDisk made;
         std::string pattern = (std::filesystem::temp_directory_path() / "quillary-bench-XXXXXX").string();
         made.root = ::mkdtemp(pattern.data());
-        ::setenv("XDG_DATA_HOME", platform::joinPath(made.root, "data").c_str(), 1);
+        writtenRoot = made.root;
         if (auto written = writeSyntheticLibrary(mediumLibrary, made.root); !written) std::abort();
         const auto folders = platform::joinPath(made.root, "folders");
         for (const auto& entry : std::filesystem::directory_iterator(folders)) made.directories.push_back(entry.path());
         std::sort(made.directories.begin(), made.directories.end());
+        made.store = std::make_unique<library::LibraryStore>(syntheticContainer(made.root));
         std::this_thread::sleep_for(std::chrono::milliseconds(3200));
-        auto warnings = LibraryStore::refreshAll();
+        auto warnings = made.store->refreshAll();
         if (!warnings || !warnings->empty()) std::abort();
         return made;
     }();
@@ -52,15 +55,14 @@ const OnDisk& mediumOnDisk() {
 
 void removeLibrary() {
     std::error_code ignored;
-    if (const char* data = std::getenv("XDG_DATA_HOME"))
-        std::filesystem::remove_all(std::filesystem::path(data).parent_path(), ignored);
+    if (!writtenRoot.empty()) std::filesystem::remove_all(writtenRoot, ignored);
 }
 
 void BM_ListAndLstatFloor(benchmark::State& state) {
-    const auto& library = mediumOnDisk();
+    const auto& onDisk = mediumOnDisk();
     for (auto _ : state) {
         size_t regular = 0;
-        for (const auto& directory : library.directories) {
+        for (const auto& directory : onDisk.directories) {
             auto names = platform::listVisibleEntries(directory);
             for (const auto& name : *names) regular += platform::linkStatus(platform::joinPath(directory, name))->regular;
         }
@@ -71,7 +73,7 @@ void BM_ListAndLstatFloor(benchmark::State& state) {
 void BM_IdleRefreshAll(benchmark::State& state) {
     mediumOnDisk();
     for (auto _ : state) {
-        auto warnings = LibraryStore::refreshAll();
+        auto warnings = onDisk.store->refreshAll();
         if (!warnings) state.SkipWithError(warnings.error().message.c_str());
         benchmark::DoNotOptimize(warnings);
     }
@@ -79,18 +81,18 @@ void BM_IdleRefreshAll(benchmark::State& state) {
 
 // Each round edits another file (same size), as a user saving in an outside editor.
 void BM_RefreshAllAfterOneFileChanged(benchmark::State& state) {
-    const auto& library = mediumOnDisk();
+    const auto& onDisk = mediumOnDisk();
     size_t round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto& directory = library.directories[(round * 37) % library.directories.size()];
+        const auto& directory = onDisk.directories[(round * 37) % onDisk.directories.size()];
         char name[32];
         std::snprintf(name, sizeof name, "prompt-%04zu.md", (round * 13) % mediumLibrary.filesPerFolder);
         std::string text = syntheticMarkdown(mediumLibrary.fileBytes, static_cast<unsigned>(round + 7));
         if (!platform::writeFileAtomically(platform::joinPath(directory, name), text)) std::abort();
         ++round;
         state.ResumeTiming();
-        auto warnings = LibraryStore::refreshAll();
+        auto warnings = onDisk.store->refreshAll();
         if (!warnings) state.SkipWithError(warnings.error().message.c_str());
     }
 }
@@ -98,15 +100,15 @@ void BM_RefreshAllAfterOneFileChanged(benchmark::State& state) {
 // What a refresh costs without any of its caches: parse the library file, read and
 // check every Markdown file, order each folder and compare.
 void BM_LiteralRefresh(benchmark::State& state) {
-    const auto& library = mediumOnDisk();
-    const auto foldersFile = *LibraryStore::foldersFileURL();
+    const auto& onDisk = mediumOnDisk();
+    const auto foldersFile = onDisk.store->foldersFileURL();
     for (auto _ : state) {
         auto bytes = platform::readFile(foldersFile, simdjson::SIMDJSON_PADDING);
-        auto folders = decodeFolders(*bytes);
+        auto folders = library::decodeFolders(*bytes);
         size_t changed = 0;
         for (size_t f = 0; f < folders->size(); ++f) {
-            const auto& directory = library.directories[f];
-            std::vector<MarkdownItem> items;
+            const auto& directory = onDisk.directories[f];
+            std::vector<library::MarkdownItem> items;
             const auto names = platform::listVisibleEntries(directory);
             for (const auto& name : *names) {
                 const auto path = platform::joinPath(directory, name);
@@ -117,15 +119,15 @@ void BM_LiteralRefresh(benchmark::State& state) {
             }
             std::vector<std::string> ids;
             for (const auto& item : (*folders)[f].items) ids.push_back(item.id);
-            changed += LibraryStore::mergeItems(std::move(items), (*folders)[f].sortOrder, ids) != (*folders)[f].items;
+            changed += library::mergeItems(std::move(items), (*folders)[f].sortOrder, ids) != (*folders)[f].items;
         }
         benchmark::DoNotOptimize(changed);
     }
 }
 
-std::vector<MarkdownItem> tenThousandItems() {
+std::vector<library::MarkdownItem> tenThousandItems() {
     constexpr const char* topics[] = {"Review", "summary", "Übersicht", "email", "Code review", "plan", "résumé"};
-    std::vector<MarkdownItem> items;
+    std::vector<library::MarkdownItem> items;
     for (int i = 0; i < 10'000; ++i) {
         const auto name = std::string(topics[i % std::size(topics)]) + " " + std::to_string(i / 7) + ".md";
         items.push_back({"linked:" + name, name, std::string(64, 'x')});
@@ -136,10 +138,10 @@ std::vector<MarkdownItem> tenThousandItems() {
 
 void BM_MergeItems10000(benchmark::State& state) {
     const auto items = tenThousandItems();
-    const auto order = static_cast<LibraryStore::SortOrder>(state.range(0));
+    const auto order = static_cast<library::SortOrder>(state.range(0));
     std::vector<std::string> saved;
     for (size_t i = 0; i < items.size(); i += 2) saved.push_back(items[i].id);
-    for (auto _ : state) benchmark::DoNotOptimize(LibraryStore::mergeItems(items, order, saved));
+    for (auto _ : state) benchmark::DoNotOptimize(library::mergeItems(items, order, saved));
 }
 
 BENCHMARK(BM_ListAndLstatFloor)->Unit(benchmark::kMillisecond);
@@ -147,8 +149,8 @@ BENCHMARK(BM_IdleRefreshAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshAllAfterOneFileChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeItems10000)
-    ->Arg(static_cast<int>(LibraryStore::SortOrder::ascending))
-    ->Arg(static_cast<int>(LibraryStore::SortOrder::custom))
+    ->Arg(static_cast<int>(library::SortOrder::ascending))
+    ->Arg(static_cast<int>(library::SortOrder::custom))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "library/records_json.h"
 #include "platform/bookmark.h"
+#include "platform/container.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -67,18 +68,18 @@ std::string syntheticMarkdown(size_t bytes, unsigned seed) {
     return text;
 }
 
-std::vector<LibraryStore::Folder> syntheticFolders(const LibraryShape& shape) {
-    std::vector<LibraryStore::Folder> folders;
+std::vector<library::Folder> syntheticFolders(const LibraryShape& shape) {
+    std::vector<library::Folder> folders;
     folders.reserve(shape.folders);
     for (int f = 0; f < shape.folders; ++f) {
-        LibraryStore::Folder folder;
+        library::Folder folder;
         char id[40];
         std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", f);
         folder.id = id;
         folder.name = folderName(f);
         folder.path = "/home/user/Prompts/" + folder.name;
         folder.bookmark = "quillary-bookmark 1\n2049\n" + std::to_string(100000 + f) + "\n0\n" + folder.path;
-        folder.sortOrder = LibraryStore::SortOrder::ascending;
+        folder.sortOrder = library::SortOrder::ascending;
         folder.category = categoryFor(f);
         folder.items.reserve(shape.filesPerFolder);
         for (int i = 0; i < shape.filesPerFolder; ++i) {
@@ -90,9 +91,13 @@ std::vector<LibraryStore::Folder> syntheticFolders(const LibraryShape& shape) {
     return folders;
 }
 
+std::string syntheticContainer(const std::string& root) {
+    return platform::joinPath(platform::joinPath(root, "data"), platform::appGroupIdentifier);
+}
+
 platform::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const std::string& root) {
     const auto foldersRoot = platform::joinPath(root, "folders");
-    const auto container = platform::joinPath(platform::joinPath(root, "data"), "group.com.corvanti.quillary");
+    const auto container = syntheticContainer(root);
     for (const auto& directory : {root, foldersRoot, platform::joinPath(root, "data"), container})
         if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return platform::failure(platform::posixError(errno));
 
@@ -112,5 +117,5 @@ platform::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const st
         folder.bookmark = std::move(*bookmark);
         folder.path = platform::standardizedResolvedPath(directory);
     }
-    return platform::writeFileAtomically(platform::joinPath(container, "markdown-folders.json"), encodeFolders(folders));
+    return platform::writeFileAtomically(platform::joinPath(container, "markdown-folders.json"), library::encodeFolders(folders));
 }

@@ -26,9 +26,11 @@ const LibraryShape* libraryShapeNamed(std::string_view name);
 std::string syntheticMarkdown(size_t bytes, unsigned seed);
 
 // The folder records of a library, in memory; bookmarks and paths are placeholders.
-std::vector<LibraryStore::Folder> syntheticFolders(const LibraryShape& shape);
+std::vector<library::Folder> syntheticFolders(const LibraryShape& shape);
 
 // Writes the Markdown trees under `root`/folders and the library file under
 // `root`/data/group.com.corvanti.quillary, with real bookmarks, so that
 // XDG_DATA_HOME=`root`/data makes it the library of every program.
 platform::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const std::string& root);
+// The container directory of a library written under `root`.
+std::string syntheticContainer(const std::string& root);

@@ -1,7 +1,7 @@
 #include "bridge/open_request.h"
 
 #include "library/json_writer.h"
-#include "library/library_store.h"
+#include "platform/container.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/running_applications.h"
@@ -41,7 +41,7 @@ std::optional<Request> parseRequest(const std::string& paddedBytes) {
 }  // namespace
 
 void registerAppLocation(const std::string& appBundlePath) {
-    const auto container = LibraryStore::containerDirectory();
+    const auto container = platform::containerDirectory();
     if (!container) return;
     const auto path = platform::standardizedResolvedPath(appBundlePath);
     if (auto written = platform::writeFileAtomically(platform::joinPath(*container, appPathFileName), path); !written)
@@ -49,7 +49,7 @@ void registerAppLocation(const std::string& appBundlePath) {
 }
 
 void checkOpenRequest(const std::string& appBundlePath, ManagerWindowDelegate& delegate) {
-    const auto container = LibraryStore::containerDirectory();
+    const auto container = platform::containerDirectory();
     if (!container) return;
     const auto requestPath = platform::joinPath(*container, requestFileName);
     const auto bytes = platform::readFile(requestPath, simdjson::SIMDJSON_PADDING);

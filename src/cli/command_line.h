@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace library {
+class LibraryStore;
+}
+
 // A command is described by its synopsis, e.g. "FOLDER-ID NAME [--previous OLD-NAME]":
 // the same text is the usage line and the grammar its arguments are checked against.
 // Words: NAME (one argument), NAME... (any number, last), a|b (one of these words),
@@ -27,7 +31,7 @@ struct Command {
     std::string_view synopsis;
     std::string_view summary;
     std::string_view details;  // more for --help; may be empty
-    platform::Result<void> (*run)(const Invocation&);
+    platform::Result<void> (*run)(library::LibraryStore& store, const Invocation&);
 };
 
 struct ParsedArguments {

@@ -3,11 +3,11 @@
 #include "cli/command_line.h"
 #include "cli/folder_listing.h"
 #include "library/category_paths.h"
-#include "library/file_operations.h"
-#include "library/folder_operations.h"
 #include "library/library_store.h"
 #include "platform/bookmark.h"
+#include "platform/container.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 
 #include <simdjson.h>
 
@@ -16,17 +16,19 @@
 #include <iostream>
 #include <iterator>
 
+using library::LibraryStore;
 using platform::failure;
+using platform::printable;
 using platform::Result;
 
 namespace {
 
 platform::Error commandLineError(std::string message) { return {"quillary", 1, std::move(message)}; }
 
-Result<LibraryStore::Category> parsedCategory(const std::string& text) {
-    auto levels = parseCategoryPath(text);
-    if (!levels) return failure(commandLineError(invalidCategoryPathMessage));
-    return LibraryStore::Category(std::move(*levels));
+Result<library::Category> parsedCategory(const std::string& text) {
+    auto levels = library::parseCategoryPath(text);
+    if (!levels) return failure(commandLineError(library::invalidCategoryPathMessage));
+    return library::Category(std::move(*levels));
 }
 
 void printLines(const std::vector<std::string>& lines) {
@@ -44,82 +46,84 @@ auto withChosenFolder(const std::string& argument, Operation operation) {
     return result;
 }
 
-Result<void> list(const Invocation& invocation) {
-    auto folders = LibraryStore::loadFolders();
+Result<void> list(LibraryStore& store, const Invocation& invocation) {
+    auto folders = store.loadFolders();
     if (!folders) return failure(folders.error());
     std::cout << (invocation.has("--json") ? foldersJson(*folders) : foldersText(*folders));
     return {};
 }
 
-Result<void> add(const Invocation& invocation) {
-    LibraryStore::Category category;
+Result<void> add(LibraryStore& store, const Invocation& invocation) {
+    library::Category category;
     if (auto text = invocation.value("--category")) {
         auto parsed = parsedCategory(*text);
         if (!parsed) return failure(parsed.error());
         category = std::move(*parsed);
     }
     auto id = withChosenFolder(invocation.arguments[0],
-                               [&](const std::string& location) { return LibraryStore::addFolder(location, category); });
+                               [&](const std::string& location) { return store.addFolder(location, category); });
     if (!id) return failure(id.error());
     std::cout << *id << '\n';
     return {};
 }
 
-Result<void> reconnect(const Invocation& invocation) {
+Result<void> reconnect(LibraryStore& store, const Invocation& invocation) {
     return withChosenFolder(invocation.arguments[1], [&](const std::string& location) {
-        return LibraryStore::reconnectFolder(invocation.arguments[0], location);
+        return store.reconnectFolder(invocation.arguments[0], location);
     });
 }
 
-Result<void> remove(const Invocation& invocation) { return LibraryStore::removeFolder(invocation.arguments[0]); }
+Result<void> remove(LibraryStore& store, const Invocation& invocation) { return store.removeFolder(invocation.arguments[0]); }
 
-Result<void> setCategory(const Invocation& invocation) {
+Result<void> setCategory(LibraryStore& store, const Invocation& invocation) {
     auto category = parsedCategory(invocation.arguments[1]);
     if (!category) return failure(category.error());
-    return LibraryStore::setCategory(invocation.arguments[0], *category);
+    return store.setCategory(invocation.arguments[0], *category);
 }
 
-Result<void> reorder(const Invocation& invocation) { return LibraryStore::reorderFolders(invocation.arguments); }
+Result<void> reorder(LibraryStore& store, const Invocation& invocation) { return store.reorderFolders(invocation.arguments); }
 
-Result<void> refresh(const Invocation&) {
-    auto warnings = LibraryStore::refreshAll();
+Result<void> refresh(LibraryStore& store, const Invocation&) {
+    auto warnings = store.refreshAll();
     if (!warnings) return failure(warnings.error());
     printLines(*warnings);
     return {};
 }
 
-Result<void> sort(const Invocation& invocation) {
-    const auto order = LibraryStore::sortOrderFromValue(invocation.arguments[1]);
-    return LibraryStore::setSortOrder(invocation.arguments[0], *order, std::nullopt);
+Result<void> sort(LibraryStore& store, const Invocation& invocation) {
+    const auto order = library::sortOrderFromValue(invocation.arguments[1]);
+    if (!order || *order == library::SortOrder::custom)
+        return failure(commandLineError("The sort order must be ascending or descending."));
+    return store.setSortOrder(invocation.arguments[0], *order, std::nullopt);
 }
 
-Result<void> order(const Invocation& invocation) {
+Result<void> order(LibraryStore& store, const Invocation& invocation) {
     const std::vector<std::string> ids(invocation.arguments.begin() + 1, invocation.arguments.end());
-    return LibraryStore::setSortOrder(invocation.arguments[0], LibraryStore::SortOrder::custom, ids);
+    return store.setSortOrder(invocation.arguments[0], library::SortOrder::custom, ids);
 }
 
-Result<void> save(const Invocation& invocation) {
+Result<void> save(LibraryStore& store, const Invocation& invocation) {
     const std::string content{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     if (std::cin.bad()) return failure(commandLineError("Could not read the content from standard input."));
     // A file that is not UTF-8 would stop its whole folder from being scanned.
     if (!simdjson::validate_utf8(content.data(), content.size()))
         return failure(commandLineError("The content on standard input is not valid UTF-8; nothing was saved."));
-    return LibraryStore::saveFile(invocation.arguments[0], invocation.value("--previous"), invocation.arguments[1],
+    return store.saveFile(invocation.arguments[0], invocation.value("--previous"), invocation.arguments[1],
                                   content);
 }
 
-Result<void> trash(const Invocation& invocation) {
-    return LibraryStore::moveFileToTrash(invocation.arguments[0], invocation.arguments[1]);
+Result<void> trash(LibraryStore& store, const Invocation& invocation) {
+    return store.moveFileToTrash(invocation.arguments[0], invocation.arguments[1]);
 }
 
-Result<void> categories(const Invocation&) {
-    auto folders = LibraryStore::loadFolders();
+Result<void> categories(LibraryStore& store, const Invocation&) {
+    auto folders = store.loadFolders();
     if (!folders) return failure(folders.error());
-    printLines(existingCategoryPaths(*folders));
+    printLines(library::existingCategoryPaths(*folders));
     return {};
 }
 
-Result<void> migrate(const Invocation&) { return LibraryStore::migrateLegacyLibrary(); }
+Result<void> migrate(LibraryStore& store, const Invocation&) { return store.migrateLegacyLibrary(); }
 
 constexpr Command commands[] = {
     {"list", "[--json]", "the folders with their id, category, name, path, sort order and items",
@@ -207,7 +211,13 @@ int runCommandLine(std::span<const std::string> words) {
             break;
     }
 
-    const auto result = command->run(parsed.invocation);
+    const auto container = platform::containerDirectory();
+    if (!container) {
+        std::cerr << library::LibraryError::containerUnavailableError().message << '\n';
+        return 1;
+    }
+    LibraryStore store(*container);
+    const auto result = command->run(store, parsed.invocation);
     std::cout.flush();
     if (!result) {
         std::cerr << result.error().message << '\n';

@@ -2,41 +2,28 @@
 
 #include "library/category_paths.h"
 #include "library/json_writer.h"
+#include "platform/printable_text.h"
 
-std::string printable(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string shown;
-    shown.reserve(text.size());
-    for (const unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            shown += "\\x";
-            shown += hex[c >> 4];
-            shown += hex[c & 0xf];
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
-}
+using platform::printable;
 
-std::string foldersText(const std::vector<LibraryStore::Folder>& folders) {
+std::string foldersText(const std::vector<library::Folder>& folders) {
     if (folders.empty()) return "No folders are linked yet. Link one with: quillary add PATH\n";
     std::string out;
     for (const auto& folder : folders) {
         if (!out.empty()) out += '\n';
-        const auto category = folder.category && !folder.category->empty() ? categoryText(*folder.category) : "";
+        const auto category = folder.category && !folder.category->empty() ? library::categoryText(*folder.category) : "";
         out += printable(folder.name) + '\n';
         out += "  id: " + printable(folder.id) + '\n';
         out += "  category: " + (category.empty() ? std::string("(top level)") : printable(category)) + '\n';
         out += "  path: " + printable(folder.path) + '\n';
-        out += "  sort order: " + std::string(LibraryStore::sortOrderValue(folder.sortOrder)) + '\n';
+        out += "  sort order: " + std::string(library::sortOrderValue(folder.sortOrder)) + '\n';
         out += "  items:" + std::string(folder.items.empty() ? " (none)" : "") + '\n';
         for (const auto& item : folder.items) out += "    " + printable(item.name) + '\n';
     }
     return out;
 }
 
-std::string foldersJson(const std::vector<LibraryStore::Folder>& folders) {
+std::string foldersJson(const std::vector<library::Folder>& folders) {
     std::string out;
     JsonWriter writer(out);
     writer.beginArray();
@@ -45,7 +32,7 @@ std::string foldersJson(const std::vector<LibraryStore::Folder>& folders) {
             .key("id").string(folder.id)
             .key("name").string(folder.name)
             .key("path").string(folder.path)
-            .key("sortOrder").string(LibraryStore::sortOrderValue(folder.sortOrder));
+            .key("sortOrder").string(library::sortOrderValue(folder.sortOrder));
         // Absent and empty differ in the library; the listing keeps the difference.
         if (folder.category) {
             writer.key("category").beginArray();

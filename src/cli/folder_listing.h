@@ -6,10 +6,6 @@
 #include <vector>
 
 // The folder list as people read it: one block per folder, names one a line.
-std::string foldersText(const std::vector<LibraryStore::Folder>& folders);
+std::string foldersText(const std::vector<library::Folder>& folders);
 // The same as a JSON array, for scripts.
-std::string foldersJson(const std::vector<LibraryStore::Folder>& folders);
-
-// Control characters as \xNN, so that a name can neither break the one-a-line
-// layout nor send escape sequences to the terminal.
-std::string printable(std::string_view text);
+std::string foldersJson(const std::vector<library::Folder>& folders);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace library {
+
 namespace {
 
 constexpr size_t maximumLevels = 12;
@@ -57,7 +59,7 @@ std::string categoryText(const std::vector<std::string>& levels) {
     return text;
 }
 
-std::vector<std::string> existingCategoryPaths(const std::vector<LibraryStore::Folder>& folders) {
+std::vector<std::string> existingCategoryPaths(const std::vector<Folder>& folders) {
     std::vector<std::string> paths;
     for (const auto& folder : folders) {
         if (!folder.category) continue;
@@ -75,7 +77,7 @@ std::vector<std::string> existingCategoryPaths(const std::vector<LibraryStore::F
     return paths;
 }
 
-bool inSameGroup(const LibraryStore::Folder& a, const LibraryStore::Folder& b) {
+bool inSameGroup(const Folder& a, const Folder& b) {
     static const std::vector<std::string> topLevel;
     return a.category.value_or(topLevel) == b.category.value_or(topLevel);
 }
@@ -86,3 +88,5 @@ std::vector<PromptSidebarNode> buildSidebarTree(const std::vector<SidebarEntry>&
     for (const auto& entry : entries) insertPath(nodes, root, entry.path.begin(), entry.path.end(), entry.leafID);
     return nodes;
 }
+
+}  // namespace library

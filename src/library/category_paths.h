@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace library {
+
 inline constexpr const char* invalidCategoryPathMessage =
     "Use up to 12 category levels, with no control characters and up to 100 characters each.";
 
@@ -14,10 +16,10 @@ inline constexpr const char* invalidCategoryPathMessage =
 std::optional<std::vector<std::string>> parseCategoryPath(std::string_view text);
 // The text form of a category: its levels joined by " / ".
 std::string categoryText(const std::vector<std::string>& levels);
-std::vector<std::string> existingCategoryPaths(const std::vector<LibraryStore::Folder>& folders);
+std::vector<std::string> existingCategoryPaths(const std::vector<Folder>& folders);
 // Folders move only among the folders of their own group: equal levels, exact strings,
 // an absent category counting as the top level.
-bool inSameGroup(const LibraryStore::Folder& a, const LibraryStore::Folder& b);
+bool inSameGroup(const Folder& a, const Folder& b);
 
 struct PromptSidebarNode {
     std::string id;
@@ -34,3 +36,5 @@ struct SidebarEntry {
 };
 
 std::vector<PromptSidebarNode> buildSidebarTree(const std::vector<SidebarEntry>& entries, std::string_view rootKey);
+
+}  // namespace library

@@ -1,6 +1,5 @@
 #include "library/file_operations.h"
 
-#include "library/folder_operations.h"
 #include "library/folder_scanning.h"
 #include "library/library_store.h"
 #include "platform/bookmark.h"
@@ -20,7 +19,7 @@
 using platform::failure;
 using platform::Result;
 
-namespace LibraryStore {
+namespace library {
 
 namespace {
 
@@ -83,7 +82,7 @@ Result<void> writeFile(const std::string& folderLocation, const std::string& new
     return {};
 }
 
-Result<void> saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
+Result<void> LibraryStore::saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
                       const std::string& name, const std::string& content) {
     auto newName = validateFilename(name);
     if (!newName) return failure(newName.error());
@@ -108,13 +107,13 @@ Result<void> saveFile(const std::string& folderID, const std::optional<std::stri
     platform::stopAccessingFolder(*location);
     if (!written) return written;
 
-    auto scanned = scanFolder(folder, folder.exclusions);
+    auto scanned = scanFolder(fileCache_, folder, folder.exclusions);
     if (!scanned) return failure(scanned.error());
     folder.items = mergeItems(std::move(*scanned), folder.sortOrder, ids);
     return saveFolders(opened->folders);
 }
 
-Result<void> moveFileToTrash(const std::string& folderID, const std::string& fileName) {
+Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const std::string& fileName) {
     auto name = validateFilename(fileName);
     if (!name) return failure(name.error());
     auto opened = lockFolder(folderID);
@@ -133,18 +132,18 @@ Result<void> moveFileToTrash(const std::string& folderID, const std::string& fil
     platform::stopAccessingFolder(*location);
     if (!trashed) return trashed;
 
-    if (auto rescanned = rescanFolder(folder); !rescanned) return rescanned;
+    if (auto rescanned = rescanFolder(fileCache_, folder); !rescanned) return rescanned;
     return saveFolders(opened->folders);
 }
 
-Result<void> setSortOrder(const std::string& folderID, SortOrder order,
+Result<void> LibraryStore::setSortOrder(const std::string& folderID, SortOrder order,
                           const std::optional<std::vector<std::string>>& ids) {
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
     auto& folder = opened->folder();
     folder.sortOrder = order;
-    if (auto rescanned = rescanFolder(folder, ids); !rescanned) return rescanned;
+    if (auto rescanned = rescanFolder(fileCache_, folder, ids); !rescanned) return rescanned;
     return saveFolders(opened->folders);
 }
 
-}  // namespace LibraryStore
+}  // namespace library

@@ -1,21 +1,20 @@
-#include "library/folder_operations.h"
+#include "library/library_store.h"
 
 #include "library/folder_scanning.h"
-#include "library/library_store.h"
-#include "library/markdown_file_cache.h"
 #include "platform/bookmark.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
+
+#include <simdjson.h>
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <random>
-#include <set>
 
 using platform::failure;
 using platform::Result;
 
-namespace LibraryStore {
+namespace library {
 
 namespace {
 
@@ -35,41 +34,14 @@ std::string newFolderID() {
     return id;
 }
 
-std::vector<std::string> itemIDs(const Folder& folder) {
-    std::vector<std::string> ids;
-    ids.reserve(folder.items.size());
-    for (const auto& item : folder.items) ids.push_back(item.id);
-    return ids;
-}
-
-// A folder whose last refresh matched the library as it now stands, and the cached
-// reading of its directory that the match was made with.
-struct VerifiedFolder {
-    std::string directory;
-    std::uint64_t readingVersion = 0;
-};
-
-struct LastRefresh {
-    std::shared_ptr<const std::vector<Folder>> folders;
-    std::vector<std::optional<VerifiedFolder>> verified;  // by position in `folders`
-};
-
-LastRefresh& lastRefresh() {
-    static LastRefresh refresh;
-    return refresh;
-}
-
-// Whether a scan now would give back the record exactly as it stands: the bookmark
-// still names the same directory and no file there may have changed since it was read.
-bool unchangedOnDisk(const Folder& folder, const VerifiedFolder& verified) {
-    auto resolved = platform::resolveBookmark(folder.bookmark);
-    if (!resolved || resolved->stale || resolved->path != verified.directory) return false;
-    if (!platform::startAccessingFolder(resolved->path)) return false;
-    const bool unchanged = platform::lastPathComponent(resolved->path) == folder.name &&
-                           platform::standardizedResolvedPath(resolved->path) == folder.path &&
-                           cachedReadingStillHolds(resolved->path, folder.exclusions, verified.readingVersion);
-    platform::stopAccessingFolder(resolved->path);
-    return unchanged;
+// The library file is JSON text, which cannot hold a name that is not UTF-8: such a
+// record would never equal what a rescan finds, so the folder is refused up front.
+Result<void> requireUTF8Location(const std::string& location) {
+    if (simdjson::validate_utf8(location.data(), location.size())) return {};
+    return failure(LibraryError::make(LibraryError::locationNotUTF8,
+                                      "The folder “" + platform::printable(location) +
+                                          "” cannot be linked because its name is not valid UTF-8 text. "
+                                          "Rename it and try again."));
 }
 
 }  // namespace
@@ -82,7 +54,7 @@ Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view 
     return static_cast<size_t>(found - folders.begin());
 }
 
-Result<LockedFolder> lockFolder(std::string_view folderID) {
+Result<LibraryStore::LockedFolder> LibraryStore::lockFolder(std::string_view folderID) {
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     auto folders = loadFolders();
@@ -92,7 +64,8 @@ Result<LockedFolder> lockFolder(std::string_view folderID) {
     return LockedFolder{std::move(*lock), std::move(*folders), *index};
 }
 
-Result<std::string> addFolder(const std::string& location, const Category& category) {
+Result<std::string> LibraryStore::addFolder(const std::string& location, const Category& category) {
+    if (auto valid = requireUTF8Location(location); !valid) return failure(valid.error());
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     if (auto migrated = migrateLegacyLibrary(); !migrated) return failure(migrated.error());
@@ -104,7 +77,7 @@ Result<std::string> addFolder(const std::string& location, const Category& categ
         return failure(LibraryError::make(LibraryError::folderAlreadyAdded, "This folder is already added."));
     auto bookmark = platform::createBookmark(location);
     if (!bookmark) return failure(bookmark.error());
-    auto items = readMarkdownFiles(location, {});
+    auto items = readMarkdownFiles(fileCache_, location, {});
     if (!items) return failure(items.error());
 
     Folder folder;
@@ -121,7 +94,8 @@ Result<std::string> addFolder(const std::string& location, const Category& categ
     return id;
 }
 
-Result<void> reconnectFolder(const std::string& folderID, const std::string& location) {
+Result<void> LibraryStore::reconnectFolder(const std::string& folderID, const std::string& location) {
+    if (auto valid = requireUTF8Location(location); !valid) return failure(valid.error());
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
     auto& folders = opened->folders;
@@ -137,14 +111,14 @@ Result<void> reconnectFolder(const std::string& folderID, const std::string& loc
     folder.bookmark = std::move(*bookmark);
     folder.name = platform::lastPathComponent(location);
     folder.path = path;
-    auto items = readMarkdownFiles(location, folder.exclusions);
+    auto items = readMarkdownFiles(fileCache_, location, folder.exclusions);
     if (!items) return failure(items.error());
     folder.items = mergeItems(std::move(*items), folder.sortOrder, itemIDs(folder));
     opened->folder() = std::move(folder);
     return saveFolders(folders);
 }
 
-Result<void> removeFolder(const std::string& folderID) {
+Result<void> LibraryStore::removeFolder(const std::string& folderID) {
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
     auto& folders = opened->folders;
@@ -152,14 +126,14 @@ Result<void> removeFolder(const std::string& folderID) {
     return saveFolders(folders);
 }
 
-Result<void> setCategory(const std::string& folderID, const Category& category) {
+Result<void> LibraryStore::setCategory(const std::string& folderID, const Category& category) {
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
     opened->folder().category = category;
     return saveFolders(opened->folders);
 }
 
-Result<void> reorderFolders(const std::vector<std::string>& ids) {
+Result<void> LibraryStore::reorderFolders(const std::vector<std::string>& ids) {
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     auto folders = loadFolders();
@@ -185,51 +159,4 @@ Result<void> reorderFolders(const std::vector<std::string>& ids) {
     return saveFolders(reordered);
 }
 
-Result<std::vector<std::string>> refreshAll() {
-    auto lock = lockLibrary();
-    if (!lock) return failure(lock.error());
-    auto snapshot = loadFolderSnapshot();
-    if (!snapshot) return failure(snapshot.error());
-    const auto& folders = **snapshot;
-
-    auto& last = lastRefresh();
-    const bool lastStillStands = last.folders == *snapshot;
-    std::vector<std::optional<VerifiedFolder>> verified(folders.size());
-    std::optional<std::vector<Folder>> refreshed;  // made only once something changed
-    std::vector<std::string> warnings;
-    std::set<std::string> directoriesRead;
-
-    for (size_t i = 0; i < folders.size(); ++i) {
-        const auto& stored = folders[i];
-        if (lastStillStands && last.verified[i] && unchangedOnDisk(stored, *last.verified[i])) {
-            verified[i] = last.verified[i];
-            directoriesRead.insert(verified[i]->directory);
-            continue;
-        }
-        Folder copy = stored;
-        std::string directory;
-        auto scanned = scanFolder(copy, copy.exclusions, directory);
-        if (!directory.empty()) directoriesRead.insert(directory);
-        if (!scanned) {
-            warnings.push_back(copy.name + ": " + scanned.error().message);
-            continue;
-        }
-        copy.items = mergeItems(std::move(*scanned), copy.sortOrder, itemIDs(stored));
-        verified[i] = VerifiedFolder{directory, cachedDirectory(directory).version};
-        if (copy == stored) continue;
-        if (!refreshed) refreshed = folders;
-        (*refreshed)[i] = std::move(copy);
-    }
-
-    keepCachedDirectories(directoriesRead);
-    if (refreshed) {
-        last = {};
-        auto saved = saveFolderSnapshot(std::move(*refreshed));
-        if (!saved) return failure(saved.error());
-        snapshot = std::move(*saved);
-    }
-    last = {*snapshot, std::move(verified)};
-    return warnings;
-}
-
-}  // namespace LibraryStore
+}  // namespace library

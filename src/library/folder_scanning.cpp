@@ -15,7 +15,7 @@
 using platform::failure;
 using platform::Result;
 
-namespace LibraryStore {
+namespace library {
 
 namespace {
 
@@ -34,19 +34,19 @@ Result<std::string> readUTF8File(const std::string& path, const std::string& nam
 
 }  // namespace
 
-Result<std::vector<MarkdownItem>> readMarkdownFiles(const std::string& directory,
+Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, const std::string& directory,
                                                     const std::set<std::string>& excluded) {
-    const auto scanMoment = platform::currentFileTime();
+    const auto scanMoment = cache.now();
     auto entries = platform::listVisibleEntries(directory);
     if (!entries) return failure(entries.error());
 
-    auto& cached = cachedDirectory(directory);
+    auto& cached = cache.cachedDirectory(directory);
     std::unordered_map<std::string, CachedMarkdownFile> seen;
     bool changed = false;
     // Files taken out of the cache go back in when the scan fails, so a failed scan costs no cache.
     auto fail = [&](platform::Error error) {
         for (auto& [name, file] : seen) cached.files.insert_or_assign(name, std::move(file));
-        cached.version = nextCachedDirectoryVersion();
+        cached.version = cache.nextVersion();
         return failure(std::move(error));
     };
 
@@ -75,7 +75,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(const std::string& directory
         seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, std::move(*content)});
         changed = true;
     }
-    if (changed || !cached.files.empty()) cached.version = nextCachedDirectoryVersion();
+    if (changed || !cached.files.empty()) cached.version = cache.nextVersion();
     cached.files = std::move(seen);
     return items;
 }
@@ -101,19 +101,27 @@ Result<std::string> accessFolder(Folder& folder) {
     return location;
 }
 
-Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded,
-                                             std::string& directoryRead) {
+Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
+                                             const std::set<std::string>& excluded, std::string& directoryRead) {
     auto location = accessFolder(folder);
     if (!location) return failure(location.error());
     directoryRead = *location;
-    auto items = readMarkdownFiles(*location, excluded);
+    auto items = readMarkdownFiles(cache, *location, excluded);
     platform::stopAccessingFolder(*location);
     return items;
 }
 
-Result<std::vector<MarkdownItem>> scanFolder(Folder& folder, const std::set<std::string>& excluded) {
+Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
+                                             const std::set<std::string>& excluded) {
     std::string directoryRead;
-    return scanFolder(folder, excluded, directoryRead);
+    return scanFolder(cache, folder, excluded, directoryRead);
+}
+
+std::vector<std::string> itemIDs(const Folder& folder) {
+    std::vector<std::string> ids;
+    ids.reserve(folder.items.size());
+    for (const auto& item : folder.items) ids.push_back(item.id);
+    return ids;
 }
 
 std::vector<MarkdownItem> mergeItems(std::vector<MarkdownItem> items, SortOrder order,
@@ -158,17 +166,12 @@ std::vector<MarkdownItem> mergeItems(std::vector<MarkdownItem> items, SortOrder 
     return merged;
 }
 
-Result<void> rescanFolder(Folder& folder, const std::optional<std::vector<std::string>>& ids) {
-    std::vector<std::string> savedIDs;
-    if (ids) {
-        savedIDs = *ids;
-    } else {
-        for (const auto& item : folder.items) savedIDs.push_back(item.id);
-    }
-    auto scanned = scanFolder(folder, folder.exclusions);
+Result<void> rescanFolder(MarkdownFileCache& cache, Folder& folder, const std::optional<std::vector<std::string>>& ids) {
+    const auto savedIDs = ids ? *ids : itemIDs(folder);
+    auto scanned = scanFolder(cache, folder, folder.exclusions);
     if (!scanned) return failure(scanned.error());
     folder.items = mergeItems(std::move(*scanned), folder.sortOrder, savedIDs);
     return {};
 }
 
-}  // namespace LibraryStore
+}  // namespace library

@@ -1,6 +1,6 @@
 #include "library/library_records.h"
 
-namespace LibraryStore {
+namespace library {
 
 std::string_view sortOrderValue(SortOrder order) {
     switch (order) {
@@ -18,10 +18,10 @@ std::optional<SortOrder> sortOrderFromValue(std::string_view value) {
     return std::nullopt;
 }
 
-}  // namespace LibraryStore
-
 namespace LibraryError {
 
 platform::Error containerUnavailableError() { return make(containerUnavailable, "App Group container unavailable."); }
 
 }  // namespace LibraryError
+
+}  // namespace library

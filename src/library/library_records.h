@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace library {
+
 struct MarkdownItem {
     std::string id;
     std::string name;
@@ -14,8 +16,6 @@ struct MarkdownItem {
 
     bool operator==(const MarkdownItem&) const = default;
 };
-
-namespace LibraryStore {
 
 enum class SortOrder { ascending, descending, custom };
 
@@ -36,7 +36,8 @@ struct Folder {
     bool operator==(const Folder&) const = default;
 };
 
-}  // namespace LibraryStore
+// A folder's category levels; absent is the top level, and differs from an empty list.
+using Category = std::optional<std::vector<std::string>>;
 
 namespace LibraryError {
 
@@ -53,6 +54,7 @@ enum Code : int {
     unreadableMarkdown = 14,
     folderAlreadyAdded = 17,
     folderListChanged = 18,
+    locationNotUTF8 = 19,
 };
 
 inline platform::Error make(int code, std::string message) { return {domain, code, std::move(message)}; }
@@ -60,3 +62,5 @@ inline platform::Error make(int code, std::string message) { return {domain, cod
 platform::Error containerUnavailableError();
 
 }  // namespace LibraryError
+
+}  // namespace library

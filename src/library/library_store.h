@@ -1,16 +1,18 @@
 #pragma once
 
 #include "library/library_records.h"
+#include "library/markdown_file_cache.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <ctime>
 #include <utility>
 #include <vector>
 
-// The library lives in one file in the shared container; every operation reads it,
-// changes the list and writes the whole list back, so the file is the state.
-namespace LibraryStore {
+namespace library {
 
 inline constexpr const char* libraryFileName = "markdown-library.json";
 inline constexpr const char* foldersFileName = "markdown-folders.json";
@@ -20,43 +22,126 @@ inline constexpr const char* lockFileName = "markdown-folders.lock";
 inline constexpr const char* legacyFolderPathKey = "corvanti.quillary.defaultFolderPath";
 inline constexpr const char* legacySortOrderKey = "corvanti.quillary.sortOrder";
 
-// None when the shared container cannot be located.
-std::optional<std::string> libraryFileURL();
-std::optional<std::string> foldersFileURL();
-// The parent of libraryFileURL: the directory every deliverable shares.
-std::optional<std::string> containerDirectory();
-
-platform::Result<std::vector<Folder>> loadFolders();
-// The list as this process last read or wrote it, shared and never changed; the file
-// is parsed again only when it is no longer the same file (device, inode, size,
-// modification time). A caller can tell an unchanged list by the pointer.
-platform::Result<std::shared_ptr<const std::vector<Folder>>> loadFolderSnapshot();
-platform::Result<void> saveFolders(const std::vector<Folder>& folders);
-// saveFolders, giving back the list as loadFolderSnapshot will now return it.
-platform::Result<std::shared_ptr<const std::vector<Folder>>> saveFolderSnapshot(std::vector<Folder> folders);
-// Makes sure "markdown-folders.json" exists, building it from the settings of
-// older versions when they are there.
-platform::Result<void> migrateLegacyLibrary();
-
-// Held by every operation that reads, changes and writes the library, so that two
-// processes (the app and the command-line companion) never interleave those steps:
-// an exclusive flock on a file in the container, released when the value goes. A
-// second lock taken in the same process while one is held shares the first (store
-// operations run one at a time on one thread).
-// Readers never lock; atomic replacement keeps them safe.
-class LibraryLock {
+// The library of one container directory. It lives in one file there; every operation
+// reads it, changes the list and writes the whole list back, so the file is the state.
+// The object only keeps what spares work: the list as last read, the last reading of
+// each folder's files, what the last refresh verified, and the lock while it is held.
+//
+// Store operations run one at a time, on one thread: the object is not synchronised.
+// Several processes may share a container; the lock keeps their changes apart.
+class LibraryStore {
 public:
-    LibraryLock(LibraryLock&& other) noexcept : held_(std::exchange(other.held_, false)) {}
-    LibraryLock& operator=(LibraryLock&&) = delete;
-    ~LibraryLock();
+    using Folder = library::Folder;
+    using Category = library::Category;
+
+    explicit LibraryStore(std::string containerDirectory);
+    // With the settings file of older versions given instead of looked up in the environment.
+    LibraryStore(std::string containerDirectory, std::optional<std::string> legacyDefaultsFile);
+    LibraryStore(const LibraryStore&) = delete;
+    LibraryStore& operator=(const LibraryStore&) = delete;
+    ~LibraryStore();
+
+    const std::string& containerDirectory() const { return container_; }
+    std::string libraryFileURL() const;
+    std::string foldersFileURL() const;
+
+    platform::Result<std::vector<Folder>> loadFolders();
+    // The list as this store last read or wrote it, shared and never changed; the file
+    // is parsed again only when it is no longer the same file (device, inode, size,
+    // modification time). A caller can tell an unchanged list by the pointer.
+    platform::Result<std::shared_ptr<const std::vector<Folder>>> loadFolderSnapshot();
+    platform::Result<void> saveFolders(const std::vector<Folder>& folders);
+    // saveFolders, giving back the list as loadFolderSnapshot will now return it.
+    platform::Result<std::shared_ptr<const std::vector<Folder>>> saveFolderSnapshot(std::vector<Folder> folders);
+    // Makes sure "markdown-folders.json" exists, building it from the settings of
+    // older versions when they are there.
+    platform::Result<void> migrateLegacyLibrary();
+
+    // Held by every operation that reads, changes and writes the library, so that two
+    // processes (the app and the command-line companion) never interleave those steps:
+    // an exclusive flock on a file in the container, released when the value goes. A
+    // second lock taken while one is held shares the first. Readers never lock; atomic
+    // replacement keeps them safe.
+    class Lock {
+    public:
+        Lock(Lock&& other) noexcept : store_(std::exchange(other.store_, nullptr)) {}
+        Lock& operator=(Lock&&) = delete;
+        ~Lock();
+
+    private:
+        friend class LibraryStore;
+        explicit Lock(LibraryStore* store) : store_(store) {}
+        LibraryStore* store_;
+    };
+    // Waits while another process holds the lock.
+    platform::Result<Lock> lockLibrary();
+
+    // Operations on the folder list; one that fails writes nothing. Returns the new folder's id.
+    platform::Result<std::string> addFolder(const std::string& location, const Category& category);
+    platform::Result<void> reconnectFolder(const std::string& folderID, const std::string& location);
+    platform::Result<void> removeFolder(const std::string& folderID);
+    platform::Result<void> setCategory(const std::string& folderID, const Category& category);
+    platform::Result<void> reorderFolders(const std::vector<std::string>& ids);
+    // Rescans every folder; returns one warning "{folder name}: {message}" per folder that failed.
+    platform::Result<std::vector<std::string>> refreshAll();
+
+    // Operations on the files of one folder. saveFile without a previous name creates a
+    // new file; with one, saves in place or renames.
+    platform::Result<void> saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
+                                    const std::string& name, const std::string& content);
+    platform::Result<void> moveFileToTrash(const std::string& folderID, const std::string& fileName);
+    platform::Result<void> setSortOrder(const std::string& folderID, SortOrder order,
+                                        const std::optional<std::vector<std::string>>& ids);
+
+    // What this store last read from each folder's files.
+    MarkdownFileCache& fileCache() { return fileCache_; }
 
 private:
-    friend platform::Result<LibraryLock> lockLibrary();
-    LibraryLock() : held_(true) {}
-    bool held_;
+    // Which file a parsed list came from. A missing file is a value of its own.
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        timespec modified{};
+
+        bool operator==(const FileIdentity& other) const;
+    };
+    static platform::Result<FileIdentity> identityOf(const std::string& path);
+
+    // A folder whose last refresh matched the library as it then stood, and the cached
+    // reading of its directory that the match was made with.
+    struct VerifiedFolder {
+        std::string directory;
+        std::uint64_t readingVersion = 0;
+    };
+    bool unchangedOnDisk(const Folder& folder, const VerifiedFolder& verified);
+
+    // How an operation on one folder begins: the library locked, the list read and the
+    // folder found in it. Fails with the lock's error, the load's, or code 7.
+    struct LockedFolder {
+        Lock lock;
+        std::vector<Folder> folders;
+        size_t index;
+
+        Folder& folder() { return folders[index]; }
+    };
+    platform::Result<LockedFolder> lockFolder(std::string_view folderID);
+
+    std::string container_;
+    std::optional<std::optional<std::string>> legacyDefaultsFile_;  // unset: looked up when needed
+
+    FileIdentity parsedIdentity_;
+    std::shared_ptr<const std::vector<Folder>> parsedFolders_;
+
+    MarkdownFileCache fileCache_;
+
+    std::shared_ptr<const std::vector<Folder>> lastRefreshFolders_;
+    std::vector<std::optional<VerifiedFolder>> lastRefreshVerified_;  // by position in lastRefreshFolders_
+
+    int lockDepth_ = 0;
+    int lockDescriptor_ = -1;
 };
 
-// Code 1 when the container is unavailable; waits while another process holds the lock.
-platform::Result<LibraryLock> lockLibrary();
+platform::Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view folderID);
 
-}  // namespace LibraryStore
+}  // namespace library

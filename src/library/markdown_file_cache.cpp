@@ -6,26 +6,10 @@
 
 #include <cctype>
 
-namespace LibraryStore {
+namespace library {
 
-namespace {
-
-std::unordered_map<std::string, CachedDirectory>& readings() {
-    static std::unordered_map<std::string, CachedDirectory> cache;
-    return cache;
-}
-
-}  // namespace
-
-CachedDirectory& cachedDirectory(const std::string& directory) { return readings()[directory]; }
-
-std::uint64_t nextCachedDirectoryVersion() {
-    static std::uint64_t version = 0;
-    return ++version;
-}
-
-void keepCachedDirectories(const std::set<std::string>& directories) {
-    std::erase_if(readings(), [&](const auto& entry) { return !directories.contains(entry.first); });
+void MarkdownFileCache::keepCachedDirectories(const std::set<std::string>& directories) {
+    std::erase_if(readings_, [&](const auto& entry) { return !directories.contains(entry.first); });
 }
 
 bool isMarkdownFileName(const std::string& name) {
@@ -37,10 +21,10 @@ bool isMarkdownFileName(const std::string& name) {
 
 std::string itemID(const std::string& fileName) { return "linked:" + fileName; }
 
-bool cachedReadingStillHolds(const std::string& directory, const std::set<std::string>& excluded,
-                             std::uint64_t version) {
-    const auto found = readings().find(directory);
-    if (found == readings().end() || found->second.version != version) return false;
+bool MarkdownFileCache::cachedReadingStillHolds(const std::string& directory, const std::set<std::string>& excluded,
+                                                std::uint64_t version) const {
+    const auto found = readings_.find(directory);
+    if (found == readings_.end() || found->second.version != version) return false;
     const auto& files = found->second.files;
     auto entries = platform::listVisibleEntries(directory);
     if (!entries) return false;
@@ -56,4 +40,4 @@ bool cachedReadingStillHolds(const std::string& directory, const std::set<std::s
     return matched == files.size();
 }
 
-}  // namespace LibraryStore
+}  // namespace library

@@ -4,10 +4,11 @@
 #include "library/json_reading.h"
 #include "library/json_writer.h"
 
-using LibraryStore::Folder;
 using platform::failure;
 using platform::Result;
 using simdjson::dom::element_type;
+
+namespace library {
 
 namespace {
 
@@ -85,7 +86,7 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
 
     auto sortOrder = json::requiredString(object, "sortOrder", where);
     if (!sortOrder) return failure(sortOrder.error());
-    auto order = LibraryStore::sortOrderFromValue(*sortOrder);
+    auto order = sortOrderFromValue(*sortOrder);
     if (!order)
         return failure(json::shapeError(where + ": \"sortOrder\" must be \"ascending\", \"descending\" or \"custom\", not \"" +
                                         std::string(*sortOrder) + "\"."));
@@ -139,7 +140,7 @@ void writeFolder(JsonWriter& writer, const Folder& folder) {
         .key("name").string(folder.name)
         .key("path").string(folder.path)
         .key("bookmark").string(base64Encode(folder.bookmark))
-        .key("sortOrder").string(LibraryStore::sortOrderValue(folder.sortOrder))
+        .key("sortOrder").string(sortOrderValue(folder.sortOrder))
         .key("items").beginArray();
     for (const auto& item : folder.items) writeItem(writer, item);
     writer.endArray().key("exclusions").beginArray();
@@ -203,3 +204,5 @@ Result<std::set<std::string>> decodeStringSet(const std::string& json) {
     if (!strings) return failure(strings.error());
     return std::set<std::string>(std::make_move_iterator(strings->begin()), std::make_move_iterator(strings->end()));
 }
+
+}  // namespace library

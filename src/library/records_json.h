@@ -13,12 +13,15 @@
 // (platform::readFile can leave it); others are copied first.
 
 class JsonWriter;
+
+namespace library {
+
 void writeItem(JsonWriter& writer, const MarkdownItem& item);
-void writeFolder(JsonWriter& writer, const LibraryStore::Folder& folder);
+void writeFolder(JsonWriter& writer, const Folder& folder);
 
 // The array form of "markdown-folders.json"; an empty list is "[]".
-std::string encodeFolders(const std::vector<LibraryStore::Folder>& folders);
-platform::Result<std::vector<LibraryStore::Folder>> decodeFolders(const std::string& json);
+std::string encodeFolders(const std::vector<Folder>& folders);
+platform::Result<std::vector<Folder>> decodeFolders(const std::string& json);
 
 // The array form of the legacy "markdown-library.json".
 std::string encodeItems(const std::vector<MarkdownItem>& items);
@@ -28,3 +31,5 @@ platform::Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array
 
 // A JSON array of strings, read as a set.
 platform::Result<std::set<std::string>> decodeStringSet(const std::string& json);
+
+}  // namespace library

@@ -1,9 +1,9 @@
 #include "native_host/native_host.h"
 
-#include "library/library_store.h"
 #include "native_host/native_messaging.h"
 #include "native_host/open_manager.h"
 #include "native_host/shared_files_reading.h"
+#include "platform/container.h"
 
 namespace NativeHost {
 
@@ -12,7 +12,7 @@ using namespace BrowserProtocol;
 Reply handleNativeRequest(const std::string& action, const std::optional<std::string>& folderID,
                           std::chrono::milliseconds launchTimeLimit) {
     const bool isList = action == listAction;
-    const auto container = LibraryStore::containerDirectory();
+    const auto container = platform::containerDirectory();
     if (!container && !isList && action != listFolderAction) return CommandResult::failure(Text::hostContainerUnavailable);
 
     if (isList || action == listFolderAction) {

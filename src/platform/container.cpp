@@ -23,7 +23,7 @@ std::optional<std::string> dataHome() {
     return std::nullopt;
 }
 
-std::optional<std::string> appGroupContainer() {
+std::optional<std::string> containerDirectory() {
     const auto data = dataHome();
     if (!data) return std::nullopt;
     auto container = joinPath(*data, appGroupIdentifier);

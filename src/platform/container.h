@@ -13,6 +13,6 @@ std::optional<std::string> dataHome();
 // The shared container directory, created with mode 0700 when missing:
 // $XDG_DATA_HOME/<group> when XDG_DATA_HOME is absolute, else $HOME/.local/share/<group>
 // when HOME is absolute; none when neither applies or the directory cannot be made.
-std::optional<std::string> appGroupContainer();
+std::optional<std::string> containerDirectory();
 
 }  // namespace platform

@@ -20,10 +20,8 @@ std::optional<std::string> legacyDefaultsFile() {
     return joinPath(joinPath(configHome, "com.corvanti.CorvantiQuillary.CorvantiQuillary"), "defaults.json");
 }
 
-std::optional<std::string> legacyDefaultsString(const std::string& key) {
-    const auto file = legacyDefaultsFile();
-    if (!file) return std::nullopt;
-    auto bytes = readFile(*file, simdjson::SIMDJSON_PADDING);
+std::optional<std::string> legacyDefaultsString(const std::string& file, const std::string& key) {
+    auto bytes = readFile(file, simdjson::SIMDJSON_PADDING);
     if (!bytes) return std::nullopt;
     simdjson::dom::parser parser;
     simdjson::dom::object object;

@@ -128,8 +128,8 @@ private:
 struct PublicLibraryClient::CategoryFetch {
     RemoteCategory category;
     std::shared_ptr<PublicTask> task;
-    Completion<std::vector<MarkdownItem>> done;
-    std::vector<MarkdownItem> items;
+    Completion<std::vector<library::MarkdownItem>> done;
+    std::vector<library::MarkdownItem> items;
     std::int64_t total = 0;
 };
 
@@ -197,7 +197,7 @@ void PublicLibraryClient::fetchCatalog(std::shared_ptr<PublicTask> task, Complet
 }
 
 void PublicLibraryClient::fetchCategoryItems(RemoteCategory category, std::shared_ptr<PublicTask> task,
-                                             Completion<std::vector<MarkdownItem>> done) {
+                                             Completion<std::vector<library::MarkdownItem>> done) {
     auto fetch = std::make_shared<CategoryFetch>(CategoryFetch{std::move(category), std::move(task), std::move(done), {}, 0});
     QMetaObject::invokeMethod(this, [this, fetch] { fetchNextPrompt(fetch); }, Qt::QueuedConnection);
 }

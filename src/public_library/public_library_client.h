@@ -70,7 +70,7 @@ public:
     void fetchCatalog(std::shared_ptr<PublicTask> task, Completion<std::vector<RemoteCategory>> done);
     // All prompt files of the category one after another, all or nothing; cached when complete.
     void fetchCategoryItems(RemoteCategory category, std::shared_ptr<PublicTask> task,
-                            Completion<std::vector<MarkdownItem>> done);
+                            Completion<std::vector<library::MarkdownItem>> done);
 
 private:
     struct CategoryFetch;

@@ -67,7 +67,7 @@ void PublicLibraryState::selectRemoteCategory(std::optional<std::string> id) {
 
     auto task = std::make_shared<PublicTask>();
     remoteTask_ = task;
-    client_.fetchCategoryItems(*category, task, [this, task, request, foundCache](Result<std::vector<MarkdownItem>> items) {
+    client_.fetchCategoryItems(*category, task, [this, task, request, foundCache](Result<std::vector<library::MarkdownItem>> items) {
         const bool current = !task->isCancelled() && remoteRequest_ == request;
         if (current) {
             if (items)

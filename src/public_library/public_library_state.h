@@ -35,7 +35,7 @@ public:
     const std::vector<RemoteCategory>& remoteCategories() const { return remoteCategories_; }
     bool remoteSelected() const { return remoteSelected_; }
     const std::optional<std::string>& selectedRemoteID() const { return selectedRemoteID_; }
-    const std::vector<MarkdownItem>& remoteItems() const { return remoteItems_; }
+    const std::vector<library::MarkdownItem>& remoteItems() const { return remoteItems_; }
     bool remoteCatalogLoading() const { return remoteCatalogLoading_; }
     bool remoteItemsLoading() const { return remoteItemsLoading_; }
     const std::string& remoteCatalogStatus() const { return remoteCatalogStatus_; }
@@ -66,7 +66,7 @@ private:
     std::vector<RemoteCategory> remoteCategories_;
     bool remoteSelected_ = false;
     std::optional<std::string> selectedRemoteID_;
-    std::vector<MarkdownItem> remoteItems_;
+    std::vector<library::MarkdownItem> remoteItems_;
     bool remoteCatalogLoading_ = false;
     bool remoteItemsLoading_ = false;
     std::string remoteCatalogStatus_;

@@ -1,6 +1,6 @@
 #include "public_library/remote_cache.h"
 
-#include "library/library_store.h"
+#include "platform/container.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "public_library/catalog_validation.h"
@@ -39,7 +39,7 @@ std::optional<std::string> readCacheFile(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> remoteCacheDirectory() {
-    auto container = LibraryStore::containerDirectory();
+    auto container = platform::containerDirectory();
     if (!container) return std::nullopt;
     return platform::joinPath(*container, remoteCacheDirectoryName);
 }
@@ -60,7 +60,7 @@ std::optional<std::vector<RemoteCategory>> readCachedCatalog() {
     return std::move(catalog->categories);
 }
 
-std::optional<std::vector<MarkdownItem>> readCachedCategory(const RemoteCategory& category) {
+std::optional<std::vector<library::MarkdownItem>> readCachedCategory(const RemoteCategory& category) {
     auto bytes = readCacheFile(categoryFileName(category.id));
     if (!bytes) return std::nullopt;
     auto cache = decodeRemoteCache(*bytes);

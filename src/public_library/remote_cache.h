@@ -23,4 +23,4 @@ platform::Result<void> writeCachedCategory(const RemoteCache& cache);
 std::optional<std::vector<RemoteCategory>> readCachedCatalog();
 // The cached items of `category` when its cache file was written for exactly this
 // category record (same prompts, names, paths, descriptions and versions); never fails.
-std::optional<std::vector<MarkdownItem>> readCachedCategory(const RemoteCategory& category);
+std::optional<std::vector<library::MarkdownItem>> readCachedCategory(const RemoteCategory& category);

@@ -39,7 +39,7 @@ struct RemoteCatalog {
 // One category cache file: the category as it was when its items were downloaded.
 struct RemoteCache {
     RemoteCategory category;
-    std::vector<MarkdownItem> items;
+    std::vector<library::MarkdownItem> items;
 
     bool operator==(const RemoteCache&) const = default;
 };

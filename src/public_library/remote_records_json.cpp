@@ -166,7 +166,7 @@ Result<RemoteCache> decodeRemoteCache(const std::string& json) {
     cache.category = std::move(*decodedCategory);
     auto items = requiredArray(*root, "items", "The category cache");
     if (!items) return failure(items.error());
-    auto decodedItems = decodeItemArray(*items, "The category cache, ");
+    auto decodedItems = library::decodeItemArray(*items, "The category cache, ");
     if (!decodedItems) return failure(decodedItems.error());
     cache.items = std::move(*decodedItems);
     return cache;

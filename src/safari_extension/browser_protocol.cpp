@@ -118,7 +118,7 @@ Reply answerListRequest(ListAction action, const std::optional<std::string>& fol
                         const std::optional<std::string>& containerDirectory, SharedFilesReader& reader) {
     if (!containerDirectory) return ItemListReply::warn(reader.containerUnavailableWarning());
 
-    const auto foldersFile = platform::joinPath(*containerDirectory, LibraryStore::foldersFileName);
+    const auto foldersFile = platform::joinPath(*containerDirectory, library::foldersFileName);
     if (platform::entryExists(foldersFile)) {
         if (action == ListAction::list) {
             auto folders = reader.folderEntries(foldersFile);
@@ -131,7 +131,7 @@ Reply answerListRequest(ListAction action, const std::optional<std::string>& fol
         return ItemListReply{std::move(**items), std::nullopt};
     }
 
-    auto legacy = reader.legacyItems(platform::joinPath(*containerDirectory, LibraryStore::libraryFileName));
+    auto legacy = reader.legacyItems(platform::joinPath(*containerDirectory, library::libraryFileName));
     if (!legacy) return ItemListReply{{}, legacy.error()};
     return ItemListReply{std::move(*legacy), std::nullopt};
 }

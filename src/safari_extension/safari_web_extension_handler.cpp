@@ -4,6 +4,7 @@
 #include "library/library_store.h"
 #include "library/records_json.h"
 #include "platform/bundle.h"
+#include "platform/container.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "safari_extension/browser_protocol.h"
@@ -34,13 +35,13 @@ Request incomingRequest(const ExtensionContext& context) {
     return decodeRequest(message->second).value_or(Request{});
 }
 
-platform::Result<std::vector<LibraryStore::Folder>> readFolders(const std::string& foldersFile) {
+platform::Result<std::vector<library::Folder>> readFolders(const std::string& foldersFile) {
     auto bytes = platform::readFile(foldersFile, simdjson::SIMDJSON_PADDING);
     if (!bytes) return platform::failure(bytes.error());
-    return decodeFolders(*bytes);
+    return library::decodeFolders(*bytes);
 }
 
-std::vector<ItemEntry> itemEntries(const std::vector<MarkdownItem>& items) {
+std::vector<ItemEntry> itemEntries(const std::vector<library::MarkdownItem>& items) {
     std::vector<ItemEntry> entries;
     entries.reserve(items.size());
     for (const auto& item : items) entries.push_back({item.id, item.name, item.content});
@@ -76,7 +77,7 @@ public:
         const std::string& libraryFile) override {
         auto bytes = platform::readFile(libraryFile, simdjson::SIMDJSON_PADDING);
         if (!bytes) return std::vector<ItemEntry>{};
-        auto items = decodeItems(*bytes);
+        auto items = library::decodeItems(*bytes);
         if (!items) return std::vector<ItemEntry>{};
         return itemEntries(*items);
     }
@@ -114,7 +115,7 @@ platform::Result<std::string> readRegistration(const std::string& containerDirec
 }
 
 void openManager(const std::shared_ptr<ExtensionContext>& context) {
-    const auto container = LibraryStore::containerDirectory();
+    const auto container = platform::containerDirectory();
     if (!container) return sendReply(*context, CommandResult::failure(Text::safariOpenContainerUnavailable));
 
     const auto registration = readRegistration(*container);
@@ -150,7 +151,7 @@ void SafariWebExtensionHandler::beginRequestWithExtensionContext(std::shared_ptr
     if (request.action == listAction || request.action == listFolderAction) {
         StrictFilesReader reader;
         const auto action = request.action == listAction ? ListAction::list : ListAction::listFolder;
-        return sendReply(*context, answerListRequest(action, request.folderID, LibraryStore::containerDirectory(), reader));
+        return sendReply(*context, answerListRequest(action, request.folderID, platform::containerDirectory(), reader));
     }
     if (request.action == openManagerAction) return openManager(context);
     sendReply(*context, UnsupportedActionReply{});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace library;
+
 using Levels = std::vector<std::string>;
 
 namespace {
@@ -49,7 +51,7 @@ TEST(CategoryText, JoinsLevelsAndListsExistingPathsOnce) {
     EXPECT_EQ(categoryText({"A", "B"}), "A / B");
     EXPECT_EQ(categoryText({}), "");
 
-    std::vector<LibraryStore::Folder> folders(7);
+    std::vector<Folder> folders(7);
     folders[0].category = Levels{"b"};
     folders[1].category = Levels{"a"};
     folders[2].category = Levels{};
@@ -63,7 +65,7 @@ TEST(CategoryText, JoinsLevelsAndListsExistingPathsOnce) {
 }
 
 TEST(GroupRule, AbsentAndEmptyCategoriesShareTheTopLevel) {
-    LibraryStore::Folder a, b;
+    Folder a, b;
     b.category = Levels{};
     EXPECT_TRUE(inSameGroup(a, b));
     a.category = Levels{"Dev"};

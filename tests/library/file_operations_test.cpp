@@ -1,25 +1,28 @@
 #include "library/file_operations.h"
 
-#include "library/folder_operations.h"
+#include "library/library_store.h"
 #include "library_test_support.h"
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-using namespace LibraryStore;
+using namespace library;
 
 namespace {
 
 class FileOperationsTest : public LibraryTest {
 protected:
+    // The desktop's Trash is found through the environment; it stays in the temporary directory.
+    testing_support::ScopedEnvironment trashHome_{"XDG_DATA_HOME", root_ / "data"};
+
     void SetUp() override {
         LibraryTest::SetUp();
         dir_ = folder("Prompts", {{"a.md", "alpha"}, {"b.md", "beta"}, {"c.md", "gamma"}});
-        id_ = *addFolder(dir_, std::nullopt);
+        id_ = *store_.addFolder(dir_, std::nullopt);
     }
     std::vector<std::string> storedNames() { return names(stored()[0].items); }
     void makeCustomOrder(const std::vector<std::string>& ids) {
-        ASSERT_TRUE(setSortOrder(id_, SortOrder::custom, ids));
+        ASSERT_TRUE(store_.setSortOrder(id_, SortOrder::custom, ids));
     }
 
     fs::path dir_;
@@ -48,11 +51,11 @@ TEST(ValidateFilename, AppliesTheFilenameRules) {
 }
 
 TEST_F(FileOperationsTest, NewFilesAreWrittenAndListedButNeverReplaceAnExistingOne) {
-    ASSERT_TRUE(saveFile(id_, std::nullopt, " new.md ", "fresh"));
+    ASSERT_TRUE(store_.saveFile(id_, std::nullopt, " new.md ", "fresh"));
     EXPECT_EQ(readText(dir_ / "new.md"), "fresh");
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"a.md", "b.md", "c.md", "new.md"}));
 
-    auto exists = saveFile(id_, std::nullopt, "a.md", "overwritten");
+    auto exists = store_.saveFile(id_, std::nullopt, "a.md", "overwritten");
     ASSERT_FALSE(exists);
     EXPECT_EQ(exists.error(), LibraryError::make(8, "A file named a.md already exists."));
     EXPECT_EQ(readText(dir_ / "a.md"), "alpha");
@@ -60,7 +63,7 @@ TEST_F(FileOperationsTest, NewFilesAreWrittenAndListedButNeverReplaceAnExistingO
 
 TEST_F(FileOperationsTest, SavingInPlaceKeepsThePermissions) {
     fs::permissions(dir_ / "b.md", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(saveFile(id_, "b.md", "b.md", "beta two"));
+    ASSERT_TRUE(store_.saveFile(id_, "b.md", "b.md", "beta two"));
     EXPECT_EQ(readText(dir_ / "b.md"), "beta two");
     EXPECT_EQ(stored()[0].items[1].content, "beta two");
     EXPECT_EQ(fs::status(dir_ / "b.md").permissions(),
@@ -69,15 +72,15 @@ TEST_F(FileOperationsTest, SavingInPlaceKeepsThePermissions) {
 
 TEST_F(FileOperationsTest, RenameKeepsItsPlaceInACustomOrder) {
     makeCustomOrder({"linked:c.md", "linked:a.md", "linked:b.md"});
-    ASSERT_TRUE(saveFile(id_, "a.md", "z.md", "alpha two"));
+    ASSERT_TRUE(store_.saveFile(id_, "a.md", "z.md", "alpha two"));
     EXPECT_FALSE(fs::exists(dir_ / "a.md"));
     EXPECT_EQ(readText(dir_ / "z.md"), "alpha two");
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"c.md", "z.md", "b.md"}));
 
-    ASSERT_TRUE(saveFile(id_, std::nullopt, "0.md", ""));
+    ASSERT_TRUE(store_.saveFile(id_, std::nullopt, "0.md", ""));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"c.md", "z.md", "b.md", "0.md"}));
 
-    auto taken = saveFile(id_, "z.md", "b.md", "x");
+    auto taken = store_.saveFile(id_, "z.md", "b.md", "x");
     ASSERT_FALSE(taken);
     EXPECT_EQ(taken.error().code, 8);
 }
@@ -86,20 +89,20 @@ TEST_F(FileOperationsTest, AFileThatVanishedCanBeNeitherSavedNorTrashed) {
     fs::remove(dir_ / "a.md");
     const auto before = readText(foldersFile());
     const auto vanished = LibraryError::make(9, "The original file no longer exists. Refresh the library.");
-    EXPECT_EQ(saveFile(id_, "a.md", "a.md", "x").error(), vanished);
-    EXPECT_EQ(saveFile(id_, "a.md", "renamed.md", "x").error(), vanished);
+    EXPECT_EQ(store_.saveFile(id_, "a.md", "a.md", "x").error(), vanished);
+    EXPECT_EQ(store_.saveFile(id_, "a.md", "renamed.md", "x").error(), vanished);
     EXPECT_FALSE(fs::exists(dir_ / "renamed.md"));
-    EXPECT_EQ(moveFileToTrash(id_, "a.md").error(),
+    EXPECT_EQ(store_.moveFileToTrash(id_, "a.md").error(),
               LibraryError::make(9, "The file no longer exists. Refresh the library."));
     EXPECT_EQ(readText(foldersFile()), before);
 }
 
 TEST_F(FileOperationsTest, BadNamesAndFoldersFailBeforeTouchingAnything) {
-    EXPECT_EQ(saveFile(id_, std::nullopt, "notes.txt", "x").error().code, 6);
-    EXPECT_EQ(saveFile(id_, "we:ird.md", "ok.md", "x").error().code, 5);
-    EXPECT_EQ(moveFileToTrash(id_, "we:ird.md").error().code, 5);
-    EXPECT_EQ(saveFile("nope", std::nullopt, "ok.md", "x").error().code, 7);
-    EXPECT_EQ(setSortOrder("nope", SortOrder::ascending, std::nullopt).error().code, 7);
+    EXPECT_EQ(store_.saveFile(id_, std::nullopt, "notes.txt", "x").error().code, 6);
+    EXPECT_EQ(store_.saveFile(id_, "we:ird.md", "ok.md", "x").error().code, 5);
+    EXPECT_EQ(store_.moveFileToTrash(id_, "we:ird.md").error().code, 5);
+    EXPECT_EQ(store_.saveFile("nope", std::nullopt, "ok.md", "x").error().code, 7);
+    EXPECT_EQ(store_.setSortOrder("nope", SortOrder::ascending, std::nullopt).error().code, 7);
     EXPECT_FALSE(fs::exists(dir_ / "ok.md"));
 }
 
@@ -111,7 +114,7 @@ TEST_F(FileOperationsTest, ARenameWhoseOldFileCannotBeRemovedLeavesNoNewFile) {
     ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
     ASSERT_EQ(::chown((dir_ / "a.md").c_str(), nobody, nobody), 0);
     const bool passed = withPermissionsEnforced([&] {
-        auto renamed = saveFile(id_, "a.md", "renamed.md", "text");
+        auto renamed = store_.saveFile(id_, "a.md", "renamed.md", "text");
         return !renamed && renamed.error().domain == "POSIX";
     });
     EXPECT_TRUE(passed);
@@ -121,7 +124,7 @@ TEST_F(FileOperationsTest, ARenameWhoseOldFileCannotBeRemovedLeavesNoNewFile) {
 
 TEST_F(FileOperationsTest, TrashedFilesLeaveTheFolderForTheTrash) {
     makeCustomOrder({"linked:c.md", "linked:b.md", "linked:a.md"});
-    ASSERT_TRUE(moveFileToTrash(id_, "b.md"));
+    ASSERT_TRUE(store_.moveFileToTrash(id_, "b.md"));
     EXPECT_FALSE(fs::exists(dir_ / "b.md"));
     EXPECT_EQ(readText(root_ / "data" / "Trash" / "files" / "b.md"), "beta");
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"c.md", "a.md"}));
@@ -129,10 +132,10 @@ TEST_F(FileOperationsTest, TrashedFilesLeaveTheFolderForTheTrash) {
 
 TEST_F(FileOperationsTest, SortingRewritesTheOrderThatCustomStartsFrom) {
     makeCustomOrder({"linked:c.md", "linked:a.md", "linked:b.md"});
-    ASSERT_TRUE(setSortOrder(id_, SortOrder::descending, std::nullopt));
+    ASSERT_TRUE(store_.setSortOrder(id_, SortOrder::descending, std::nullopt));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"c.md", "b.md", "a.md"}));
-    ASSERT_TRUE(setSortOrder(id_, SortOrder::ascending, std::nullopt));
-    ASSERT_TRUE(setSortOrder(id_, SortOrder::custom, std::nullopt));
+    ASSERT_TRUE(store_.setSortOrder(id_, SortOrder::ascending, std::nullopt));
+    ASSERT_TRUE(store_.setSortOrder(id_, SortOrder::custom, std::nullopt));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"a.md", "b.md", "c.md"}));
     EXPECT_EQ(stored()[0].sortOrder, SortOrder::custom);
 }
@@ -167,17 +170,17 @@ TEST_F(FullDiskTest, SavingOntoAFullDiskFailsAndKeepsTheOldText) {
     fs::create_directory(dir);
     const std::string original(10000, 'o');
     writeText(dir / "note.md", original);
-    auto id = addFolder(dir, std::nullopt);
+    auto id = store_.addFolder(dir, std::nullopt);
     ASSERT_TRUE(id) << id.error().message;
     fillDisk();
 
     const std::string longer(50000, 'n');
-    auto saved = saveFile(*id, "note.md", "note.md", longer);
+    auto saved = store_.saveFile(*id, "note.md", "note.md", longer);
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().domain, "POSIX");
     EXPECT_EQ(readText(dir / "note.md"), original);
-    EXPECT_FALSE(saveFile(*id, "note.md", "renamed.md", longer));
-    EXPECT_FALSE(saveFile(*id, std::nullopt, "new.md", longer));
+    EXPECT_FALSE(store_.saveFile(*id, "note.md", "renamed.md", longer));
+    EXPECT_FALSE(store_.saveFile(*id, std::nullopt, "new.md", longer));
     EXPECT_EQ(readText(dir / "note.md"), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_EQ(stored()[0].items[0].content, original);

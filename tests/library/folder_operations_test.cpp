@@ -1,4 +1,4 @@
-#include "library/folder_operations.h"
+#include "library/library_store.h"
 
 #include "library/records_json.h"
 #include "library_test_support.h"
@@ -8,14 +8,14 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-using namespace LibraryStore;
+using namespace library;
 
 namespace {
 
 class FolderOperationsTest : public LibraryTest {
 protected:
     std::string add(const fs::path& location, const Category& category = std::nullopt) {
-        auto id = addFolder(location, category);
+        auto id = store_.addFolder(location, category);
         EXPECT_TRUE(id) << id.error().message;
         return id ? *id : "";
     }
@@ -56,15 +56,35 @@ TEST_F(FolderOperationsTest, AddingTheSamePathTwiceFailsWithCode17) {
     add(dir);
     fs::create_directory_symlink(dir, root_ / "shortcut");
     for (const auto& again : {dir, root_ / "shortcut", root_ / "Prompts" / ".." / "Prompts"}) {
-        auto id = addFolder(again, std::nullopt);
+        auto id = store_.addFolder(again, std::nullopt);
         ASSERT_FALSE(id) << again;
         EXPECT_EQ(id.error(), LibraryError::make(17, "This folder is already added."));
     }
     EXPECT_EQ(stored().size(), 1u);
 }
 
+// The library file is JSON text: such a name would be stored altered and never match a rescan.
+TEST_F(FolderOperationsTest, ALocationThatIsNotUTF8IsRefusedAndNothingIsWritten) {
+    const auto latin1 = folder("Caf\xe9", {{"a.md", "1"}});
+    const auto refusal = LibraryError::make(19, "The folder “" + root_.string() +
+                                                    "/Caf\\xe9” cannot be linked because its name is not valid "
+                                                    "UTF-8 text. Rename it and try again.");
+    auto added = store_.addFolder(latin1, std::nullopt);
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error(), refusal);
+    EXPECT_FALSE(fs::exists(foldersFile()));
+
+    const auto id = add(folder("Prompts"));
+    const auto before = fileStatus();
+    const auto text = readText(foldersFile());
+    auto reconnected = store_.reconnectFolder(id, latin1);
+    ASSERT_FALSE(reconnected);
+    EXPECT_EQ(reconnected.error(), refusal);
+    expectUnchangedSince(before, text);
+}
+
 TEST_F(FolderOperationsTest, AFolderWithAnUnreadableFileIsNotAdded) {
-    auto id = addFolder(folder("Broken", {{"bad.md", "\xff\xfe"}}), std::nullopt);
+    auto id = store_.addFolder(folder("Broken", {{"bad.md", "\xff\xfe"}}), std::nullopt);
     ASSERT_FALSE(id);
     EXPECT_EQ(id.error().code, 14);
     EXPECT_TRUE(stored().empty());
@@ -78,15 +98,15 @@ TEST_F(FolderOperationsTest, ReconnectKeepsTheCustomOrderAndRefusesAnotherFolder
     auto folders = stored();
     folders[0].sortOrder = SortOrder::custom;
     std::reverse(folders[0].items.begin(), folders[0].items.end());
-    ASSERT_TRUE(saveFolders(folders));
+    ASSERT_TRUE(store_.saveFolders(folders));
 
-    EXPECT_TRUE(reconnectFolder(id, first));  // its own place
-    auto taken = reconnectFolder(id, second);
+    EXPECT_TRUE(store_.reconnectFolder(id, first));  // its own place
+    auto taken = store_.reconnectFolder(id, second);
     ASSERT_FALSE(taken);
     EXPECT_EQ(taken.error().code, 17);
 
     const auto moved = folder("Moved", {{"a.md", "1"}, {"b.md", "2"}, {"c.md", "3"}});
-    ASSERT_TRUE(reconnectFolder(id, moved));
+    ASSERT_TRUE(store_.reconnectFolder(id, moved));
     const auto reconnected = stored()[0];
     EXPECT_EQ(reconnected.name, "Moved");
     EXPECT_EQ(reconnected.path, moved.string());
@@ -96,24 +116,24 @@ TEST_F(FolderOperationsTest, ReconnectKeepsTheCustomOrderAndRefusesAnotherFolder
 TEST_F(FolderOperationsTest, OperationsOnAnUnknownFolderFailWithCode7) {
     const auto notFound = LibraryError::make(7, "Choose a Markdown folder first.");
     // No library file at all reads as an empty library.
-    EXPECT_EQ(removeFolder("nope").error(), notFound);
+    EXPECT_EQ(store_.removeFolder("nope").error(), notFound);
     EXPECT_FALSE(fs::exists(foldersFile()));
     add(folder("Prompts"));
-    EXPECT_EQ(removeFolder("nope").error(), notFound);
-    EXPECT_EQ(setCategory("nope", std::nullopt).error(), notFound);
-    EXPECT_EQ(reconnectFolder("nope", root_ / "Prompts").error(), notFound);
+    EXPECT_EQ(store_.removeFolder("nope").error(), notFound);
+    EXPECT_EQ(store_.setCategory("nope", std::nullopt).error(), notFound);
+    EXPECT_EQ(store_.reconnectFolder("nope", root_ / "Prompts").error(), notFound);
 }
 
 TEST_F(FolderOperationsTest, RemoveAndSetCategoryChangeOnlyTheLibrary) {
     const auto dir = folder("Prompts", {{"a.md", "1"}});
     const auto id = add(dir);
     const auto other = add(folder("Other"));
-    ASSERT_TRUE(setCategory(id, std::vector<std::string>{"Dev", "Java"}));
+    ASSERT_TRUE(store_.setCategory(id, std::vector<std::string>{"Dev", "Java"}));
     EXPECT_EQ(stored()[0].category, (std::vector<std::string>{"Dev", "Java"}));
-    ASSERT_TRUE(setCategory(id, std::nullopt));
+    ASSERT_TRUE(store_.setCategory(id, std::nullopt));
     EXPECT_EQ(stored()[0].category, std::nullopt);
 
-    ASSERT_TRUE(removeFolder(id));
+    ASSERT_TRUE(store_.removeFolder(id));
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].id, other);
     EXPECT_EQ(readText(dir / "a.md"), "1");
@@ -127,13 +147,13 @@ TEST_F(FolderOperationsTest, ReorderNeedsExactlyTheStoredIDs) {
     const auto text = readText(foldersFile());
     const std::vector<std::vector<std::string>> wrong{{a, b}, {a, b, c, "extra"}, {a, b, "foreign"}, {a, a, b}};
     for (const auto& ids : wrong) {
-        auto result = reorderFolders(ids);
+        auto result = store_.reorderFolders(ids);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), LibraryError::make(18, "The folder list changed. Refresh and try again."));
     }
     expectUnchangedSince(before, text);
 
-    ASSERT_TRUE(reorderFolders({c, a, b}));
+    ASSERT_TRUE(store_.reorderFolders({c, a, b}));
     const auto folders = stored();
     EXPECT_EQ((std::vector<std::string>{folders[0].id, folders[1].id, folders[2].id}),
               (std::vector<std::string>{c, a, b}));
@@ -144,11 +164,11 @@ TEST_F(FolderOperationsTest, ReorderOfAHandEditedListWithARepeatedIDKeepsBothRec
     add(folder("B"));
     auto folders = stored();
     folders[1].id = folders[0].id;
-    ASSERT_TRUE(saveFolders(folders));
+    ASSERT_TRUE(store_.saveFolders(folders));
     const auto same = folders[0].id;
 
-    EXPECT_EQ(reorderFolders({same, "other"}).error().code, 18);
-    ASSERT_TRUE(reorderFolders({same, same}));
+    EXPECT_EQ(store_.reorderFolders({same, "other"}).error().code, 18);
+    ASSERT_TRUE(store_.reorderFolders({same, same}));
     EXPECT_EQ(stored(), folders);
 }
 
@@ -167,8 +187,8 @@ TEST_F(FolderOperationsTest, RefreshWarnsAboutFailingFoldersAndRefreshesTheOther
     writeText(root_ / "Renamed" / "bad.md", "\xff");
     const auto before = stored();
 
-    const bool passed = withPermissionsEnforced([] {
-        auto warnings = refreshAll();
+    const bool passed = withPermissionsEnforced([&] {
+        auto warnings = store_.refreshAll();
         return warnings && warnings->size() == 2 &&
                (*warnings)[0] == "Locked: Folder 'Locked' is not accessible. Reconnect it in the Mac app." &&
                (*warnings)[1] == "Renamed: Unable to read Markdown file 'bad.md' as UTF-8: "
@@ -186,7 +206,7 @@ TEST_F(FolderOperationsTest, RefreshFollowsARenamedFolderAndWritesOnlyWhenSometh
     add(dir);
     const auto bookmark = stored()[0].bookmark;
     fs::rename(dir, root_ / "Renamed");
-    auto warnings = refreshAll();
+    auto warnings = store_.refreshAll();
     ASSERT_TRUE(warnings);
     EXPECT_TRUE(warnings->empty());
     const auto renamed = stored()[0];
@@ -196,15 +216,15 @@ TEST_F(FolderOperationsTest, RefreshFollowsARenamedFolderAndWritesOnlyWhenSometh
 
     const auto before = fileStatus();
     const auto text = readText(foldersFile());
-    ASSERT_TRUE(refreshAll());
-    ASSERT_TRUE(refreshAll());
+    ASSERT_TRUE(store_.refreshAll());
+    ASSERT_TRUE(store_.refreshAll());
     expectUnchangedSince(before, text);
 }
 
 TEST_F(FolderOperationsTest, ADamagedLibraryFileBlocksChangesAndStaysAsItIs) {
     writeText(foldersFile(), "[{\"id\": 1}]");
-    EXPECT_FALSE(refreshAll());
-    EXPECT_FALSE(addFolder(folder("Prompts"), std::nullopt));
+    EXPECT_FALSE(store_.refreshAll());
+    EXPECT_FALSE(store_.addFolder(folder("Prompts"), std::nullopt));
     EXPECT_EQ(readText(foldersFile()), "[{\"id\": 1}]");
 }
 
@@ -216,7 +236,7 @@ TEST_F(FolderOperationsTest, ChangesWaitForAnotherProcessHoldingTheLibraryLock) 
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     const pid_t child = ::fork();
-    if (child == 0) ::_exit(removeFolder(id) ? 0 : 1);
+    if (child == 0) ::_exit(store_.removeFolder(id) ? 0 : 1);
     ::usleep(300'000);
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "removed while the lock was held";

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-using namespace LibraryStore;
+using namespace library;
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST_F(FolderScanningTest, ReadsVisibleRegularMarkdownFilesOnly) {
     fs::create_directory(dir / "sub");
     writeText(dir / "sub" / "h.md", "nested");
 
-    auto items = readMarkdownFiles(dir, {});
+    auto items = readMarkdownFiles(store_.fileCache(), dir, {});
     ASSERT_TRUE(items) << items.error().message;
     EXPECT_EQ(sortedNames(*items), (std::vector<std::string>{"B.markdown", "a.md", "c.MD"}));
     const auto a = std::find_if(items->begin(), items->end(), [](auto& item) { return item.name == "a.md"; });
@@ -44,11 +44,11 @@ TEST_F(FolderScanningTest, ReadsVisibleRegularMarkdownFilesOnly) {
 TEST_F(FolderScanningTest, InvalidUTF8FailsTheScanUnlessExcluded) {
     const auto dir = folder("notes", {{"good.md", "fine"}, {"bad.md", "caf\xe9"}});
 
-    auto excluded = readMarkdownFiles(dir, {"linked:bad.md"});
+    auto excluded = readMarkdownFiles(store_.fileCache(), dir, {"linked:bad.md"});
     ASSERT_TRUE(excluded) << excluded.error().message;
     EXPECT_EQ(names(*excluded), std::vector<std::string>{"good.md"});
 
-    auto failed = readMarkdownFiles(dir, {});
+    auto failed = readMarkdownFiles(store_.fileCache(), dir, {});
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), LibraryError::make(14, "Unable to read Markdown file 'bad.md' as UTF-8: "
                                                      "The text is not valid UTF-8."));
@@ -58,8 +58,8 @@ TEST_F(FolderScanningTest, ExcludedFilesAreNeverOpened) {
     const auto dir = folder("notes", {{"secret.md", "text"}, {"open.md", "text"}});
     fs::permissions(dir / "secret.md", fs::perms::none);
     const bool passed = withPermissionsEnforced([&] {
-        auto excluded = readMarkdownFiles(dir, {"linked:secret.md"});
-        auto unreadable = readMarkdownFiles(dir, {});
+        auto excluded = readMarkdownFiles(store_.fileCache(), dir, {"linked:secret.md"});
+        auto unreadable = readMarkdownFiles(store_.fileCache(), dir, {});
         return excluded && excluded->size() == 1 && !unreadable && unreadable.error().code == 14 &&
                unreadable.error().message ==
                    "Unable to read Markdown file 'secret.md' as UTF-8: Permission denied";
@@ -107,7 +107,7 @@ TEST_F(FolderScanningTest, ScanFollowsAFolderRenamedOnDisk) {
     const auto oldBookmark = record.bookmark;
     fs::rename(dir, root_ / "new name");
 
-    auto items = scanFolder(record, {});
+    auto items = scanFolder(store_.fileCache(), record, {});
     ASSERT_TRUE(items) << items.error().message;
     EXPECT_EQ(names(*items), std::vector<std::string>{"a.md"});
     EXPECT_EQ(record.name, "new name");
@@ -124,7 +124,7 @@ TEST_F(FolderScanningTest, FolderThatCannotBeEnteredFailsWithCode3AndStaysAsItWa
     fs::permissions(dir, fs::perms::none);
     const bool passed = withPermissionsEnforced([&] {
         Folder copy = record;
-        auto items = scanFolder(copy, {});
+        auto items = scanFolder(store_.fileCache(), copy, {});
         return !items &&
                items.error() == LibraryError::make(3, "Folder 'Locked Notes' is not accessible. "
                                                       "Reconnect it in the Mac app.") &&
@@ -140,9 +140,9 @@ TEST_F(FolderScanningTest, RescanMergesWithTheCurrentItemsUnlessIDsAreGiven) {
     record.sortOrder = SortOrder::custom;
     record.items = {item("c.md"), item("a.md")};
 
-    ASSERT_TRUE(rescanFolder(record));
+    ASSERT_TRUE(rescanFolder(store_.fileCache(), record));
     EXPECT_EQ(names(record.items), (std::vector<std::string>{"c.md", "a.md", "b.md"}));
-    ASSERT_TRUE(rescanFolder(record, std::vector<std::string>{"linked:b.md"}));
+    ASSERT_TRUE(rescanFolder(store_.fileCache(), record, std::vector<std::string>{"linked:b.md"}));
     EXPECT_EQ(names(record.items), (std::vector<std::string>{"b.md", "a.md", "c.md"}));
     EXPECT_EQ(record.items[0].content, "2");
 }

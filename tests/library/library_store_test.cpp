@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-using LibraryStore::Folder;
-using LibraryStore::SortOrder;
+using library::Folder;
+using library::LibraryStore;
+using library::SortOrder;
 using testing_support::readText;
-using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
 using testing_support::writeText;
 
@@ -19,38 +19,33 @@ namespace {
 class LibraryStoreTest : public testing::Test {
 protected:
     TempDir dir;
-    ScopedEnvironment data{"XDG_DATA_HOME", dir / "data"};
-    ScopedEnvironment config{"XDG_CONFIG_HOME", dir / "config"};
-    std::string container = dir / "data/group.com.corvanti.quillary";
+    std::string container = dir / "container";
+    std::string defaultsFile = dir / "config/defaults.json";
+    LibraryStore store{container, defaultsFile};
+
+    void SetUp() override { std::filesystem::create_directories(container); }
 
     std::string containerFile(const std::string& name) const { return container + "/" + name; }
     void writeDefaults(const std::string& json) const {
-        writeText(dir / "config/com.corvanti.CorvantiQuillary.CorvantiQuillary/defaults.json", json);
+        writeText(defaultsFile, json);
     }
-    std::vector<Folder> storedFolders() const { return decodeFolders(readText(containerFile("markdown-folders.json"))).value(); }
+    std::vector<Folder> storedFolders() const { return library::decodeFolders(readText(containerFile("markdown-folders.json"))).value(); }
 };
 
 }  // namespace
 
-TEST_F(LibraryStoreTest, LocationsAndContainerUnavailable) {
-    EXPECT_EQ(LibraryStore::libraryFileURL(), containerFile("markdown-library.json"));
-    EXPECT_EQ(LibraryStore::foldersFileURL(), containerFile("markdown-folders.json"));
-
-    ScopedEnvironment noData("XDG_DATA_HOME", std::nullopt);
-    ScopedEnvironment noHome("HOME", std::nullopt);
-    EXPECT_FALSE(LibraryStore::foldersFileURL());
-    for (const auto& error : {LibraryStore::loadFolders().error(), LibraryStore::saveFolders({}).error(),
-                              LibraryStore::migrateLegacyLibrary().error()}) {
-        EXPECT_EQ(error, (platform::Error{"Corvanti", 1, "App Group container unavailable."}));
-    }
+TEST_F(LibraryStoreTest, FilesLieInTheContainerGiven) {
+    EXPECT_EQ(store.containerDirectory(), container);
+    EXPECT_EQ(store.libraryFileURL(), containerFile("markdown-library.json"));
+    EXPECT_EQ(store.foldersFileURL(), containerFile("markdown-folders.json"));
 }
 
 TEST_F(LibraryStoreTest, SaveAndLoadRoundTrip) {
-    EXPECT_EQ(LibraryStore::loadFolders().value(), std::vector<Folder>{});
+    EXPECT_EQ(store.loadFolders().value(), std::vector<Folder>{});
     Folder folder{.id = "F", .name = "N", .path = "/p", .bookmark = "b", .sortOrder = SortOrder::descending};
-    ASSERT_TRUE(LibraryStore::saveFolders({folder}));
-    EXPECT_EQ(LibraryStore::loadFolders().value(), std::vector<Folder>{folder});
-    ASSERT_TRUE(LibraryStore::saveFolders({}));
+    ASSERT_TRUE(store.saveFolders({folder}));
+    EXPECT_EQ(store.loadFolders().value(), std::vector<Folder>{folder});
+    ASSERT_TRUE(store.saveFolders({}));
     EXPECT_EQ(readText(containerFile("markdown-folders.json")), "[]");
 }
 
@@ -58,17 +53,17 @@ TEST_F(LibraryStoreTest, DamagedFileIsReportedAndNeverRepaired) {
     const std::string damaged = R"([{"id":"F","name":"Notes","path":"/n","bookmark":"","sortOrder":"Custom","items":[],"exclusions":[]}])";
     writeText(containerFile("markdown-folders.json"), damaged);
     writeText(containerFile("linked-folder.bookmark"), "legacy");
-    auto loaded = LibraryStore::loadFolders();
+    auto loaded = store.loadFolders();
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error().message,
               "The library file “markdown-folders.json” is damaged. Folder 1 “Notes”: \"sortOrder\" must be "
               "\"ascending\", \"descending\" or \"custom\", not \"Custom\".");
-    ASSERT_TRUE(LibraryStore::migrateLegacyLibrary());
+    ASSERT_TRUE(store.migrateLegacyLibrary());
     EXPECT_EQ(readText(containerFile("markdown-folders.json")), damaged);
 }
 
 TEST_F(LibraryStoreTest, FirstStartWithoutLegacySettingsCreatesAnEmptyLibrary) {
-    ASSERT_TRUE(LibraryStore::migrateLegacyLibrary());
+    ASSERT_TRUE(store.migrateLegacyLibrary());
     EXPECT_EQ(readText(containerFile("markdown-folders.json")), "[]");
 }
 
@@ -83,7 +78,7 @@ TEST_F(LibraryStoreTest, MigrationBuildsTheLegacyFolder) {
     writeText(containerFile("excluded-linked-files.json"), R"(["linked:x.md","linked:x.md"])");
     writeDefaults(R"({"corvanti.quillary.sortOrder":"descending","corvanti.quillary.defaultFolderPath":"/elsewhere"})");
 
-    ASSERT_TRUE(LibraryStore::migrateLegacyLibrary());
+    ASSERT_TRUE(store.migrateLegacyLibrary());
     Folder expected{.id = "legacy", .name = "Old Prompts", .path = folderPath, .bookmark = bookmark,
                     .sortOrder = SortOrder::descending,
                     .items = {{"linked:b.md", "b.md", "B"}, {"linked:a.md", "a.md", "A"}},
@@ -109,13 +104,14 @@ TEST_F(LibraryStoreTest, MigrationFallsBackStepByStep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(container);
+        std::filesystem::create_directories(container);
         std::filesystem::remove_all(dir / "config");
         writeText(containerFile("linked-folder.bookmark"), "stale bookmark bytes");
         if (!c.defaults.empty()) writeDefaults(c.defaults);
         if (!c.libraryFile.empty()) writeText(containerFile("markdown-library.json"), c.libraryFile);
         if (!c.exclusionsFile.empty()) writeText(containerFile("excluded-linked-files.json"), c.exclusionsFile);
 
-        ASSERT_TRUE(LibraryStore::migrateLegacyLibrary());
+        ASSERT_TRUE(store.migrateLegacyLibrary());
         Folder expected{.id = "legacy", .name = c.expectedName, .path = c.expectedPath,
                         .bookmark = "stale bookmark bytes", .sortOrder = c.expectedOrder};
         EXPECT_EQ(storedFolders(), std::vector<Folder>{expected});
@@ -124,7 +120,7 @@ TEST_F(LibraryStoreTest, MigrationFallsBackStepByStep) {
 
 TEST_F(LibraryStoreTest, MigrationStopsWhenTheLegacyBookmarkCannotBeRead) {
     std::filesystem::create_directories(containerFile("linked-folder.bookmark"));
-    auto migrated = LibraryStore::migrateLegacyLibrary();
+    auto migrated = store.migrateLegacyLibrary();
     ASSERT_FALSE(migrated);
     EXPECT_EQ(migrated.error().code, EISDIR);
     EXPECT_FALSE(std::filesystem::exists(containerFile("markdown-folders.json")));

@@ -17,19 +17,19 @@ namespace fs = std::filesystem;
 using testing_support::readText;
 using testing_support::writeText;
 
-inline std::vector<std::string> names(const std::vector<MarkdownItem>& items) {
+inline std::vector<std::string> names(const std::vector<library::MarkdownItem>& items) {
     std::vector<std::string> result;
     for (const auto& item : items) result.push_back(item.name);
     return result;
 }
 
-// A temporary directory holding the shared container (through XDG_DATA_HOME) and the
-// user's Markdown folders.
+// A temporary directory holding a container with its store and the user's Markdown folders.
 class LibraryTest : public ::testing::Test {
 protected:
     testing_support::TempDir temporary_;
-    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", temporary_ / "data"};
     const fs::path root_ = temporary_.path();
+    const std::string container_ = makeDirectory(root_ / "container");
+    library::LibraryStore store_{container_, std::nullopt};
 
     // A folder under the root holding the given files.
     fs::path folder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files = {}) {
@@ -39,12 +39,17 @@ protected:
         return path;
     }
 
-    fs::path foldersFile() const { return *LibraryStore::foldersFileURL(); }
+    fs::path foldersFile() const { return store_.foldersFileURL(); }
 
-    std::vector<LibraryStore::Folder> stored() {
-        auto folders = LibraryStore::loadFolders();
+    std::vector<library::Folder> stored() {
+        auto folders = store_.loadFolders();
         EXPECT_TRUE(folders) << folders.error().message;
-        return folders ? *folders : std::vector<LibraryStore::Folder>{};
+        return folders ? *folders : std::vector<library::Folder>{};
+    }
+
+    static std::string makeDirectory(const fs::path& path) {
+        fs::create_directories(path);
+        return path;
     }
 };
 

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using LibraryStore::Folder;
-using LibraryStore::SortOrder;
+using namespace library;
 
 namespace {
 

@@ -1,15 +1,14 @@
 #include "library/file_operations.h"
-#include "library/folder_operations.h"
 #include "library/folder_scanning.h"
+#include "library/library_store.h"
 #include "library/records_json.h"
 #include "library_test_support.h"
 #include "platform/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 
-using namespace LibraryStore;
+using namespace library;
 
 namespace {
 
@@ -34,7 +33,7 @@ protected:
     }
 
     void expectLibraryMatchesDisk(const char* step) {
-        auto warnings = refreshAll();
+        auto warnings = store_.refreshAll();
         ASSERT_TRUE(warnings) << step;
         EXPECT_TRUE(warnings->empty()) << step;
         for (const auto& folder : stored()) EXPECT_EQ(folder.items, readFromDisk(folder)) << step;
@@ -54,13 +53,14 @@ protected:
 TEST_F(RefreshCacheTest, SkippingUnchangedFilesGivesWhatAFullReadGives) {
     const auto first = folder("First", {{"a.md", "aaaa"}, {"b.md", "bbbb"}, {"c.md", "cccc"}});
     const auto second = folder("Second", {{"x.md", "xxxx"}, {"y.md", "yyyy"}});
-    ASSERT_TRUE(addFolder(first, std::nullopt));
-    ASSERT_TRUE(addFolder(second, std::nullopt));
-    ASSERT_TRUE(setSortOrder(stored()[1].id, SortOrder::custom, std::vector<std::string>{"linked:y.md"}));
+    ASSERT_TRUE(store_.addFolder(first, std::nullopt));
+    ASSERT_TRUE(store_.addFolder(second, std::nullopt));
+    ASSERT_TRUE(store_.setSortOrder(stored()[1].id, SortOrder::custom, std::vector<std::string>{"linked:y.md"}));
     // Only files whose timestamps are a few seconds old are trusted without reading.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    store_.fileCache().setClock([] { return platform::currentFileTime() + settleNanoseconds + 200'000'000; });
     expectLibraryMatchesDisk("settled");
     expectLibraryMatchesDisk("idle");
+    store_.fileCache().setClock(platform::currentFileTime);
 
     writeText(first / "a.md", "AAAA");
     expectLibraryMatchesDisk("same size");
@@ -90,8 +90,8 @@ TEST_F(RefreshCacheTest, SkippingUnchangedFilesGivesWhatAFullReadGives) {
 
 TEST_F(RefreshCacheTest, ALibraryFileWrittenByAnotherProcessIsReadAgain) {
     const auto dir = folder("Prompts", {{"a.md", "on disk"}});
-    ASSERT_TRUE(addFolder(dir, std::nullopt));
-    ASSERT_TRUE(refreshAll());
+    ASSERT_TRUE(store_.addFolder(dir, std::nullopt));
+    ASSERT_TRUE(store_.refreshAll());
 
     auto changed = stored();
     changed[0].items[0].content = "written elsewhere";

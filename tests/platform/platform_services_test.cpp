@@ -34,7 +34,7 @@ TEST(Container, FollowsXdgDataHomeThenHomeAndIsCreatedPrivate) {
     TempDir dir;
     {
         ScopedEnvironment data("XDG_DATA_HOME", dir / "data");
-        const auto container = platform::appGroupContainer();
+        const auto container = platform::containerDirectory();
         ASSERT_TRUE(container);
         EXPECT_EQ(*container, dir / "data/group.com.corvanti.quillary");
         struct stat info;
@@ -44,17 +44,17 @@ TEST(Container, FollowsXdgDataHomeThenHomeAndIsCreatedPrivate) {
     {
         ScopedEnvironment relative("XDG_DATA_HOME", "relative/data");
         ScopedEnvironment home("HOME", dir / "home");
-        EXPECT_EQ(platform::appGroupContainer(), dir / "home/.local/share/group.com.corvanti.quillary");
+        EXPECT_EQ(platform::containerDirectory(), dir / "home/.local/share/group.com.corvanti.quillary");
     }
     {
         ScopedEnvironment data("XDG_DATA_HOME", std::nullopt);
         ScopedEnvironment home("HOME", std::nullopt);
-        EXPECT_FALSE(platform::appGroupContainer());
+        EXPECT_FALSE(platform::containerDirectory());
     }
     {
         writeText(dir / "blocked/group.com.corvanti.quillary", "a file in the way");
         ScopedEnvironment data("XDG_DATA_HOME", dir / "blocked");
-        EXPECT_FALSE(platform::appGroupContainer());
+        EXPECT_FALSE(platform::containerDirectory());
     }
 }
 
@@ -62,12 +62,13 @@ TEST(LegacyDefaults, OnlyStringValuesOfAReadableFileCount) {
     TempDir dir;
     ScopedEnvironment config("XDG_CONFIG_HOME", dir.path());
     const auto file = dir / "com.corvanti.CorvantiQuillary.CorvantiQuillary/defaults.json";
-    EXPECT_FALSE(platform::legacyDefaultsString("corvanti.quillary.sortOrder"));
+    EXPECT_EQ(platform::legacyDefaultsFile(), file);
+    EXPECT_FALSE(platform::legacyDefaultsString(file, "corvanti.quillary.sortOrder"));
     writeText(file, R"({"corvanti.quillary.sortOrder": "custom", "corvanti.quillary.defaultFolderPath": 7})");
-    EXPECT_EQ(platform::legacyDefaultsString("corvanti.quillary.sortOrder"), "custom");
-    EXPECT_FALSE(platform::legacyDefaultsString("corvanti.quillary.defaultFolderPath"));
+    EXPECT_EQ(platform::legacyDefaultsString(file, "corvanti.quillary.sortOrder"), "custom");
+    EXPECT_FALSE(platform::legacyDefaultsString(file, "corvanti.quillary.defaultFolderPath"));
     writeText(file, R"({"corvanti.quillary.sortOrder": "custom")");
-    EXPECT_FALSE(platform::legacyDefaultsString("corvanti.quillary.sortOrder"));
+    EXPECT_FALSE(platform::legacyDefaultsString(file, "corvanti.quillary.sortOrder"));
 }
 
 TEST(Bookmark, ResolvesTheSameFolderAfterRenameAndReportsStale) {

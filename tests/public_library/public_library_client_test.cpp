@@ -22,9 +22,9 @@ Result<std::vector<RemoteCategory>> fetchCatalog(PublicLibraryClient& client) {
         [&](auto done) { client.fetchCatalog(std::make_shared<PublicTask>(), std::move(done)); });
 }
 
-Result<std::vector<MarkdownItem>> fetchItems(PublicLibraryClient& client, const RemoteCategory& category,
+Result<std::vector<library::MarkdownItem>> fetchItems(PublicLibraryClient& client, const RemoteCategory& category,
                                              std::shared_ptr<PublicTask> task = std::make_shared<PublicTask>()) {
-    return await<std::vector<MarkdownItem>>(
+    return await<std::vector<library::MarkdownItem>>(
         [&](auto done) { client.fetchCategoryItems(category, task, std::move(done)); });
 }
 
@@ -161,7 +161,7 @@ TEST_F(NetworkTest, CategoryLimitsAndEncoding) {
         }
         ASSERT_EQ(items->size(), test.bodies.size());
         for (size_t i = 0; i < items->size(); ++i)
-            EXPECT_EQ((*items)[i], (MarkdownItem{promptIDs[i], "Prompt " + promptIDs[i], test.bodies[i].toStdString()}));
+            EXPECT_EQ((*items)[i], (library::MarkdownItem{promptIDs[i], "Prompt " + promptIDs[i], test.bodies[i].toStdString()}));
         EXPECT_EQ(readCachedCategory(record), items) << test.name;
     }
     // The ninth file was downloaded before the category was refused.
@@ -195,7 +195,7 @@ TEST_F(NetworkTest, CancellingStopsTheFetchAndItsTransfer) {
     const platform::Error cancelled{"QtNetwork", QNetworkReply::OperationCanceledError, "The operation was cancelled."};
 
     auto early = std::make_shared<PublicTask>();
-    std::optional<Result<std::vector<MarkdownItem>>> earlyResult;
+    std::optional<Result<std::vector<library::MarkdownItem>>> earlyResult;
     client.fetchCategoryItems(record, early, [&](auto result) { earlyResult = std::move(result); });
     early->cancel();
     ASSERT_TRUE(waitFor([&] { return earlyResult.has_value(); }));

@@ -52,7 +52,7 @@ TEST_F(PublicLibraryStateTest, OfflineShowsWhatTheCacheHas) {
     }
 
     ASSERT_TRUE(writeCachedCatalog({1, {emails, other}}));
-    const std::vector<MarkdownItem> cachedItems = {{"welcome", "Prompt welcome", "cached text"}};
+    const std::vector<library::MarkdownItem> cachedItems = {{"welcome", "Prompt welcome", "cached text"}};
     ASSERT_TRUE(writeCachedCategory({emails, cachedItems}));
     PublicLibraryState state(connection(closedPort()));
     state.loadRemoteCatalog();
@@ -111,7 +111,7 @@ TEST_F(PublicLibraryStateTest, CancellingTheLatestTaskOnlyEndsLoading) {
     const auto held = category("held", {"a"});
     serveCatalog({1, {held}});
     serve("held/a.md", {200, "new", {}, LoopbackServer::Delivery::held});
-    const std::vector<MarkdownItem> cachedItems = {{"a", "Prompt a", "old"}};
+    const std::vector<library::MarkdownItem> cachedItems = {{"a", "Prompt a", "old"}};
     ASSERT_TRUE(writeCachedCategory({held, cachedItems}));
     PublicLibraryState state(connection());
     state.loadRemoteCatalog();

@@ -213,7 +213,7 @@ TEST_F(RemoteCacheFiles, CatalogIsReadBackOnlyWhileValid) {
 
 TEST_F(RemoteCacheFiles, CategoryIsUsedOnlyForTheSameRecord) {
     const auto current = category("emails");
-    const std::vector<MarkdownItem> items = {{"welcome", "Prompt welcome", "Hello"}, {"follow-up", "F", "Again"}};
+    const std::vector<library::MarkdownItem> items = {{"welcome", "Prompt welcome", "Hello"}, {"follow-up", "F", "Again"}};
     ASSERT_TRUE(writeCachedCategory({current, items}));
     EXPECT_TRUE(std::filesystem::exists(cacheFile("category-emails.json")));
     EXPECT_EQ(readCachedCategory(current), items);

@@ -74,9 +74,9 @@ std::string quoted(const std::string& text) {
 std::string openError(const std::string& text) { return "{\"ok\":false,\"error\":" + quoted(text) + "}"; }
 std::string warning(const std::string& text) { return "{\"items\":[],\"warning\":" + quoted(text) + "}"; }
 
-LibraryStore::Folder folder(std::string id, std::string name, std::vector<MarkdownItem> items,
+library::Folder folder(std::string id, std::string name, std::vector<library::MarkdownItem> items,
                             std::optional<std::vector<std::string>> category = std::nullopt) {
-    LibraryStore::Folder folder;
+    library::Folder folder;
     folder.id = std::move(id);
     folder.name = std::move(name);
     folder.path = "/home/u/" + folder.name;
@@ -110,9 +110,9 @@ TEST_F(SafariHandler, AnswersAnythingButTheThreeActionsAsUnsupported) {
 }
 
 TEST_F(SafariHandler, ListsFoldersAndTheirItemsInStoredOrder) {
-    const MarkdownItem b{"linked:b.md", "b", "second \"quoted\"\n"};
-    const MarkdownItem a{"linked:a.md", "a", "first"};
-    writeText(foldersFile, encodeFolders({folder("F1", "Work", {b, a}, std::vector<std::string>{"Team", "Q1"}),
+    const library::MarkdownItem b{"linked:b.md", "b", "second \"quoted\"\n"};
+    const library::MarkdownItem a{"linked:a.md", "a", "first"};
+    writeText(foldersFile, library::encodeFolders({folder("F1", "Work", {b, a}, std::vector<std::string>{"Team", "Q1"}),
                                           folder("F2", "Empty", {}, std::vector<std::string>{}),
                                           folder("F1", "Shadowed", {a})}));
     EXPECT_EQ(answer("{\"action\":\"list\",\"folderID\":\"F2\"}"),
@@ -132,7 +132,7 @@ TEST_F(SafariHandler, AnUndecodableFolderFileGivesTheDecodersDescription) {
     const std::string withoutExclusions =
         "[{\"id\":\"F1\",\"name\":\"Work\",\"path\":\"/w\",\"bookmark\":\"\",\"sortOrder\":\"custom\",\"items\":[]}]";
     writeText(foldersFile, withoutExclusions);
-    const auto description = decodeFolders(withoutExclusions).error().message;
+    const auto description = library::decodeFolders(withoutExclusions).error().message;
     ASSERT_FALSE(description.empty());
     for (const std::string message : {"{\"action\":\"list\"}", "{\"action\":\"listFolder\",\"folderID\":\"F1\"}",
                                       "{\"action\":\"listFolder\",\"folderID\":\"F9\"}"})
@@ -145,7 +145,7 @@ TEST_F(SafariHandler, AnUndecodableFolderFileGivesTheDecodersDescription) {
 
 TEST_F(SafariHandler, ServesTheLegacyItemsWithoutWarnings) {
     EXPECT_EQ(answer("{\"action\":\"list\"}"), "{\"items\":[]}");
-    writeText(legacyFile, encodeItems({{"linked:x.md", "x", "X"}, {"linked:y.md", "y", "Y"}}));
+    writeText(legacyFile, library::encodeItems({{"linked:x.md", "x", "X"}, {"linked:y.md", "y", "Y"}}));
     const std::string both = "{\"items\":[{\"id\":\"linked:x.md\",\"name\":\"x\",\"content\":\"X\"},"
                              "{\"id\":\"linked:y.md\",\"name\":\"y\",\"content\":\"Y\"}]}";
     EXPECT_EQ(answer("{\"action\":\"list\"}"), both);
@@ -227,7 +227,7 @@ TEST_F(SafariHandler, ReportsARequestFileThatCannotBeWritten) {
 
 // The executable that stands in for Safari's extension host.
 TEST_F(SafariHandler, ProgramAnswersTheMessageOnItsStandardInput) {
-    writeText(foldersFile, encodeFolders({folder("F1", "Work", {{"linked:a.md", "a", "A"}})}));
+    writeText(foldersFile, library::encodeFolders({folder("F1", "Work", {{"linked:a.md", "a", "A"}})}));
     const auto run = [](const std::string& input) {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return std::string("(no pipe)");

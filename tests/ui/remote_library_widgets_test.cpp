@@ -2,9 +2,11 @@
 
 #include "public_library/public_library_state.h"
 #include "public_library/remote_cache.h"
-#include "ui/public_library/fitted_tree_view.h"
-#include "ui/public_library/middle_elided_label.h"
-#include "ui/public_library/remote_category_tree_model.h"
+#include "ui/content_view.h"
+#include "ui/eliding_label.h"
+#include "ui/main_window.h"
+#include "ui/sidebar_panel.h"
+#include "ui/sidebar_tree_model.h"
 #include "ui/public_library/remote_library_pane.h"
 #include "ui/public_library/remote_library_section.h"
 #include "ui/public_library/remote_prompt_list_model.h"
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,35 +31,31 @@ namespace {
 
 using namespace ui;
 
-// The public library's views side by side, wired to one state the way the window
-// wires them: the search text is cleared by the state, a preview opens as a sheet.
+// A manager window over an empty library, its start-up run; the public library's
+// views are the window's own.
 struct Browser {
-    explicit Browser(PublicLibraryConnection connection) : state(std::move(connection)) {
-        section = new RemoteLibrarySection(state);
-        section->setFixedWidth(240);
-        pane = new RemoteLibraryPane(state);
-        auto* layout = new QHBoxLayout(&window);
-        layout->addWidget(section, 0, Qt::AlignTop);
-        layout->addWidget(pane, 1);
-        QObject::connect(&state, &PublicLibraryState::searchCleared, pane, [this] { pane->setSearch({}); });
-        QObject::connect(pane, &RemoteLibraryPane::previewRequested, &window, [this](const MarkdownItem& item) {
-            preview = new RemotePromptPreview(item, &window);
-            preview->setAttribute(Qt::WA_DeleteOnClose);
-            preview->open();
-        });
-        window.resize(900, 600);
+    explicit Browser(PublicLibraryConnection connection, bool waitForCatalog = true)
+        : contentView("1.0", std::move(connection)), window(contentView), state(contentView.remote()),
+          section(window.remoteSection()), pane(window.remotePane()) {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy started(&window, &MainWindow::started);
+        EXPECT_TRUE(started.wait());
+        if (waitForCatalog) EXPECT_TRUE(waitFor([this] { return idle(); }));
     }
 
     bool idle() const { return !state.remoteCatalogLoading() && !state.remoteItemsLoading(); }
     int rows() const { return pane->listModel()->rowCount(); }
     QString rowName(int row) const { return pane->listModel()->index(row).data().toString(); }
+    RemotePromptPreview* preview() const { return window.previewSheet(); }
 
     void clickLeaf(const std::string& categoryID) {
         const auto index = section->treeModel()->indexOfLeaf(categoryID);
         ASSERT_TRUE(index.isValid()) << categoryID;
         QTest::mouseClick(section->tree()->viewport(), Qt::LeftButton, {}, section->tree()->visualRect(index).center());
+    }
+    bool leafSelected(const std::string& categoryID) const {
+        return section->tree()->selectionModel()->isSelected(section->treeModel()->indexOfLeaf(categoryID));
     }
 
     // Clicks the part of a prompt row that does `target`.
@@ -74,15 +73,16 @@ struct Browser {
         FAIL() << "no such target in row " << row;
     }
 
-    PublicLibraryState state;
-    QWidget window;
+    ContentView contentView;
+    MainWindow window;
+    PublicLibraryState& state;
     RemoteLibrarySection* section;
     RemoteLibraryPane* pane;
-    QPointer<RemotePromptPreview> preview;
 };
 
 class RemoteLibraryViewsTest : public NetworkTest {
 protected:
+    testing_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", root_.string() + "/config"};
     QStringList statuses;
 
     void serveItems(const RemoteCategory& record, LoopbackServer::Delivery delivery = LoopbackServer::Delivery::whole) {
@@ -102,9 +102,6 @@ protected:
 
 TEST_F(RemoteLibraryViewsTest, FirstStartOfflineWithoutCache) {
     Browser browser(connection(closedPort()));
-    browser.state.loadRemoteCatalog();
-    EXPECT_TRUE(browser.section->progress()->isVisible());
-    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
     EXPECT_FALSE(browser.section->progress()->isVisible());
     EXPECT_TRUE(browser.section->status()->isVisible());
     EXPECT_EQ(browser.section->status()->text(), "Public library unavailable. Refresh to retry.");
@@ -129,24 +126,22 @@ TEST_F(RemoteLibraryViewsTest, CategoryTreeBreadcrumbAndPlainTexts) {
     serveCatalog({1, {emails, other}});
     serveItems(emails);
     Browser browser(connection());
-    browser.state.loadRemoteCatalog();
-    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
 
     auto* model = browser.section->treeModel();
     ASSERT_EQ(model->rowCount(), 2);
     const auto marketing = model->index(0, 0);
     EXPECT_EQ(marketing.data().toString(), "Marketing");
-    EXPECT_FALSE(marketing.data(RemoteCategoryTreeModel::LeafIDRole).isValid());
+    EXPECT_FALSE(marketing.data(SidebarTreeModel::LeafIDRole).isValid());
     EXPECT_TRUE(browser.section->tree()->isExpanded(marketing));
     EXPECT_EQ(model->index(0, 0, marketing).data().toString(), "Emails");
     EXPECT_EQ(model->index(1, 0).data().toString(), "<u>Other");
-    EXPECT_EQ(model->index(1, 0).data(RemoteCategoryTreeModel::LeafIDRole).toString(), "other");
+    EXPECT_EQ(model->index(1, 0).data(SidebarTreeModel::LeafIDRole).toString(), "other");
     EXPECT_GE(browser.section->tree()->height(), browser.section->tree()->sizeHint().height());
 
     browser.clickLeaf("emails");
     EXPECT_EQ(browser.state.selectedRemoteID(), "emails");
-    EXPECT_TRUE(model->index(0, 0, marketing).data(RemoteCategoryTreeModel::SelectedRole).toBool());
-    EXPECT_FALSE(model->index(1, 0).data(RemoteCategoryTreeModel::SelectedRole).toBool());
+    EXPECT_TRUE(browser.leafSelected("emails"));
+    EXPECT_FALSE(browser.leafSelected("other"));
     EXPECT_EQ(browser.pane->breadcrumb()->text(), "Corvanti Library / Marketing / Emails");
     EXPECT_EQ(browser.pane->title()->text(), "Emails");
     EXPECT_FALSE(browser.pane->hint()->isVisible());
@@ -163,14 +158,15 @@ TEST_F(RemoteLibraryViewsTest, CategoryTreeBreadcrumbAndPlainTexts) {
               list->visualRect(browser.pane->listModel()->index(0)).height());
 
     browser.clickRow(0, RemotePromptRow::Target::name);
-    ASSERT_TRUE(browser.preview);
+    ASSERT_TRUE(browser.preview());
     // Texts from the catalog are never read as markup.
-    for (auto* label : browser.window.findChildren<QLabel*>()) {
+    for (auto* label : browser.section->findChildren<QLabel*>() + browser.pane->findChildren<QLabel*>() +
+                           browser.preview()->findChildren<QLabel*>()) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
-    EXPECT_TRUE(browser.preview->findChild<QLabel*>() != nullptr);
-    EXPECT_EQ(browser.preview->windowTitle(), "<b>x</b>");
+    EXPECT_TRUE(browser.preview()->findChild<QLabel*>() != nullptr);
+    EXPECT_EQ(browser.preview()->windowTitle(), "<b>x</b>");
 }
 
 TEST_F(RemoteLibraryViewsTest, ProgressOnlyWhileACategoryWithoutCacheLoads) {
@@ -181,8 +177,6 @@ TEST_F(RemoteLibraryViewsTest, ProgressOnlyWhileACategoryWithoutCacheLoads) {
     serveItems(cached, LoopbackServer::Delivery::held);
     ASSERT_TRUE(writeCachedCategory({cached, {{"c", "Prompt c", "cached text"}}}));
     Browser browser(connection());
-    browser.state.loadRemoteCatalog();
-    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
 
     browser.clickLeaf("fresh");
     EXPECT_TRUE(browser.pane->progress()->isVisible());
@@ -215,8 +209,6 @@ TEST_F(RemoteLibraryViewsTest, SearchFiltersNamesAndAnotherCategoryClearsIt) {
     Browser browser(connection());
     QString windowSearch;
     QObject::connect(browser.pane, &RemoteLibraryPane::searchEdited, [&](const QString& text) { windowSearch = text; });
-    browser.state.loadRemoteCatalog();
-    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
     browser.clickLeaf("emails");
     ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
 
@@ -238,8 +230,8 @@ TEST_F(RemoteLibraryViewsTest, BothRefreshButtonsWaitForTheCatalog) {
     serveCatalog({1, {only}});
     server_->serve(at("catalog.json"), {200, QByteArray::fromStdString(encodeRemoteCatalog({1, {only}})), {}, LoopbackServer::Delivery::held});
     serveItems(only);
-    Browser browser(connection());
-    browser.state.loadRemoteCatalog();
+    Browser browser(connection(), false);  // the window's own first load waits for the catalog
+    EXPECT_TRUE(browser.state.remoteCatalogLoading());
     EXPECT_FALSE(browser.section->refreshButton()->isEnabled());
     EXPECT_FALSE(browser.pane->refreshButton()->isEnabled());
     EXPECT_TRUE(browser.section->progress()->isVisible());
@@ -250,6 +242,8 @@ TEST_F(RemoteLibraryViewsTest, BothRefreshButtonsWaitForTheCatalog) {
     EXPECT_TRUE(browser.pane->refreshButton()->isEnabled());
 
     serveCatalog({1, {only}});
+    QTest::mouseClick(browser.section->libraryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
     QTest::mouseClick(browser.pane->refreshButton(), Qt::LeftButton);
     EXPECT_TRUE(browser.state.remoteCatalogLoading());
     EXPECT_FALSE(browser.section->refreshButton()->isEnabled());
@@ -273,27 +267,27 @@ TEST_F(RemoteLibraryViewsTest, PreviewCopiesAndStaysOpenUntilReturn) {
     QGuiApplication::clipboard()->clear();
     browser.clickRow(0, RemotePromptRow::Target::copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), content);
-    EXPECT_FALSE(browser.preview);
+    EXPECT_FALSE(browser.preview());
 
     browser.clickRow(0, RemotePromptRow::Target::preview);
-    ASSERT_TRUE(browser.preview);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.preview));
-    EXPECT_EQ(browser.preview->windowModality(), Qt::WindowModal);
-    auto* text = browser.preview->contentView();
+    ASSERT_TRUE(browser.preview());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.preview()));
+    EXPECT_EQ(browser.preview()->windowModality(), Qt::WindowModal);
+    auto* text = browser.preview()->contentView();
     EXPECT_EQ(text->toPlainText().toStdString(), content);
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_TRUE(text->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
 
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(browser.preview->copyButton(), Qt::LeftButton);
+    QTest::mouseClick(browser.preview()->copyButton(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), content);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
-    EXPECT_TRUE(browser.preview->isVisible());
+    EXPECT_TRUE(browser.preview()->isVisible());
 
     text->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_FALSE(browser.preview && browser.preview->isVisible());
+    EXPECT_FALSE(browser.preview() && browser.preview()->isVisible());
 }
 
 TEST_F(RemoteLibraryViewsTest, BrowseOnlineThenOfflineFromTheCache) {
@@ -307,8 +301,6 @@ TEST_F(RemoteLibraryViewsTest, BrowseOnlineThenOfflineFromTheCache) {
 
     auto browse = [&](PublicLibraryConnection connection) {
         Browser browser(std::move(connection));
-        browser.state.loadRemoteCatalog();
-        ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
         auto* tree = browser.section->treeModel();
         ASSERT_EQ(tree->rowCount(), 2);
         EXPECT_EQ(tree->index(0, 0).data().toString(), "Marketing");
@@ -323,13 +315,13 @@ TEST_F(RemoteLibraryViewsTest, BrowseOnlineThenOfflineFromTheCache) {
         EXPECT_EQ(browser.pane->count()->text(), "2 prompts");
 
         browser.clickRow(0, RemotePromptRow::Target::name);
-        ASSERT_TRUE(browser.preview);
-        EXPECT_EQ(browser.preview->contentView()->toPlainText(), "# Welcome\n\nBody of welcome");
+        ASSERT_TRUE(browser.preview());
+        EXPECT_EQ(browser.preview()->contentView()->toPlainText(), "# Welcome\n\nBody of welcome");
         QGuiApplication::clipboard()->clear();
-        QTest::mouseClick(browser.preview->copyButton(), Qt::LeftButton);
+        QTest::mouseClick(browser.preview()->copyButton(), Qt::LeftButton);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "# Welcome\n\nBody of welcome");
-        QTest::mouseClick(browser.preview->doneButton(), Qt::LeftButton);
-        EXPECT_FALSE(browser.preview && browser.preview->isVisible());
+        QTest::mouseClick(browser.preview()->doneButton(), Qt::LeftButton);
+        EXPECT_FALSE(browser.preview() && browser.preview()->isVisible());
 
         browser.clickRow(1, RemotePromptRow::Target::copy);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "# Thanks\n\nBody of thanks");

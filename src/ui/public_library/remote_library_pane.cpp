@@ -1,9 +1,10 @@
 #include "ui/public_library/remote_library_pane.h"
 
 #include "public_library/public_library_state.h"
+#include "ui/appearance.h"
+#include "ui/eliding_label.h"
+#include "ui/plain_text.h"
 #include "ui/public_library/copy_remote_prompt.h"
-#include "ui/public_library/middle_elided_label.h"
-#include "ui/public_library/remote_library_style.h"
 #include "ui/public_library/remote_prompt_list_model.h"
 #include "ui/public_library/remote_prompt_row.h"
 
@@ -22,15 +23,16 @@ namespace {
 
 constexpr const char* libraryName = "Corvanti Library";
 
-QLabel* plainLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+QLabel* plainLabel(QWidget* parent) { return makePlainLabel({}, parent); }
+
+void makeSecondary(QWidget* widget, TypeStyle style) {
+    widget->setFont(typeFont(style));
+    widget->setForegroundRole(QPalette::PlaceholderText);
 }
 
 QToolButton* smallBorderedButton(std::string_view symbol, const QString& toolTip, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setIcon(remote_style::symbol(symbol));
+    button->setIcon(symbolIcon(symbol));
     button->setIconSize({14, 14});
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
@@ -40,21 +42,19 @@ QToolButton* smallBorderedButton(std::string_view symbol, const QString& toolTip
 }  // namespace
 
 RemoteLibraryPane::RemoteLibraryPane(PublicLibraryState& state, QWidget* parent)
-    : QWidget(parent), state_(state), breadcrumb_(new MiddleElidedLabel(this)), title_(plainLabel(this)),
+    : QWidget(parent), state_(state), breadcrumb_(new ElidingLabel(Qt::ElideMiddle, this)), title_(plainLabel(this)),
       help_(smallBorderedButton("questionmark.circle", QStringLiteral("Instructions"), this)),
       refresh_(smallBorderedButton("arrow.clockwise", QStringLiteral("Refresh Corvanti Library"), this)),
       search_(new QLineEdit(this)), status_(plainLabel(this)), progress_(new QProgressBar(this)), hint_(plainLabel(this)),
       list_(new QListView(this)), model_(new RemotePromptListModel(this)), count_(plainLabel(this)) {
-    breadcrumb_->setFont(remote_style::caption(font()));
-    remote_style::makeSecondary(breadcrumb_);
-    title_->setFont(remote_style::title2(font()));
+    makeSecondary(breadcrumb_, TypeStyle::caption);
+    title_->setFont(typeFont(TypeStyle::title2));
 
     auto* cloud = plainLabel(this);
-    cloud->setPixmap(remote_style::symbol("cloud").pixmap(14, 14));
+    cloud->setPixmap(symbolIcon("cloud").pixmap(14, 14));
     auto* readOnly = plainLabel(this);
     readOnly->setText(QStringLiteral("Official prompts · Read-only"));
-    readOnly->setFont(remote_style::subheadline(font()));
-    remote_style::makeSecondary(readOnly);
+    makeSecondary(readOnly, TypeStyle::subheadline);
     connect(help_, &QToolButton::clicked, this, &RemoteLibraryPane::instructionsRequested);
     connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
 
@@ -65,9 +65,8 @@ RemoteLibraryPane::RemoteLibraryPane(PublicLibraryState& state, QWidget* parent)
         emit searchEdited(text);
     });
 
-    status_->setFont(remote_style::caption(font()));
     status_->setWordWrap(true);
-    remote_style::makeSecondary(status_);
+    makeSecondary(status_, TypeStyle::caption);
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
     progress_->setMaximumSize(80, 6);
@@ -75,7 +74,7 @@ RemoteLibraryPane::RemoteLibraryPane(PublicLibraryState& state, QWidget* parent)
     hint_->setText(QStringLiteral(
         "Browse official prompts for Corvanti Hubline and Corvanti Apps when the public catalog is available."));
     hint_->setWordWrap(true);
-    remote_style::makeSecondary(hint_);
+    makeSecondary(hint_, TypeStyle::body);
 
     auto* rows = new RemotePromptRow(list_);
     list_->setModel(model_);
@@ -98,8 +97,7 @@ RemoteLibraryPane::RemoteLibraryPane(PublicLibraryState& state, QWidget* parent)
         if (const auto current = list_->currentIndex(); current.isValid()) copyRemotePrompt(model_->item(current.row()));
     });
 
-    count_->setFont(remote_style::caption(font()));
-    remote_style::makeSecondary(count_);
+    makeSecondary(count_, TypeStyle::caption);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);

@@ -14,7 +14,7 @@ class QToolButton;
 
 namespace ui {
 
-class MiddleElidedLabel;
+class ElidingLabel;
 class RemotePromptListModel;
 
 // The detail area while the public library is shown: where the selected category sits,
@@ -30,7 +30,7 @@ public:
     // The window's search text changed.
     void setSearch(const QString& search);
 
-    MiddleElidedLabel* breadcrumb() const { return breadcrumb_; }
+    ElidingLabel* breadcrumb() const { return breadcrumb_; }
     QLabel* title() const { return title_; }
     QToolButton* helpButton() const { return help_; }
     QToolButton* refreshButton() const { return refresh_; }
@@ -53,7 +53,7 @@ private:
     void renderItems();
 
     PublicLibraryState& state_;
-    MiddleElidedLabel* breadcrumb_;
+    ElidingLabel* breadcrumb_;
     QLabel* title_;
     QToolButton* help_;
     QToolButton* refresh_;

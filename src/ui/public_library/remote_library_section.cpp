@@ -1,10 +1,11 @@
 #include "ui/public_library/remote_library_section.h"
 
 #include "public_library/public_library_state.h"
-#include "ui/public_library/fitted_tree_view.h"
-#include "ui/public_library/remote_category_row.h"
-#include "ui/public_library/remote_category_tree_model.h"
-#include "ui/public_library/remote_library_style.h"
+#include "ui/appearance.h"
+#include "ui/plain_text.h"
+#include "ui/public_library/tinted_icon.h"
+#include "ui/sidebar_panel.h"
+#include "ui/sidebar_tree_model.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,34 +18,21 @@
 
 namespace ui {
 
-namespace {
-
-void expandNewGroups(QTreeView* tree, const QModelIndex& parent, int first, int last) {
-    for (int row = first; row <= last; ++row) {
-        const auto index = tree->model()->index(row, 0, parent);
-        if (tree->model()->rowCount(index) == 0) continue;
-        tree->expand(index);
-        expandNewGroups(tree, index, 0, tree->model()->rowCount(index) - 1);
-    }
-}
-
-}  // namespace
-
 RemoteLibrarySection::RemoteLibrarySection(PublicLibraryState& state, QWidget* parent)
     : QWidget(parent), state_(state), library_(new QToolButton(this)), refresh_(new QToolButton(this)),
-      progress_(new QProgressBar(this)), status_(new QLabel(this)), tree_(new FittedTreeView(this)),
-      model_(new RemoteCategoryTreeModel(this)) {
+      progress_(new QProgressBar(this)), status_(makePlainLabel({}, this)), tree_(new SidebarTreeView(this)),
+      model_(new SidebarTreeModel(this)) {
     library_->setText(QStringLiteral("Corvanti Library"));
-    library_->setIcon(remote_style::tinted(remote_style::symbol("cloud"), remote_style::accentBlue(), 16));
+    library_->setIcon(tintedIcon(symbolIcon("cloud"), accentBlue(), 16));
     library_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     library_->setAutoRaise(true);
-    library_->setFont(remote_style::headline(font()));
+    library_->setFont(typeFont(TypeStyle::headline));
     QPalette accent = library_->palette();
-    accent.setColor(QPalette::ButtonText, remote_style::accentBlue());
+    accent.setColor(QPalette::ButtonText, accentBlue());
     library_->setPalette(accent);
     connect(library_, &QToolButton::clicked, this, [this] { state_.openPublicLibrary(); });
 
-    refresh_->setIcon(remote_style::symbol("arrow.clockwise"));
+    refresh_->setIcon(symbolIcon("arrow.clockwise"));
     refresh_->setAutoRaise(true);
     refresh_->setToolTip(QStringLiteral("Refresh Corvanti Library"));
     refresh_->setAccessibleName(QStringLiteral("Refresh Corvanti Library"));
@@ -55,18 +43,13 @@ RemoteLibrarySection::RemoteLibrarySection(PublicLibraryState& state, QWidget* p
     progress_->setMaximumSize(80, 6);
     progress_->setAccessibleName(QStringLiteral("Loading Corvanti Library"));
 
-    status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
-    status_->setFont(remote_style::caption(font()));
-    remote_style::makeSecondary(status_);
+    status_->setFont(typeFont(TypeStyle::caption));
+    status_->setForegroundRole(QPalette::PlaceholderText);
 
     tree_->setModel(model_);
-    tree_->setItemDelegate(new RemoteCategoryRow(tree_));
-    tree_->setSelectionMode(QAbstractItemView::NoSelection);
-    tree_->setExpandsOnDoubleClick(false);
     tree_->setAccessibleName(QStringLiteral("Corvanti Library categories"));
-    connect(model_, &QAbstractItemModel::rowsInserted, tree_,
-            [this](const QModelIndex& parent, int first, int last) { expandNewGroups(tree_, parent, first, last); });
+    tree_->setExpandsOnDoubleClick(false);
     connect(tree_, &QTreeView::clicked, this, &RemoteLibrarySection::choose);
     tree_->installEventFilter(this);
 
@@ -89,11 +72,14 @@ RemoteLibrarySection::RemoteLibrarySection(PublicLibraryState& state, QWidget* p
 }
 
 void RemoteLibrarySection::choose(const QModelIndex& index) {
-    const auto leaf = index.data(RemoteCategoryTreeModel::LeafIDRole);
-    if (leaf.isValid())
+    const auto leaf = index.data(SidebarTreeModel::LeafIDRole);
+    if (leaf.isValid()) {
         state_.selectRemoteCategory(leaf.toString().toStdString());
-    else if (index.isValid())
+    } else if (index.isValid()) {
         tree_->setExpanded(index, !tree_->isExpanded(index));
+        // A group is never the selection.
+        showSelection();
+    }
 }
 
 bool RemoteLibrarySection::eventFilter(QObject* watched, QEvent* event) {
@@ -125,8 +111,18 @@ void RemoteLibrarySection::render() {
         model_->setTree(buildSidebarTree(entries, "remote"));
         shownEntries_ = std::move(entries);
     }
-    model_->setSelectedLeaf(state_.remoteSelected() ? state_.selectedRemoteID() : std::nullopt);
     tree_->setVisible(!shownEntries_.empty());
+    showSelection();
+}
+
+void RemoteLibrarySection::showSelection() {
+    QModelIndex selected;
+    if (state_.remoteSelected() && state_.selectedRemoteID()) selected = model_->indexOfLeaf(*state_.selectedRemoteID());
+    auto* selection = tree_->selectionModel();
+    if (selected.isValid())
+        selection->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clearSelection();
 }
 
 }  // namespace ui

@@ -8,13 +8,14 @@
 
 class PublicLibraryState;
 class QLabel;
+class QModelIndex;
 class QProgressBar;
 class QToolButton;
 
 namespace ui {
 
-class FittedTreeView;
-class RemoteCategoryTreeModel;
+class SidebarTreeModel;
+class SidebarTreeView;
 
 // The public library's part of the sidebar: the "Corvanti Library" entry, its refresh
 // button, loading indicator and status line, and the catalog's categories as a tree.
@@ -28,8 +29,8 @@ public:
     QToolButton* refreshButton() const { return refresh_; }
     QProgressBar* progress() const { return progress_; }
     QLabel* status() const { return status_; }
-    FittedTreeView* tree() const { return tree_; }
-    RemoteCategoryTreeModel* treeModel() const { return model_; }
+    SidebarTreeView* tree() const { return tree_; }
+    SidebarTreeModel* treeModel() const { return model_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,14 +38,15 @@ protected:
 private:
     void choose(const QModelIndex& index);
     void render();
+    void showSelection();
 
     PublicLibraryState& state_;
     QToolButton* library_;
     QToolButton* refresh_;
     QProgressBar* progress_;
     QLabel* status_;
-    FittedTreeView* tree_;
-    RemoteCategoryTreeModel* model_;
+    SidebarTreeView* tree_;
+    SidebarTreeModel* model_;
     std::vector<SidebarEntry> shownEntries_;
 };
 

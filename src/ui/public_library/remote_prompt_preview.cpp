@@ -1,7 +1,8 @@
 #include "ui/public_library/remote_prompt_preview.h"
 
+#include "ui/appearance.h"
+#include "ui/plain_text.h"
 #include "ui/public_library/copy_remote_prompt.h"
-#include "ui/public_library/remote_library_style.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -19,15 +20,13 @@ RemotePromptPreview::RemotePromptPreview(MarkdownItem item, QWidget* parent)
     setWindowTitle(QString::fromStdString(item_.name));
     setMinimumSize(500, 350);
 
-    auto* name = new QLabel(QString::fromStdString(item_.name), this);
-    name->setTextFormat(Qt::PlainText);
-    name->setFont(remote_style::title2(font()));
+    auto* name = makePlainLabel(QString::fromStdString(item_.name), this);
+    name->setFont(typeFont(TypeStyle::title2));
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     name->setWordWrap(true);
 
-    auto* readOnly = new QLabel(QStringLiteral("Official Corvanti prompt · Read-only"), this);
-    readOnly->setTextFormat(Qt::PlainText);
-    remote_style::makeSecondary(readOnly);
+    auto* readOnly = makePlainLabel(QStringLiteral("Official Corvanti prompt · Read-only"), this);
+    readOnly->setForegroundRole(QPalette::PlaceholderText);
 
     content_->setReadOnly(true);
     content_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -1,6 +1,7 @@
 #include "ui/public_library/remote_prompt_row.h"
 
-#include "ui/public_library/remote_library_style.h"
+#include "ui/appearance.h"
+#include "ui/public_library/tinted_icon.h"
 #include "ui/public_library/remote_prompt_list_model.h"
 
 #include <QAbstractItemView>
@@ -59,7 +60,7 @@ RowGeometry geometry(const QStyleOptionViewItem& option, const QModelIndex& inde
     const int textLeft = row.icon.right() + 1 + spacing;
     const int textWidth = std::max(0, row.preview.left() - spacing - textLeft);
     const QFontMetrics nameMetrics(option.font);
-    const QFontMetrics captionMetrics(remote_style::caption(option.font));
+    const QFontMetrics captionMetrics(typeFont(TypeStyle::caption));
     const auto description = descriptionOf(index);
     const int descriptionHeight =
         description ? descriptionLines(*description, captionMetrics, textWidth) * captionMetrics.lineSpacing() : 0;
@@ -124,18 +125,17 @@ void RemotePromptRow::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QColor text = row.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
 
     painter->save();
-    remote_style::tinted(remote_style::symbol("doc.text"), selected ? text : remote_style::accentBlue(), iconSize)
-        .paint(painter, parts.icon);
-    remote_style::symbol("eye").paint(painter, parts.preview);
-    remote_style::symbol("doc.on.doc").paint(painter, parts.copy);
+    tintedIcon(symbolIcon("doc.text"), selected ? text : accentBlue(), iconSize).paint(painter, parts.icon);
+    symbolIcon("eye").paint(painter, parts.preview, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
+    symbolIcon("doc.on.doc").paint(painter, parts.copy, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
 
     painter->setPen(text);
     painter->setFont(row.font);
     painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetrics(row.font).elidedText(index.data().toString(), Qt::ElideRight, parts.name.width() + 1));
     if (const auto description = descriptionOf(index)) {
-        painter->setPen(selected ? text : remote_style::secondaryText(row.palette));
-        drawDescription(painter, parts.description, *description, remote_style::caption(row.font));
+        painter->setPen(selected ? text : row.palette.color(QPalette::PlaceholderText));
+        drawDescription(painter, parts.description, *description, typeFont(TypeStyle::caption));
     }
     painter->restore();
 }

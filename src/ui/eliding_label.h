@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QString>
 #include <QWidget>
 
 namespace ui {
 
-// One line of plain text that gives up its middle, not its ends, when it does not fit.
-class MiddleElidedLabel : public QWidget {
+// One line of plain text that shortens itself to its width instead of widening the window.
+class ElidingLabel : public QWidget {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit ElidingLabel(Qt::TextElideMode mode, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     const QString& text() const { return text_; }
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -23,6 +21,7 @@ protected:
 
 private:
     QString text_;
+    Qt::TextElideMode mode_;
 };
 
 }  // namespace ui

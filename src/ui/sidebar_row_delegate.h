@@ -4,9 +4,9 @@
 
 namespace ui {
 
-// A row of the public category tree: a leaf as a full-width button, white on the accent
-// colour when selected; a group as its title with a folder symbol.
-class RemoteCategoryRow : public QStyledItemDelegate {
+// Sidebar rows: leaves as folder rows (white on the accent colour when selected),
+// groups as a folder icon and the level's title.
+class SidebarRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:

@@ -1,0 +1,58 @@
+#include "app/launch_mode.h"
+#include "app/quillary_app.h"
+#include "app/single_instance.h"
+#include "app/url_scheme.h"
+#include "bridge/open_request.h"
+#include "library/library_store.h"
+#include "platform/bundle.h"
+#include "platform/paths.h"
+#include "ui/appearance.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Another copy of this bundle runs: it takes the request and brings its window forward.
+int handOver(const std::string& containerDirectory, const std::string& bundlePath, const std::optional<std::string>& url) {
+    if (url && !app::isOpenManagerURL(*url)) return 0;
+    const auto outcome = OpenRequest::requestManagerWindow(
+        containerDirectory, platform::standardizedResolvedPath(bundlePath), [](platform::Result<void>) {});
+    if (const auto* failed = std::get_if<OpenRequest::RequestNotWritten>(&outcome)) {
+        std::fprintf(stderr, "CorvantiQuillary: %s\n", failed->error.message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!app::hasDisplay()) {
+        std::fprintf(stderr, "%s\n", app::noDisplayMessage);
+        return 1;
+    }
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const auto url = app::urlArgument(arguments);
+    const auto bundlePath = platform::mainBundlePath().value_or(".");
+    const auto container = LibraryStore::containerDirectory();
+    const auto instance = container ? app::InstanceLock::acquire(*container, bundlePath) : std::nullopt;
+    if (container && !instance) return handOver(*container, bundlePath, url);
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Corvanti"));
+    QApplication::setApplicationName(QStringLiteral("CorvantiQuillary"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvanti AI Quillary"));
+    QApplication::setDesktopFileName(QStringLiteral("com.corvanti.CorvantiQuillary"));
+    // Browser requests must still reach the app after its last window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::setResourceDirectory(platform::joinPath(platform::joinPath(bundlePath, "Contents"), "Resources"));
+    QApplication::setWindowIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")));
+
+    app::CorvantiQuillaryApp quillary(bundlePath);
+    quillary.openManagerWindow();
+    QTimer::singleShot(0, &quillary, [&quillary] { quillary.managerDelegate().applicationDidFinishLaunching(); });
+    return application.exec();
+}

@@ -1,0 +1,45 @@
+#include "app/manager_application_delegate.h"
+
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace app {
+
+namespace {
+
+constexpr int requestIntervalMilliseconds = 500;
+
+}  // namespace
+
+ManagerApplicationDelegate::ManagerApplicationDelegate(std::string bundlePath, QObject* parent)
+    : QObject(parent), bundlePath_(std::move(bundlePath)) {}
+
+void ManagerApplicationDelegate::applicationDidFinishLaunching() {
+    delete requestTimer_;
+    requestTimer_ = new QTimer(this);
+    requestTimer_->setInterval(requestIntervalMilliseconds);
+    connect(requestTimer_, &QTimer::timeout, this, [self = QPointer(this)] {
+        if (self) OpenRequest::checkOpenRequest(self->bundlePath_, *self);
+    });
+    requestTimer_->start();
+}
+
+void ManagerApplicationDelegate::bringManagerWindowForward() {
+    bool found = false;
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<ui::MainWindow*>(widget);
+        if (!window || !(window->isVisible() || window->isMinimized())) continue;
+        if (window->isMinimized()) window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        found = true;
+        break;
+    }
+    if (!found && reopenManagerWindow_) reopenManagerWindow_();
+    emit managerWindowBroughtForward();
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#include "app/quillary_app.h"
+
+#include "ui/appearance.h"
+#include "ui/content_view.h"
+#include "ui/main_window.h"
+#include "ui/web_links.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace app {
+
+CorvantiQuillaryApp::CorvantiQuillaryApp(std::string bundlePath, QObject* parent)
+    : QObject(parent), bundlePath_(std::move(bundlePath)), version_(ui::bundleVersion(bundlePath_)),
+      managerDelegate_(bundlePath_) {
+    OpenRequest::registerAppLocation(bundlePath_);
+    addTrayIcon();
+}
+
+CorvantiQuillaryApp::~CorvantiQuillaryApp() {
+    // Windows hold references to their states; close them while both exist.
+    for (auto* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<ui::MainWindow*>(widget)) delete window;
+}
+
+void CorvantiQuillaryApp::openManagerWindow() {
+    auto* contentView = new ui::ContentView(version_);
+    auto* window = new ui::MainWindow(*contentView);
+    contentView->setParent(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &ui::MainWindow::contentShown, this,
+            [this] { managerDelegate_.setReopenManagerWindow([this] { openManagerWindow(); }); });
+    connect(window, &ui::MainWindow::openURL, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    window->show();
+}
+
+void CorvantiQuillaryApp::addTrayIcon() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    trayIcon_ = new QSystemTrayIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")), this);
+    trayIcon_->setToolTip(QStringLiteral("Corvanti AI Quillary"));
+    auto* menu = new QMenu;
+    menu->addAction(QStringLiteral("Open Quillary"), this, [this] { managerDelegate_.bringManagerWindowForward(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Quit"), qApp, &QApplication::quit);
+    trayIcon_->setContextMenu(menu);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) managerDelegate_.bringManagerWindowForward();
+    });
+    connect(trayIcon_, &QObject::destroyed, menu, &QObject::deleteLater);
+    trayIcon_->show();
+}
+
+}  // namespace app

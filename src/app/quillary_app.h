@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/manager_application_delegate.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+class QSystemTrayIcon;
+
+namespace app {
+
+// The running app: its delegate, its manager windows and the tray icon.
+class CorvantiQuillaryApp : public QObject {
+    Q_OBJECT
+
+public:
+    // Registers the app's location before any window exists.
+    explicit CorvantiQuillaryApp(std::string bundlePath, QObject* parent = nullptr);
+    ~CorvantiQuillaryApp() override;
+
+    ManagerApplicationDelegate& managerDelegate() { return managerDelegate_; }
+    // A new manager window with a state of its own.
+    void openManagerWindow();
+
+private:
+    void addTrayIcon();
+
+    std::string bundlePath_;
+    std::string version_;
+    ManagerApplicationDelegate managerDelegate_;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include "library/library_store.h"
+
+#include "library/folder_scanning.h"
+#include "platform/bookmark.h"
+#include "platform/paths.h"
+
+#include <set>
+
+using platform::failure;
+using platform::Result;
+
+namespace library {
+
+// Whether a scan now would give back the record exactly as it stands: the bookmark
+// still names the same directory and no file there may have changed since it was read.
+bool LibraryStore::unchangedOnDisk(const Folder& folder, const VerifiedFolder& verified) {
+    auto resolved = platform::resolveBookmark(folder.bookmark);
+    if (!resolved || resolved->stale || resolved->path != verified.directory) return false;
+    if (!platform::startAccessingFolder(resolved->path)) return false;
+    const bool unchanged = platform::lastPathComponent(resolved->path) == folder.name &&
+                           platform::standardizedResolvedPath(resolved->path) == folder.path &&
+                           fileCache_.cachedReadingStillHolds(resolved->path, folder.exclusions, verified.readingVersion);
+    platform::stopAccessingFolder(resolved->path);
+    return unchanged;
+}
+
+Result<std::vector<std::string>> LibraryStore::refreshAll() {
+    auto lock = lockLibrary();
+    if (!lock) return failure(lock.error());
+    auto snapshot = loadFolderSnapshot();
+    if (!snapshot) return failure(snapshot.error());
+    const auto& folders = **snapshot;
+
+    const bool lastStillStands = lastRefreshFolders_ == *snapshot;
+    std::vector<std::optional<VerifiedFolder>> verified(folders.size());
+    std::optional<std::vector<Folder>> refreshed;  // made only once something changed
+    std::vector<std::string> warnings;
+    std::set<std::string> directoriesRead;
+
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const auto& stored = folders[i];
+        if (lastStillStands && lastRefreshVerified_[i] && unchangedOnDisk(stored, *lastRefreshVerified_[i])) {
+            verified[i] = lastRefreshVerified_[i];
+            directoriesRead.insert(verified[i]->directory);
+            continue;
+        }
+        Folder copy = stored;
+        std::string directory;
+        auto scanned = scanFolder(fileCache_, copy, copy.exclusions, directory);
+        if (!directory.empty()) directoriesRead.insert(directory);
+        if (!scanned) {
+            warnings.push_back(copy.name + ": " + scanned.error().message);
+            continue;
+        }
+        copy.items = mergeItems(std::move(*scanned), copy.sortOrder, itemIDs(stored));
+        verified[i] = VerifiedFolder{directory, fileCache_.cachedDirectory(directory).version};
+        if (copy == stored) continue;
+        if (!refreshed) refreshed = folders;
+        (*refreshed)[i] = std::move(copy);
+    }
+
+    fileCache_.keepCachedDirectories(directoriesRead);
+    if (refreshed) {
+        lastRefreshFolders_.reset();
+        lastRefreshVerified_.clear();
+        auto saved = saveFolderSnapshot(std::move(*refreshed));
+        if (!saved) return failure(saved.error());
+        snapshot = std::move(*saved);
+    }
+    lastRefreshFolders_ = *snapshot;
+    lastRefreshVerified_ = std::move(verified);
+    return warnings;
+}
+
+}  // namespace library

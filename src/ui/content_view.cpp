@@ -1,0 +1,312 @@
+#include "ui/content_view.h"
+
+#include "library/category_paths.h"
+#include "library/file_operations.h"
+#include "library/folder_operations.h"
+#include "library/library_store.h"
+#include "platform/bookmark.h"
+#include "platform/text_ordering.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int refreshIntervalMilliseconds = 3000;
+constexpr const char* folderDragPrefix = "com.corvanti.quillary.folder-reorder:";
+constexpr const char* noFolderTitle = "My Prompts";
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+ContentView::ContentView(std::string version, PublicLibraryConnection connection, QObject* parent)
+    : QObject(parent),
+      folders_(std::make_shared<const std::vector<Folder>>()),
+      remote_(std::move(connection)),
+      version_(std::move(version)) {
+    refreshTimer_.setInterval(refreshIntervalMilliseconds);
+    refreshTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&refreshTimer_, &QTimer::timeout, this, &ContentView::timerTick);
+    connect(&remote_, &PublicLibraryState::searchCleared, this, [this] { setSearch({}); });
+    connect(&remote_, &PublicLibraryState::changed, this, &ContentView::selectionChanged);
+}
+
+ContentView::~ContentView() = default;
+
+const ContentView::Folder* ContentView::selectedFolder() const {
+    if (!selectedFolderID_) return nullptr;
+    for (const auto& folder : *folders_)
+        if (folder.id == *selectedFolderID_) return &folder;
+    return nullptr;
+}
+
+bool ContentView::hasSelectedLocalFolder() const { return !remote_.remoteSelected() && selectedFolder(); }
+
+bool ContentView::canSort() const { return hasSelectedLocalFolder() && !selectedFolder()->items.empty(); }
+
+std::vector<const MarkdownItem*> ContentView::visibleItems() const {
+    static const std::vector<MarkdownItem> none;
+    const std::vector<MarkdownItem>* items = &none;
+    if (remote_.remoteSelected()) items = &remote_.remoteItems();
+    else if (const auto* folder = selectedFolder()) items = &folder->items;
+
+    std::vector<const MarkdownItem*> rows;
+    const QString needle = search_.trimmed();
+    if (needle.isEmpty()) {
+        rows.reserve(items->size());
+        for (const auto& item : *items) rows.push_back(&item);
+        return rows;
+    }
+    // Lower-casing with the user's locale keeps its rules (dotted and dotless i, for one).
+    const QLocale locale;
+    const QString lowerNeedle = locale.toLower(needle);
+    for (const auto& item : *items)
+        if (locale.toLower(QString::fromStdString(item.name)).contains(lowerNeedle)) rows.push_back(&item);
+    return rows;
+}
+
+std::string ContentView::breadcrumb() const {
+    const auto* folder = selectedFolder();
+    if (!folder) return {};
+    auto levels = folder->category.value_or(std::vector<std::string>{});
+    levels.push_back(folder->name);
+    return categoryText(levels);
+}
+
+std::string ContentView::detailTitle() const {
+    const auto* folder = selectedFolder();
+    return folder ? folder->name : noFolderTitle;
+}
+
+void ContentView::start() { finishStart(loadLibrary()); }
+
+void ContentView::finishStart(bool libraryLoaded) {
+    if (libraryLoaded && LibraryStore::refreshAll()) (void)reloadFolders();
+    remote_.loadRemoteCatalog();
+    refreshTimer_.start();
+}
+
+bool ContentView::loadLibrary() {
+    if (auto migrated = LibraryStore::migrateLegacyLibrary(); !migrated) {
+        setError(migrated.error().message);
+        return false;
+    }
+    if (auto reloaded = reloadFolders(); !reloaded) {
+        setError(reloaded.error().message);
+        return false;
+    }
+    return true;
+}
+
+bool ContentView::refreshPaused() const {
+    return editor_ || pendingDeletion_ || pendingFolderRemoval_ || showingFolderPicker_ || categoryEditor_;
+}
+
+void ContentView::timerTick() {
+    if (refreshPaused()) return;
+    if (LibraryStore::refreshAll()) (void)reloadFolders();
+}
+
+void ContentView::refreshLibrary() {
+    auto warnings = LibraryStore::refreshAll();
+    if (!warnings) {
+        setError(warnings.error().message);
+        return;
+    }
+    if (auto reloaded = reloadFolders(); !reloaded) {
+        setError(reloaded.error().message);
+        return;
+    }
+    if (!warnings->empty()) setError(joinLines(*warnings));
+}
+
+platform::Result<void> ContentView::reloadFolders() {
+    auto snapshot = LibraryStore::loadFolderSnapshot();
+    if (!snapshot) return platform::failure(snapshot.error());
+    // An unchanged list keeps its pointer; a list read again but equal is not shown again either.
+    if (*snapshot != folders_ && **snapshot != *folders_) {
+        folders_ = std::move(*snapshot);
+        emit foldersChanged();
+    }
+    if (selectedFolderID_ && selectedFolder()) return {};
+    setSelectedFolderID(folders_->empty() ? std::nullopt : std::optional(folders_->front().id));
+    return {};
+}
+
+void ContentView::setSelectedFolderID(std::optional<std::string> id) {
+    if (id == selectedFolderID_) return;
+    selectedFolderID_ = std::move(id);
+    emit selectionChanged();
+}
+
+void ContentView::setError(std::string message) {
+    error_ = std::move(message);
+    emit errorChanged();
+}
+
+void ContentView::dismissError() {
+    if (!error_) return;
+    error_.reset();
+    emit errorChanged();
+}
+
+void ContentView::addFolder() {
+    reconnectingFolderID_.reset();
+    const auto* folder = remote_.remoteSelected() ? nullptr : selectedFolder();
+    addCategory_ = folder ? folder->category.value_or(std::vector<std::string>{}) : std::vector<std::string>{};
+    showingFolderPicker_ = true;
+    emit presentationChanged();
+}
+
+void ContentView::reconnectFolder() {
+    if (!canUseFolderCommands()) return;
+    reconnectingFolderID_ = selectedFolderID_;
+    showingFolderPicker_ = true;
+    emit presentationChanged();
+}
+
+void ContentView::folderPickerFinished(const FolderPickerResult& result) {
+    const auto reconnecting = std::exchange(reconnectingFolderID_, std::nullopt);
+    showingFolderPicker_ = false;
+    emit presentationChanged();
+    if (!result) {
+        setError(result.error().message);
+        return;
+    }
+    if (result->empty()) return;
+    const auto& location = result->front();
+    const bool accessing = platform::startAccessingFolder(location);
+
+    if (reconnecting) {
+        if (auto reconnected = LibraryStore::reconnectFolder(*reconnecting, location); !reconnected) {
+            setError(reconnected.error().message);
+        } else {
+            setSelectedFolderID(*reconnecting);
+            if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+        }
+    } else if (auto added = LibraryStore::addFolder(location, addCategory_); !added) {
+        setError(added.error().message);
+    } else {
+        setSelectedFolderID(*added);
+        remote_.showLinkedFolder();
+        setSearch({});
+        if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+    }
+    if (accessing) platform::stopAccessingFolder(location);
+}
+
+void ContentView::selectFolder(const std::string& folderID) {
+    remote_.showLinkedFolder();
+    setSelectedFolderID(folderID);
+    setSearch({});
+}
+
+void ContentView::setSearch(const QString& text) {
+    if (text == search_) return;
+    search_ = text;
+    emit searchChanged();
+}
+
+QString ContentView::folderDragText(const std::string& folderID) {
+    return QString::fromLatin1(folderDragPrefix) + QString::fromStdString(folderID);
+}
+
+void ContentView::dropFolderText(const QString& text, const std::string& targetFolderID) {
+    if (!text.startsWith(QLatin1String(folderDragPrefix))) return;
+    const auto draggedID = text.mid(qsizetype(std::char_traits<char>::length(folderDragPrefix))).toStdString();
+    const auto& list = *folders_;
+    const auto indexOf = [&](const std::string& id) {
+        return std::ranges::find(list, id, &Folder::id) - list.begin();
+    };
+    const auto from = size_t(indexOf(draggedID));
+    const auto to = size_t(indexOf(targetFolderID));
+    if (from == list.size() || to == list.size() || from == to) return;
+    if (!inSameGroup(list[from], list[to])) return;
+    moveFolder(from, to);
+}
+
+void ContentView::moveSelectedFolder(int step) {
+    const auto* selected = selectedFolder();
+    if (!selected || remote_.remoteSelected()) return;
+    const auto& list = *folders_;
+    const auto selectedIndex = size_t(selected - list.data());
+    std::vector<size_t> group;
+    for (size_t index = 0; index < list.size(); ++index)
+        if (inSameGroup(list[index], *selected)) group.push_back(index);
+    const auto position = std::ranges::find(group, selectedIndex) - group.begin();
+    const auto target = position + step;
+    if (target < 0 || target >= std::ssize(group)) return;
+    moveFolder(selectedIndex, group[size_t(target)]);
+}
+
+void ContentView::moveFolder(size_t from, size_t to) {
+    std::vector<std::string> ids;
+    ids.reserve(folders_->size());
+    for (const auto& folder : *folders_) ids.push_back(folder.id);
+    auto moved = std::move(ids[from]);
+    ids.erase(ids.begin() + std::ptrdiff_t(from));
+    ids.insert(ids.begin() + std::ptrdiff_t(to), std::move(moved));
+    if (auto reordered = LibraryStore::reorderFolders(ids); !reordered) {
+        setError(reordered.error().message);
+        return;
+    }
+    if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+}
+
+void ContentView::requestFolderRemoval() {
+    if (!canUseFolderCommands()) return;
+    pendingFolderRemoval_ = selectedFolderID_;
+    emit presentationChanged();
+}
+
+void ContentView::beginCategoryEdit(const std::string& folderID) {
+    const auto found = std::ranges::find(*folders_, folderID, &Folder::id);
+    categoryFolderID_ = folderID;
+    categoryDraft_ = found == folders_->end() ? std::string() : categoryText(found->category.value_or(std::vector<std::string>{}));
+    categoryEditor_ = true;
+    emit presentationChanged();
+}
+
+void ContentView::beginCategoryEditForSelection() {
+    if (canUseFolderCommands()) beginCategoryEdit(*selectedFolderID_);
+}
+
+void ContentView::sortSelectedFolder(LibraryStore::SortOrder order) {
+    if (!canSort()) return;
+    if (auto sorted = LibraryStore::setSortOrder(*selectedFolderID_, order, std::nullopt); !sorted) {
+        setError(sorted.error().message);
+        return;
+    }
+    if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+}
+
+void ContentView::showInstructions(bool shown) {
+    if (showingInstructions_ == shown) return;
+    showingInstructions_ = shown;
+    emit presentationChanged();
+}
+
+void ContentView::setPreview(std::optional<MarkdownItem> item) {
+    if (preview_ == item) return;
+    preview_ = std::move(item);
+    emit presentationChanged();
+}
+
+void ContentView::setHublineLinkHovered(bool hovered) {
+    if (hublineLinkHovered_ == hovered) return;
+    hublineLinkHovered_ = hovered;
+    emit hublineLinkHoveredChanged();
+}
+
+}  // namespace ui

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "library/library_records.h"
+#include "public_library/public_library_state.h"
+#include "ui/view_records.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+inline constexpr const char* errorAlertTitle = "Unable to update Markdown library";
+inline constexpr const char* appTypeValue = "Mac";
+
+// The state of one manager window and every command it offers. It holds no widget:
+// the widgets show its fields and call its commands, and tests drive it directly.
+// Store operations run here, synchronously, on the user-interface thread.
+class ContentView : public QObject {
+    Q_OBJECT
+
+public:
+    using Folder = LibraryStore::Folder;
+
+    // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
+    using FolderPickerResult = platform::Result<std::vector<std::string>>;
+
+    explicit ContentView(std::string version, PublicLibraryConnection connection = {}, QObject* parent = nullptr);
+    ~ContentView() override;
+
+    // Fields, in the order the window's state lists them.
+    const std::vector<Folder>& folders() const { return *folders_; }
+    // Unchanged between two reloads that found the same list.
+    const std::shared_ptr<const std::vector<Folder>>& folderSnapshot() const { return folders_; }
+    const std::optional<std::string>& draggedFileID() const { return draggedFileID_; }
+    const std::optional<std::string>& draggedFileFolderID() const { return draggedFileFolderID_; }
+    const std::optional<FileInsertion>& fileInsertion() const { return fileInsertion_; }
+    // The public library's fields (remoteCategories … remoteRequest).
+    PublicLibraryState& remote() { return remote_; }
+    const PublicLibraryState& remote() const { return remote_; }
+    const QString& search() const { return search_; }
+    bool categoryEditor() const { return categoryEditor_; }
+    const std::string& categoryDraft() const { return categoryDraft_; }
+    const std::optional<std::string>& categoryFolderID() const { return categoryFolderID_; }
+    const std::vector<std::string>& addCategory() const { return addCategory_; }
+    const std::optional<MarkdownItem>& preview() const { return preview_; }
+    const std::optional<std::string>& selectedFolderID() const { return selectedFolderID_; }
+    const std::optional<std::string>& reconnectingFolderID() const { return reconnectingFolderID_; }
+    const std::optional<std::string>& pendingFolderRemoval() const { return pendingFolderRemoval_; }
+    const std::optional<std::string>& error() const { return error_; }
+    bool showingFolderPicker() const { return showingFolderPicker_; }
+    bool showingInstructions() const { return showingInstructions_; }
+    bool hublineLinkHovered() const { return hublineLinkHovered_; }
+    const std::optional<MarkdownEditor>& editor() const { return editor_; }
+    const std::optional<PendingDeletion>& pendingDeletion() const { return pendingDeletion_; }
+    const QTimer& refreshTimer() const { return refreshTimer_; }
+    const std::string& version() const { return version_; }
+    const std::string& appType() const { return appType_; }
+
+    // Derived values.
+    const Folder* selectedFolder() const;
+    bool hasSelectedLocalFolder() const;
+    // The rows of the file list; they point into `folders` or the public library's items.
+    std::vector<const MarkdownItem*> visibleItems() const;
+    // The selected folder's category levels and name joined by " / "; empty without one.
+    std::string breadcrumb() const;
+    // The selected folder's name, or "My Prompts".
+    std::string detailTitle() const;
+
+    // Enabled rules of the commands that are not always enabled.
+    bool canUseFolderCommands() const { return hasSelectedLocalFolder(); }
+    bool canSort() const;
+
+    // Start-up, each time the window's content is shown: loads and refreshes the
+    // library, starts the public catalog and the refresh timer.
+    void start();
+    // start() in two halves, so that the first frame shows the file as it is and the
+    // rescan follows it: migrate and read (false, with `error` set, when that failed)…
+    bool loadLibrary();
+    // …then rescan when the first half succeeded, load the public catalog, start the timer.
+    void finishStart(bool libraryLoaded);
+
+    // The refresh timer's step; does nothing while a modal state is open.
+    void timerTick();
+    // The "Refresh" command: rescan everything and report warnings and failures.
+    void refreshLibrary();
+
+    // Commands.
+    void addFolder();
+    void reconnectFolder();
+    void folderPickerFinished(const FolderPickerResult& result);
+    void selectFolder(const std::string& folderID);
+    void setSearch(const QString& text);
+    void moveSelectedFolder(int step);
+    // Drop of a text item on the row of `targetFolderID`; foreign text is ignored.
+    void dropFolderText(const QString& text, const std::string& targetFolderID);
+    void requestFolderRemoval();
+    void beginCategoryEdit(const std::string& folderID);
+    void beginCategoryEditForSelection();
+    void sortSelectedFolder(LibraryStore::SortOrder order);
+    void showInstructions(bool shown);
+    // A public prompt for the preview sheet; none closes it.
+    void setPreview(std::optional<MarkdownItem> item);
+    void setHublineLinkHovered(bool hovered);
+    void dismissError();
+
+    // The folder drag payload of one folder.
+    static QString folderDragText(const std::string& folderID);
+
+signals:
+    void foldersChanged();
+    // selectedFolderID or the public library's selection changed.
+    void selectionChanged();
+    void searchChanged();
+    void errorChanged();
+    // The folder picker, a sheet, a confirmation or the editor opened or closed.
+    void presentationChanged();
+    void hublineLinkHoveredChanged();
+
+private:
+    // Reads the folder file; replaces `folders` only when the list differs.
+    platform::Result<void> reloadFolders();
+    void setError(std::string message);
+    void moveFolder(size_t from, size_t to);
+    bool refreshPaused() const;
+    void setSelectedFolderID(std::optional<std::string> id);
+
+    std::shared_ptr<const std::vector<Folder>> folders_;
+    std::optional<std::string> draggedFileID_;
+    std::optional<std::string> draggedFileFolderID_;
+    std::optional<FileInsertion> fileInsertion_;
+    PublicLibraryState remote_;
+    QString search_;
+    bool categoryEditor_ = false;
+    std::string categoryDraft_;
+    std::optional<std::string> categoryFolderID_;
+    std::vector<std::string> addCategory_;
+    std::optional<MarkdownItem> preview_;
+    std::optional<std::string> selectedFolderID_;
+    std::optional<std::string> reconnectingFolderID_;
+    std::optional<std::string> pendingFolderRemoval_;
+    std::optional<std::string> error_;
+    bool showingFolderPicker_ = false;
+    bool showingInstructions_ = false;
+    bool hublineLinkHovered_ = false;
+    std::optional<MarkdownEditor> editor_;
+    std::optional<PendingDeletion> pendingDeletion_;
+    QTimer refreshTimer_;
+    std::string version_;
+    std::string appType_ = appTypeValue;
+};
+
+}  // namespace ui

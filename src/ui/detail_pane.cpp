@@ -1,0 +1,165 @@
+#include "ui/detail_pane.h"
+
+#include "ui/appearance.h"
+#include "ui/content_view.h"
+#include "ui/eliding_label.h"
+#include "ui/file_names_model.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+DetailPane::DetailPane(ContentView& contentView, QWidget* parent) : QStackedWidget(parent), contentView_(contentView) {
+    setMinimumWidth(440);
+    localDetail_ = makeLocalDetail();
+    addWidget(localDetail_);
+    remotePane_ = new QWidget(this);
+    addWidget(remotePane_);
+
+    connect(&contentView_, &ContentView::foldersChanged, this, &DetailPane::showFolder);
+    connect(&contentView_, &ContentView::selectionChanged, this, &DetailPane::showFolder);
+    connect(&contentView_, &ContentView::searchChanged, this, [this] {
+        if (searchField_->text() != contentView_.search()) searchField_->setText(contentView_.search());
+        showFiles();
+    });
+    showFolder();
+}
+
+QToolButton* DetailPane::makeButton(const char* symbol, const QString& text) {
+    auto* button = new QToolButton(localDetail_);
+    button->setIcon(symbolIcon(symbol));
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    if (!text.isEmpty()) {
+        button->setText(text);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    return button;
+}
+
+QWidget* DetailPane::makeLocalDetail() {
+    localDetail_ = new QWidget(this);
+    auto* column = new QVBoxLayout(localDetail_);
+    column->setContentsMargins(12, 0, 0, 0);
+    column->setSpacing(10);
+
+    breadcrumb_ = new ElidingLabel(Qt::ElideMiddle, localDetail_);
+    breadcrumb_->setFont(typeFont(TypeStyle::caption));
+    breadcrumb_->setForegroundRole(QPalette::PlaceholderText);
+    title_ = new ElidingLabel(Qt::ElideRight, localDetail_);
+    title_->setFont(typeFont(TypeStyle::title2));
+    column->addWidget(breadcrumb_);
+    column->addWidget(title_);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(8);
+    addButton_ = makeButton("folder.badge.plus", QStringLiteral("Add"));
+    addButton_->setToolTip(QStringLiteral("Add Folder"));
+    addButton_->setAccessibleName(QStringLiteral("Add Folder"));
+
+    utilsButton_ = makeButton("folder", QStringLiteral("Utils"));
+    utilsButton_->setPopupMode(QToolButton::InstantPopup);
+    auto* utils = new QMenu(utilsButton_);
+    utils->addAction(QStringLiteral("Set Category…"), &contentView_, &ContentView::beginCategoryEditForSelection);
+    utils->addAction(QStringLiteral("Reconnect Folder…"), &contentView_, &ContentView::reconnectFolder);
+    utils->addAction(QStringLiteral("Move Up"), &contentView_, [this] { contentView_.moveSelectedFolder(-1); });
+    utils->addAction(QStringLiteral("Move Down"), &contentView_, [this] { contentView_.moveSelectedFolder(1); });
+    utils->addSeparator();
+    auto* remove = utils->addAction(symbolIcon("trash"), QStringLiteral("Remove Folder…"), &contentView_,
+                                    &ContentView::requestFolderRemoval);
+    remove->setObjectName(QStringLiteral("destructive"));
+    utilsButton_->setMenu(utils);
+
+    newButton_ = makeButton("doc.badge.plus", QStringLiteral("New"));
+
+    sortButton_ = makeButton("arrow.up.arrow.down", {});
+    sortButton_->setAccessibleName(QStringLiteral("Sort Files"));
+    sortButton_->setToolTip(QStringLiteral("Sort Files"));
+    sortButton_->setPopupMode(QToolButton::InstantPopup);
+    auto* sort = new QMenu(sortButton_);
+    sort->addAction(QStringLiteral("A–Z (Ascending)"), &contentView_,
+                    [this] { contentView_.sortSelectedFolder(LibraryStore::SortOrder::ascending); });
+    sort->addAction(QStringLiteral("Z–A (Descending)"), &contentView_,
+                    [this] { contentView_.sortSelectedFolder(LibraryStore::SortOrder::descending); });
+    sortButton_->setMenu(sort);
+
+    instructionsButton_ = makeButton("questionmark.circle", {});
+    instructionsButton_->setToolTip(QStringLiteral("Instructions"));
+    instructionsButton_->setAccessibleName(QStringLiteral("Instructions"));
+    refreshButton_ = makeButton("arrow.clockwise", {});
+    refreshButton_->setToolTip(QStringLiteral("Refresh"));
+    refreshButton_->setAccessibleName(QStringLiteral("Refresh"));
+
+    toolbar->addWidget(addButton_);
+    toolbar->addWidget(utilsButton_);
+    toolbar->addWidget(newButton_);
+    toolbar->addWidget(sortButton_);
+    toolbar->addStretch(1);
+    toolbar->addWidget(instructionsButton_);
+    toolbar->addWidget(refreshButton_);
+    column->addLayout(toolbar);
+
+    searchField_ = new QLineEdit(localDetail_);
+    searchField_->setPlaceholderText(QStringLiteral("Search prompts"));
+    searchField_->setAccessibleName(QStringLiteral("Search prompts"));
+    searchField_->setClearButtonEnabled(true);
+    column->addWidget(searchField_);
+
+    fileListSlot_ = new QVBoxLayout;
+    fileListSlot_->setContentsMargins(0, 0, 0, 0);
+    fileNamesModel_ = new FileNamesModel(this);
+    fileNames_ = new QListView(localDetail_);
+    fileNames_->setModel(fileNamesModel_);
+    fileNames_->setUniformItemSizes(true);
+    fileNames_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fileNames_->setAccessibleName(QStringLiteral("Files"));
+    fileListSlot_->addWidget(fileNames_);
+    column->addLayout(fileListSlot_, 1);
+
+    connect(addButton_, &QToolButton::clicked, &contentView_, &ContentView::addFolder);
+    connect(newButton_, &QToolButton::clicked, this, &DetailPane::newFileRequested);
+    connect(instructionsButton_, &QToolButton::clicked, &contentView_, [this] { contentView_.showInstructions(true); });
+    connect(refreshButton_, &QToolButton::clicked, &contentView_, &ContentView::refreshLibrary);
+    connect(searchField_, &QLineEdit::textChanged, &contentView_, &ContentView::setSearch);
+    return localDetail_;
+}
+
+void DetailPane::setFileList(QWidget* fileList) {
+    fileListSlot_->removeWidget(fileNames_);
+    fileNames_->hide();
+    fileListSlot_->addWidget(fileList);
+}
+
+void DetailPane::setRemotePane(QWidget* pane) {
+    const bool showing = currentWidget() == remotePane_;
+    removeWidget(remotePane_);
+    remotePane_->deleteLater();
+    remotePane_ = pane;
+    addWidget(pane);
+    if (showing) setCurrentWidget(pane);
+}
+
+void DetailPane::showFolder() {
+    setCurrentWidget(contentView_.remote().remoteSelected() ? remotePane_ : localDetail_);
+    breadcrumb_->setText(QString::fromStdString(contentView_.breadcrumb()));
+    title_->setText(QString::fromStdString(contentView_.detailTitle()));
+    const bool folderCommands = contentView_.canUseFolderCommands();
+    utilsButton_->setEnabled(folderCommands);
+    newButton_->setEnabled(folderCommands);
+    refreshButton_->setEnabled(folderCommands);
+    sortButton_->setEnabled(contentView_.canSort());
+    showFiles();
+}
+
+void DetailPane::showFiles() {
+    auto owner = contentView_.remote().remoteSelected() ? nullptr : contentView_.folderSnapshot();
+    fileNamesModel_->setRows(contentView_.visibleItems(), std::move(owner));
+}
+
+}  // namespace ui

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QUrl>
+
+class QSplitter;
+
+namespace ui {
+
+class ContentView;
+class DetailPane;
+class FooterBar;
+class HeaderBand;
+class RemoteLibraryPane;
+class RemoteLibrarySection;
+class RemotePromptPreview;
+class SidebarPanel;
+
+// The manager window: header band, the split of sidebar and detail, and the footer.
+// It shows a ContentView's state and hands every user action to it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(ContentView& contentView, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    ContentView& contentView() const { return contentView_; }
+    HeaderBand* header() const { return header_; }
+    SidebarPanel* sidebar() const { return sidebar_; }
+    DetailPane* detail() const { return detail_; }
+    FooterBar* footer() const { return footer_; }
+    RemoteLibrarySection* remoteSection() const { return remoteSection_; }
+    RemoteLibraryPane* remotePane() const { return remotePane_; }
+    RemotePromptPreview* previewSheet() const { return previewSheet_; }
+    QSplitter* splitter() const { return splitter_; }
+    QMessageBox* errorAlert() const { return errorAlert_; }
+    QFileDialog* folderPicker() const { return folderPicker_; }
+
+signals:
+    // The window's content was shown for the first time.
+    void contentShown();
+    // The first frame is on screen and the library's first rescan has run.
+    void started();
+    // A link for the default browser.
+    void openURL(const QUrl& url);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void addShortcuts();
+    void showError();
+    void showPresentations();
+    void addPublicLibrary();
+    void showPreview();
+    void firstFramePainted();
+    void restoreViewState();
+    void saveViewState() const;
+
+    ContentView& contentView_;
+    HeaderBand* header_;
+    SidebarPanel* sidebar_;
+    DetailPane* detail_;
+    FooterBar* footer_;
+    RemoteLibrarySection* remoteSection_ = nullptr;
+    RemoteLibraryPane* remotePane_ = nullptr;
+    QPointer<RemotePromptPreview> previewSheet_;
+    QSplitter* splitter_;
+    QPointer<QMessageBox> errorAlert_;
+    QPointer<QFileDialog> folderPicker_;
+    bool shown_ = false;
+    bool libraryLoaded_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#include "ui/sidebar_row_delegate.h"
+
+#include "ui/appearance.h"
+#include "ui/sidebar_tree_model.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ui {
+
+namespace {
+
+constexpr int iconSize = 16;
+constexpr int horizontalPadding = 7;
+constexpr int verticalPadding = 5;
+constexpr int iconGap = 6;
+
+}  // namespace
+
+void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const bool leaf = index.data(SidebarTreeModel::IsLeafRole).toBool();
+    const bool selected = leaf && option.state.testFlag(QStyle::State_Selected);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QRectF area = QRectF(option.rect).adjusted(0, 1, 0, -1);
+    if (selected) {
+        QPainterPath shape;
+        shape.addRoundedRect(area, 6, 6);
+        painter->fillPath(shape, accentBlue());
+    } else if (option.state.testFlag(QStyle::State_MouseOver) && leaf) {
+        QPainterPath shape;
+        shape.addRoundedRect(area, 6, 6);
+        QColor hover = accentBlue();
+        hover.setAlphaF(0.12f);
+        painter->fillPath(shape, hover);
+    }
+    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus() && !selected) {
+        QPainterPath shape;
+        shape.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter->setPen(QPen(accentBlue(), 1));
+        painter->drawPath(shape);
+    }
+
+    const QRect content = option.rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    const QIcon icon = symbolIcon(leaf ? "folder.fill" : "folder");
+    const QRect iconRect(content.left(), content.center().y() - iconSize / 2 + 1, iconSize, iconSize);
+    if (selected) {
+        // The icon in white, like the text.
+        QPixmap tinted = icon.pixmap(iconSize, iconSize, QIcon::Normal);
+        QPainter tint(&tinted);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(tinted.rect(), Qt::white);
+        tint.end();
+        painter->drawPixmap(iconRect, tinted);
+    } else {
+        icon.paint(painter, iconRect);
+    }
+
+    const QFont textFont = leaf ? option.font : typeFont(TypeStyle::subheadline);
+    painter->setFont(textFont);
+    painter->setPen(selected ? QColor(Qt::white) : option.palette.color(QPalette::Text));
+    const QRect textRect = content.adjusted(iconSize + iconGap, 0, 0, 0);
+    const QString title = QFontMetrics(textFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                             textRect.width());
+    // drawText with a plain QString never interprets markup.
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, title);
+    painter->restore();
+}
+
+QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QFontMetrics metrics(option.font);
+    const int height = std::max(metrics.height(), iconSize) + 2 * verticalPadding;
+    const int width = 2 * horizontalPadding + iconSize + iconGap + metrics.horizontalAdvance(index.data().toString());
+    return {width, height};
+}
+
+}  // namespace ui

@@ -1,0 +1,187 @@
+#include "ui/sidebar_tree_model.h"
+
+#include "ui/plain_text.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace ui {
+
+struct SidebarTreeModel::Node {
+    std::string id;
+    std::string title;
+    std::optional<std::string> leafID;
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+
+    int row() const {
+        if (!parent) return 0;
+        const auto& siblings = parent->children;
+        return int(std::ranges::find(siblings, this, &std::unique_ptr<Node>::get) - siblings.begin());
+    }
+};
+
+namespace {
+
+std::unique_ptr<SidebarTreeModel::Node> makeNode(const PromptSidebarNode& source, SidebarTreeModel::Node* parent) {
+    auto node = std::make_unique<SidebarTreeModel::Node>();
+    node->id = source.id;
+    node->title = source.title;
+    node->leafID = source.leafID;
+    node->parent = parent;
+    for (const auto& child : source.children) node->children.push_back(makeNode(child, node.get()));
+    return node;
+}
+
+}  // namespace
+
+SidebarTreeModel::SidebarTreeModel(QObject* parent) : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {}
+
+SidebarTreeModel::~SidebarTreeModel() = default;
+
+void SidebarTreeModel::setTree(const std::vector<PromptSidebarNode>& nodes) { merge(*root_, nodes); }
+
+// Brings parent's children in line with `nodes`: removals first, then moves and
+// insertions in order, then each kept child's own children.
+void SidebarTreeModel::merge(Node& parent, const std::vector<PromptSidebarNode>& nodes) {
+    const QModelIndex parentIndex = indexOf(&parent);
+    auto& children = parent.children;
+    const auto wanted = [&](const std::string& id) { return std::ranges::any_of(nodes, [&](auto& n) { return n.id == id; }); };
+    for (int row = int(children.size()) - 1; row >= 0; --row) {
+        if (wanted(children[size_t(row)]->id)) continue;
+        beginRemoveRows(parentIndex, row, row);
+        children.erase(children.begin() + row);
+        endRemoveRows();
+    }
+    for (size_t row = 0; row < nodes.size(); ++row) {
+        const auto& node = nodes[row];
+        if (row < children.size() && children[row]->id == node.id) continue;
+        const auto found = std::ranges::find_if(children.begin() + std::ptrdiff_t(row), children.end(),
+                                                [&](auto& child) { return child->id == node.id; });
+        if (found != children.end()) {
+            const int from = int(found - children.begin());
+            beginMoveRows(parentIndex, from, from, parentIndex, int(row));
+            auto moving = std::move(*found);
+            children.erase(found);
+            children.insert(children.begin() + std::ptrdiff_t(row), std::move(moving));
+            endMoveRows();
+        } else {
+            // Inserted whole, so that a view sees each new group with its children.
+            beginInsertRows(parentIndex, int(row), int(row));
+            children.insert(children.begin() + std::ptrdiff_t(row), makeNode(node, &parent));
+            endInsertRows();
+        }
+    }
+    // Node ids are unique among siblings, so every wanted child now stands in its place.
+    for (size_t row = 0; row < nodes.size(); ++row) {
+        auto& child = *children[row];
+        if (child.title != nodes[row].title || child.leafID != nodes[row].leafID) {
+            child.title = nodes[row].title;
+            child.leafID = nodes[row].leafID;
+            const auto changed = index(int(row), 0, parentIndex);
+            emit dataChanged(changed, changed);
+        }
+        merge(child, nodes[row].children);
+    }
+}
+
+SidebarTreeModel::Node* SidebarTreeModel::nodeOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : root_.get();
+}
+
+QModelIndex SidebarTreeModel::indexOf(const Node* node) const {
+    if (!node || node == root_.get()) return {};
+    return createIndex(node->row(), 0, const_cast<Node*>(node));
+}
+
+SidebarTreeModel::Node* SidebarTreeModel::findLeaf(const Node& parent, const std::string& leafID) const {
+    for (const auto& child : parent.children) {
+        if (child->leafID == leafID) return child.get();
+        if (auto* found = findLeaf(*child, leafID)) return found;
+    }
+    return nullptr;
+}
+
+QModelIndex SidebarTreeModel::indexOfLeaf(const std::string& leafID) const { return indexOf(findLeaf(*root_, leafID)); }
+
+QModelIndex SidebarTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    const Node* node = nodeOf(parent);
+    if (column != 0 || row < 0 || size_t(row) >= node->children.size()) return {};
+    return createIndex(row, 0, node->children[size_t(row)].get());
+}
+
+QModelIndex SidebarTreeModel::parent(const QModelIndex& child) const {
+    if (!child.isValid()) return {};
+    return indexOf(nodeOf(child)->parent);
+}
+
+int SidebarTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0) return 0;
+    return int(nodeOf(parent)->children.size());
+}
+
+int SidebarTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+QVariant SidebarTreeModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const Node& node = *nodeOf(index);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return QString::fromStdString(node.title);
+    case Qt::ToolTipRole:
+        if (!node.leafID) return {};
+        return plainToolTip(QString::fromStdString(toolTipFor_ ? toolTipFor_(*node.leafID, node.title) : node.title));
+    case NodeIDRole:
+        return QString::fromStdString(node.id);
+    case LeafIDRole:
+        return node.leafID ? QVariant(QString::fromStdString(*node.leafID)) : QVariant();
+    case IsLeafRole:
+        return node.leafID.has_value();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags SidebarTreeModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (nodeOf(index)->leafID) {
+        flags |= Qt::ItemIsSelectable;
+        if (dragTextFor_) flags |= Qt::ItemIsDragEnabled;
+        if (acceptsTextDrops_) flags |= Qt::ItemIsDropEnabled;
+    }
+    return flags;
+}
+
+QStringList SidebarTreeModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+QMimeData* SidebarTreeModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty() || !dragTextFor_) return nullptr;
+    const Node& node = *nodeOf(indexes.front());
+    if (!node.leafID) return nullptr;
+    auto* data = new QMimeData;
+    data->setText(dragTextFor_(*node.leafID));
+    return data;
+}
+
+// Copy, so that the view never removes the dragged row itself: the store decides the order.
+Qt::DropActions SidebarTreeModel::supportedDragActions() const { return Qt::CopyAction; }
+
+Qt::DropActions SidebarTreeModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
+
+bool SidebarTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                       const QModelIndex& parent) const {
+    // Only onto a row, never between rows.
+    return acceptsTextDrops_ && data && data->hasText() && row == -1 && parent.isValid() && nodeOf(parent)->leafID;
+}
+
+bool SidebarTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                    const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent)) return false;
+    emit textDropped(data->text(), *nodeOf(parent)->leafID);
+    return true;
+}
+
+}  // namespace ui
