@@ -1,5 +1,7 @@
 // Renders the manager window of the library in $XDG_DATA_HOME into a PNG, in the light
 // or the dark palette, for the README and for checking the layout by eye.
+#include "library/library_store.h"
+#include "platform/container.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
@@ -53,7 +55,13 @@ int main(int argc, char* argv[]) {
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     ui::setResourceDirectory(argv[1]);
 
-    ui::ContentView contentView("1.0.0");
+    const auto container = platform::containerDirectory();
+    if (!container) {
+        std::fprintf(stderr, "render_main_window: no container directory\n");
+        return 1;
+    }
+    library::LibraryStore store(*container);
+    ui::ContentView contentView(store, "1.0.0");
     ui::MainWindow window(contentView);
     window.resize(1040, 700);
     QEventLoop started;

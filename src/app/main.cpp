@@ -3,12 +3,15 @@
 #include "app/single_instance.h"
 #include "app/url_scheme.h"
 #include "bridge/open_request.h"
-#include "library/library_store.h"
+#include "platform/container.h"
 #include "platform/bundle.h"
 #include "platform/paths.h"
+#include "library/library_store.h"
 #include "ui/appearance.h"
+#include "ui/content_view.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -37,7 +40,7 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv, argv + argc);
     const auto url = app::urlArgument(arguments);
     const auto bundlePath = platform::mainBundlePath().value_or(".");
-    const auto container = LibraryStore::containerDirectory();
+    const auto container = platform::containerDirectory();
     const auto instance = container ? app::InstanceLock::acquire(*container, bundlePath) : std::nullopt;
     if (container && !instance) return handOver(*container, bundlePath, url);
 
@@ -50,8 +53,16 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setResourceDirectory(platform::joinPath(platform::joinPath(bundlePath, "Contents"), "Resources"));
     QApplication::setWindowIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")));
+    if (!container) {
+        QMessageBox alert(QMessageBox::Critical, QString::fromUtf8(ui::errorAlertTitle),
+                          QString::fromStdString(library::LibraryError::containerUnavailableError().message));
+        alert.setTextFormat(Qt::PlainText);
+        alert.exec();
+        return 1;
+    }
 
-    app::CorvantiQuillaryApp quillary(bundlePath);
+    library::LibraryStore store(*container);
+    app::CorvantiQuillaryApp quillary(store, bundlePath);
     quillary.openManagerWindow();
     QTimer::singleShot(0, &quillary, [&quillary] { quillary.managerDelegate().applicationDidFinishLaunching(); });
     return application.exec();

@@ -12,8 +12,8 @@
 
 namespace app {
 
-CorvantiQuillaryApp::CorvantiQuillaryApp(std::string bundlePath, QObject* parent)
-    : QObject(parent), bundlePath_(std::move(bundlePath)), version_(ui::bundleVersion(bundlePath_)),
+CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::string bundlePath, QObject* parent)
+    : QObject(parent), store_(store), bundlePath_(std::move(bundlePath)), version_(ui::bundleVersion(bundlePath_)),
       managerDelegate_(bundlePath_) {
     OpenRequest::registerAppLocation(bundlePath_);
     addTrayIcon();
@@ -26,7 +26,7 @@ CorvantiQuillaryApp::~CorvantiQuillaryApp() {
 }
 
 void CorvantiQuillaryApp::openManagerWindow() {
-    auto* contentView = new ui::ContentView(version_);
+    auto* contentView = new ui::ContentView(store_, version_);
     auto* window = new ui::MainWindow(*contentView);
     contentView->setParent(window);
     window->setAttribute(Qt::WA_DeleteOnClose);

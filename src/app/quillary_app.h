@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/manager_application_delegate.h"
+#include "library/library_store.h"
 
 #include <QObject>
 
@@ -17,7 +18,7 @@ class CorvantiQuillaryApp : public QObject {
 
 public:
     // Registers the app's location before any window exists.
-    explicit CorvantiQuillaryApp(std::string bundlePath, QObject* parent = nullptr);
+    CorvantiQuillaryApp(library::LibraryStore& store, std::string bundlePath, QObject* parent = nullptr);
     ~CorvantiQuillaryApp() override;
 
     ManagerApplicationDelegate& managerDelegate() { return managerDelegate_; }
@@ -27,6 +28,7 @@ public:
 private:
     void addTrayIcon();
 
+    library::LibraryStore& store_;
     std::string bundlePath_;
     std::string version_;
     ManagerApplicationDelegate managerDelegate_;

@@ -1,9 +1,6 @@
 #include "ui/content_view.h"
 
 #include "library/category_paths.h"
-#include "library/file_operations.h"
-#include "library/folder_operations.h"
-#include "library/library_store.h"
 #include "platform/bookmark.h"
 #include "platform/text_ordering.h"
 
@@ -12,6 +9,9 @@
 #include <algorithm>
 
 namespace ui {
+
+using library::categoryText;
+using library::inSameGroup;
 
 namespace {
 
@@ -30,8 +30,10 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ContentView::ContentView(std::string version, PublicLibraryConnection connection, QObject* parent)
+ContentView::ContentView(library::LibraryStore& store, std::string version, PublicLibraryConnection connection,
+                         QObject* parent)
     : QObject(parent),
+      store_(store),
       folders_(std::make_shared<const std::vector<Folder>>()),
       remote_(std::move(connection)),
       version_(std::move(version)) {
@@ -55,13 +57,13 @@ bool ContentView::hasSelectedLocalFolder() const { return !remote_.remoteSelecte
 
 bool ContentView::canSort() const { return hasSelectedLocalFolder() && !selectedFolder()->items.empty(); }
 
-std::vector<const MarkdownItem*> ContentView::visibleItems() const {
-    static const std::vector<MarkdownItem> none;
-    const std::vector<MarkdownItem>* items = &none;
+std::vector<const library::MarkdownItem*> ContentView::visibleItems() const {
+    static const std::vector<library::MarkdownItem> none;
+    const std::vector<library::MarkdownItem>* items = &none;
     if (remote_.remoteSelected()) items = &remote_.remoteItems();
     else if (const auto* folder = selectedFolder()) items = &folder->items;
 
-    std::vector<const MarkdownItem*> rows;
+    std::vector<const library::MarkdownItem*> rows;
     const QString needle = search_.trimmed();
     if (needle.isEmpty()) {
         rows.reserve(items->size());
@@ -92,13 +94,13 @@ std::string ContentView::detailTitle() const {
 void ContentView::start() { finishStart(loadLibrary()); }
 
 void ContentView::finishStart(bool libraryLoaded) {
-    if (libraryLoaded && LibraryStore::refreshAll()) (void)reloadFolders();
+    if (libraryLoaded && store_.refreshAll()) (void)reloadFolders();
     remote_.loadRemoteCatalog();
     refreshTimer_.start();
 }
 
 bool ContentView::loadLibrary() {
-    if (auto migrated = LibraryStore::migrateLegacyLibrary(); !migrated) {
+    if (auto migrated = store_.migrateLegacyLibrary(); !migrated) {
         setError(migrated.error().message);
         return false;
     }
@@ -115,11 +117,11 @@ bool ContentView::refreshPaused() const {
 
 void ContentView::timerTick() {
     if (refreshPaused()) return;
-    if (LibraryStore::refreshAll()) (void)reloadFolders();
+    if (store_.refreshAll()) (void)reloadFolders();
 }
 
 void ContentView::refreshLibrary() {
-    auto warnings = LibraryStore::refreshAll();
+    auto warnings = store_.refreshAll();
     if (!warnings) {
         setError(warnings.error().message);
         return;
@@ -132,7 +134,7 @@ void ContentView::refreshLibrary() {
 }
 
 platform::Result<void> ContentView::reloadFolders() {
-    auto snapshot = LibraryStore::loadFolderSnapshot();
+    auto snapshot = store_.loadFolderSnapshot();
     if (!snapshot) return platform::failure(snapshot.error());
     // An unchanged list keeps its pointer; a list read again but equal is not shown again either.
     if (*snapshot != folders_ && **snapshot != *folders_) {
@@ -189,13 +191,13 @@ void ContentView::folderPickerFinished(const FolderPickerResult& result) {
     const bool accessing = platform::startAccessingFolder(location);
 
     if (reconnecting) {
-        if (auto reconnected = LibraryStore::reconnectFolder(*reconnecting, location); !reconnected) {
+        if (auto reconnected = store_.reconnectFolder(*reconnecting, location); !reconnected) {
             setError(reconnected.error().message);
         } else {
             setSelectedFolderID(*reconnecting);
             if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
         }
-    } else if (auto added = LibraryStore::addFolder(location, addCategory_); !added) {
+    } else if (auto added = store_.addFolder(location, addCategory_); !added) {
         setError(added.error().message);
     } else {
         setSelectedFolderID(*added);
@@ -257,7 +259,7 @@ void ContentView::moveFolder(size_t from, size_t to) {
     auto moved = std::move(ids[from]);
     ids.erase(ids.begin() + std::ptrdiff_t(from));
     ids.insert(ids.begin() + std::ptrdiff_t(to), std::move(moved));
-    if (auto reordered = LibraryStore::reorderFolders(ids); !reordered) {
+    if (auto reordered = store_.reorderFolders(ids); !reordered) {
         setError(reordered.error().message);
         return;
     }
@@ -282,9 +284,9 @@ void ContentView::beginCategoryEditForSelection() {
     if (canUseFolderCommands()) beginCategoryEdit(*selectedFolderID_);
 }
 
-void ContentView::sortSelectedFolder(LibraryStore::SortOrder order) {
+void ContentView::sortSelectedFolder(library::SortOrder order) {
     if (!canSort()) return;
-    if (auto sorted = LibraryStore::setSortOrder(*selectedFolderID_, order, std::nullopt); !sorted) {
+    if (auto sorted = store_.setSortOrder(*selectedFolderID_, order, std::nullopt); !sorted) {
         setError(sorted.error().message);
         return;
     }

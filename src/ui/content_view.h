@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/library_records.h"
+#include "library/library_store.h"
 #include "public_library/public_library_state.h"
 #include "ui/view_records.h"
 
@@ -25,12 +26,13 @@ class ContentView : public QObject {
     Q_OBJECT
 
 public:
-    using Folder = LibraryStore::Folder;
+    using Folder = library::Folder;
 
     // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
     using FolderPickerResult = platform::Result<std::vector<std::string>>;
 
-    explicit ContentView(std::string version, PublicLibraryConnection connection = {}, QObject* parent = nullptr);
+    ContentView(library::LibraryStore& store, std::string version, PublicLibraryConnection connection = {},
+                QObject* parent = nullptr);
     ~ContentView() override;
 
     // Fields, in the order the window's state lists them.
@@ -48,7 +50,7 @@ public:
     const std::string& categoryDraft() const { return categoryDraft_; }
     const std::optional<std::string>& categoryFolderID() const { return categoryFolderID_; }
     const std::vector<std::string>& addCategory() const { return addCategory_; }
-    const std::optional<MarkdownItem>& preview() const { return preview_; }
+    const std::optional<library::MarkdownItem>& preview() const { return preview_; }
     const std::optional<std::string>& selectedFolderID() const { return selectedFolderID_; }
     const std::optional<std::string>& reconnectingFolderID() const { return reconnectingFolderID_; }
     const std::optional<std::string>& pendingFolderRemoval() const { return pendingFolderRemoval_; }
@@ -66,7 +68,7 @@ public:
     const Folder* selectedFolder() const;
     bool hasSelectedLocalFolder() const;
     // The rows of the file list; they point into `folders` or the public library's items.
-    std::vector<const MarkdownItem*> visibleItems() const;
+    std::vector<const library::MarkdownItem*> visibleItems() const;
     // The selected folder's category levels and name joined by " / "; empty without one.
     std::string breadcrumb() const;
     // The selected folder's name, or "My Prompts".
@@ -102,7 +104,7 @@ public:
     void requestFolderRemoval();
     void beginCategoryEdit(const std::string& folderID);
     void beginCategoryEditForSelection();
-    void sortSelectedFolder(LibraryStore::SortOrder order);
+    void sortSelectedFolder(library::SortOrder order);
     void showInstructions(bool shown);
     // A public prompt for the preview sheet; none closes it.
     void setPreview(std::optional<MarkdownItem> item);
@@ -130,6 +132,7 @@ private:
     bool refreshPaused() const;
     void setSelectedFolderID(std::optional<std::string> id);
 
+    library::LibraryStore& store_;
     std::shared_ptr<const std::vector<Folder>> folders_;
     std::optional<std::string> draggedFileID_;
     std::optional<std::string> draggedFileFolderID_;
@@ -140,7 +143,7 @@ private:
     std::string categoryDraft_;
     std::optional<std::string> categoryFolderID_;
     std::vector<std::string> addCategory_;
-    std::optional<MarkdownItem> preview_;
+    std::optional<library::MarkdownItem> preview_;
     std::optional<std::string> selectedFolderID_;
     std::optional<std::string> reconnectingFolderID_;
     std::optional<std::string> pendingFolderRemoval_;

@@ -84,9 +84,9 @@ QWidget* DetailPane::makeLocalDetail() {
     sortButton_->setPopupMode(QToolButton::InstantPopup);
     auto* sort = new QMenu(sortButton_);
     sort->addAction(QStringLiteral("A–Z (Ascending)"), &contentView_,
-                    [this] { contentView_.sortSelectedFolder(LibraryStore::SortOrder::ascending); });
+                    [this] { contentView_.sortSelectedFolder(library::SortOrder::ascending); });
     sort->addAction(QStringLiteral("Z–A (Descending)"), &contentView_,
-                    [this] { contentView_.sortSelectedFolder(LibraryStore::SortOrder::descending); });
+                    [this] { contentView_.sortSelectedFolder(library::SortOrder::descending); });
     sortButton_->setMenu(sort);
 
     instructionsButton_ = makeButton("questionmark.circle", {});

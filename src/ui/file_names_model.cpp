@@ -4,7 +4,7 @@
 
 namespace ui {
 
-void FileNamesModel::setRows(std::vector<const MarkdownItem*> rows, std::shared_ptr<const void> owner) {
+void FileNamesModel::setRows(std::vector<const library::MarkdownItem*> rows, std::shared_ptr<const void> owner) {
     if (rows == rows_ && owner == owner_) return;
     beginResetModel();
     rows_ = std::move(rows);

@@ -17,13 +17,13 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // Resets only when the rows differ from those shown. `owner` keeps the items alive.
-    void setRows(std::vector<const MarkdownItem*> rows, std::shared_ptr<const void> owner);
+    void setRows(std::vector<const library::MarkdownItem*> rows, std::shared_ptr<const void> owner);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<const MarkdownItem*> rows_;
+    std::vector<const library::MarkdownItem*> rows_;
     std::shared_ptr<const void> owner_;
 };
 

@@ -164,7 +164,7 @@ void SidebarPanel::setRemoteSection(QWidget* section) { remoteSlot_->addWidget(s
 
 void SidebarPanel::showFolders() {
     const auto& folders = contentView_.folders();
-    std::vector<SidebarEntry> entries;
+    std::vector<library::SidebarEntry> entries;
     entries.reserve(folders.size());
     for (const auto& folder : folders) {
         auto path = folder.category.value_or(std::vector<std::string>{});
@@ -173,7 +173,7 @@ void SidebarPanel::showFolders() {
     }
     // Removing the current row moves Qt's current index; that is not the user's choice.
     syncingSelection_ = true;
-    folderModel_->setTree(buildSidebarTree(entries, "local"));
+    folderModel_->setTree(library::buildSidebarTree(entries, "local"));
     syncingSelection_ = false;
     emptyLabel_->setVisible(folders.empty());
     showSelection();

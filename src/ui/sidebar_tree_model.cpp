@@ -24,7 +24,7 @@ struct SidebarTreeModel::Node {
 
 namespace {
 
-std::unique_ptr<SidebarTreeModel::Node> makeNode(const PromptSidebarNode& source, SidebarTreeModel::Node* parent) {
+std::unique_ptr<SidebarTreeModel::Node> makeNode(const library::PromptSidebarNode& source, SidebarTreeModel::Node* parent) {
     auto node = std::make_unique<SidebarTreeModel::Node>();
     node->id = source.id;
     node->title = source.title;
@@ -40,11 +40,11 @@ SidebarTreeModel::SidebarTreeModel(QObject* parent) : QAbstractItemModel(parent)
 
 SidebarTreeModel::~SidebarTreeModel() = default;
 
-void SidebarTreeModel::setTree(const std::vector<PromptSidebarNode>& nodes) { merge(*root_, nodes); }
+void SidebarTreeModel::setTree(const std::vector<library::PromptSidebarNode>& nodes) { merge(*root_, nodes); }
 
 // Brings parent's children in line with `nodes`: removals first, then moves and
 // insertions in order, then each kept child's own children.
-void SidebarTreeModel::merge(Node& parent, const std::vector<PromptSidebarNode>& nodes) {
+void SidebarTreeModel::merge(Node& parent, const std::vector<library::PromptSidebarNode>& nodes) {
     const QModelIndex parentIndex = indexOf(&parent);
     auto& children = parent.children;
     const auto wanted = [&](const std::string& id) { return std::ranges::any_of(nodes, [&](auto& n) { return n.id == id; }); };

@@ -29,7 +29,7 @@ public:
     explicit SidebarTreeModel(QObject* parent = nullptr);
     ~SidebarTreeModel() override;
 
-    void setTree(const std::vector<PromptSidebarNode>& nodes);
+    void setTree(const std::vector<library::PromptSidebarNode>& nodes);
     void setToolTipProvider(ToolTipProvider provider) { toolTipFor_ = std::move(provider); }
     // Leaves accept drops of text and report them; whether anything moves is for the receiver to decide.
     void setAcceptsTextDrops(bool accepts) { acceptsTextDrops_ = accepts; }
@@ -62,7 +62,7 @@ signals:
 private:
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(const Node* node) const;
-    void merge(Node& parent, const std::vector<PromptSidebarNode>& nodes);
+    void merge(Node& parent, const std::vector<library::PromptSidebarNode>& nodes);
     Node* findLeaf(const Node& parent, const std::string& leafID) const;
 
     std::unique_ptr<Node> root_;

@@ -31,7 +31,7 @@ struct MarkdownEditor {
 // A file awaiting the confirmation of its move to the Trash.
 struct PendingDeletion {
     std::string folderID;
-    MarkdownItem item;
+    library::MarkdownItem item;
 
     bool operator==(const PendingDeletion&) const = default;
 };
