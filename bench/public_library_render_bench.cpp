@@ -172,7 +172,7 @@ void printParts(const RemoteCatalog& catalog, const RemoteCache& cache) {
     time("validate catalog", [&] { (void)validateCatalog(decoded->schemaVersion, decoded->categories); });
     time("write cached catalog", [&] { (void)writeCachedCatalog(*decoded); });
     time("write cached category", [&] { (void)writeCachedCategory(cache); });
-    std::optional<std::vector<MarkdownItem>> items;
+    std::optional<std::vector<library::MarkdownItem>> items;
     time("read cached category", [&] { items = readCachedCategory(catalog.categories[0]); });
     ui::RemotePromptListModel model;
     time("fill prompt rows", [&] { model.setItems(ui::itemsMatching(*items, {}), &catalog.categories[0]); });

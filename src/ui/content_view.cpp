@@ -299,7 +299,7 @@ void ContentView::showInstructions(bool shown) {
     emit presentationChanged();
 }
 
-void ContentView::setPreview(std::optional<MarkdownItem> item) {
+void ContentView::setPreview(std::optional<library::MarkdownItem> item) {
     if (preview_ == item) return;
     preview_ = std::move(item);
     emit presentationChanged();

@@ -118,7 +118,7 @@ void MainWindow::addPublicLibrary() {
     connect(remotePane_, &RemoteLibraryPane::searchEdited, &contentView_, &ContentView::setSearch);
     connect(&contentView_, &ContentView::searchChanged, remotePane_, [this] { remotePane_->setSearch(contentView_.search()); });
     connect(remotePane_, &RemoteLibraryPane::previewRequested, &contentView_,
-            [this](const MarkdownItem& item) { contentView_.setPreview(item); });
+            [this](const library::MarkdownItem& item) { contentView_.setPreview(item); });
     connect(remotePane_, &RemoteLibraryPane::instructionsRequested, &contentView_, [this] { contentView_.showInstructions(true); });
 }
 

@@ -1,8 +1,12 @@
 #include "network_fixture.h"
 
+#include "library/library_store.h"
+#include "platform/container.h"
+
 #include "public_library/public_library_state.h"
 #include "public_library/remote_cache.h"
 #include "ui/content_view.h"
+#include "ui/detail_pane.h"
 #include "ui/eliding_label.h"
 #include "ui/main_window.h"
 #include "ui/sidebar_panel.h"
@@ -35,7 +39,7 @@ using namespace ui;
 // views are the window's own.
 struct Browser {
     explicit Browser(PublicLibraryConnection connection, bool waitForCatalog = true)
-        : contentView("1.0", std::move(connection)), window(contentView), state(contentView.remote()),
+        : store(platform::containerDirectory().value()), contentView(store, "1.0", std::move(connection)), window(contentView), state(contentView.remote()),
           section(window.remoteSection()), pane(window.remotePane()) {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -73,6 +77,7 @@ struct Browser {
         FAIL() << "no such target in row " << row;
     }
 
+    library::LibraryStore store;
     ContentView contentView;
     MainWindow window;
     PublicLibraryState& state;
@@ -107,8 +112,10 @@ TEST_F(RemoteLibraryViewsTest, FirstStartOfflineWithoutCache) {
     EXPECT_EQ(browser.section->status()->text(), "Public library unavailable. Refresh to retry.");
     EXPECT_FALSE(browser.section->tree()->isVisible());
 
+    EXPECT_NE(browser.window.detail()->currentWidget(), browser.pane);
     QTest::mouseClick(browser.section->libraryButton(), Qt::LeftButton);
     EXPECT_TRUE(browser.state.remoteSelected());
+    EXPECT_EQ(browser.window.detail()->currentWidget(), browser.pane);
     ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
     EXPECT_EQ(browser.pane->breadcrumb()->text(), "Corvanti Library");
     EXPECT_EQ(browser.pane->title()->text(), "Corvanti Library");
@@ -218,7 +225,9 @@ TEST_F(RemoteLibraryViewsTest, SearchFiltersNamesAndAnotherCategoryClearsIt) {
     EXPECT_EQ(browser.rowName(0), "Welcome email");
     EXPECT_EQ(browser.pane->count()->text(), "1 prompts");
 
+    EXPECT_EQ(browser.contentView.search(), " WELCOME ");
     browser.clickLeaf("other");
+    EXPECT_EQ(browser.contentView.search(), "");
     EXPECT_EQ(browser.pane->searchField()->text(), "");
     ASSERT_TRUE(waitFor([&] { return browser.idle(); }));
     EXPECT_EQ(browser.rows(), 1);
@@ -288,6 +297,7 @@ TEST_F(RemoteLibraryViewsTest, PreviewCopiesAndStaysOpenUntilReturn) {
     text->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(browser.preview() && browser.preview()->isVisible());
+    EXPECT_FALSE(browser.contentView.preview());
 }
 
 TEST_F(RemoteLibraryViewsTest, BrowseOnlineThenOfflineFromTheCache) {

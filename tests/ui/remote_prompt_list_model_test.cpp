@@ -8,14 +8,14 @@ namespace {
 
 using ui::RemotePromptListModel;
 
-std::vector<MarkdownItem> itemsWithIDs(const std::string& ids) {
-    std::vector<MarkdownItem> items;
+std::vector<library::MarkdownItem> itemsWithIDs(const std::string& ids) {
+    std::vector<library::MarkdownItem> items;
     for (char id : ids) items.push_back({std::string(1, id), std::string("Prompt ") + id, std::string("text ") + id});
     return items;
 }
 
-std::vector<const MarkdownItem*> pointers(const std::vector<MarkdownItem>& items) {
-    std::vector<const MarkdownItem*> result;
+std::vector<const library::MarkdownItem*> pointers(const std::vector<library::MarkdownItem>& items) {
+    std::vector<const library::MarkdownItem*> result;
     for (const auto& item : items) result.push_back(&item);
     return result;
 }
@@ -76,7 +76,7 @@ TEST(RemotePromptListModelTest, ChangedItemsAndDescriptions) {
 }
 
 TEST(RemotePromptListModelTest, SearchMatchesTrimmedNamesIgnoringCase) {
-    const std::vector<MarkdownItem> items = {
+    const std::vector<library::MarkdownItem> items = {
         {"1", "Welcome email", "hello"}, {"2", "Follow-up", "a WELCOME back"}, {"3", "Ärger WELCOME", ""}};
     auto ids = [&](const QString& search) {
         std::string result;

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-void copyRemotePrompt(const MarkdownItem& item) {
+void copyRemotePrompt(const library::MarkdownItem& item) {
     // Only text/plain: a paste target must not read the prompt as HTML or rich text.
     auto* data = new QMimeData;
     data->setText(QString::fromStdString(item.content));

@@ -5,6 +5,6 @@
 namespace ui {
 
 // Replaces the clipboard's content with the prompt's Markdown as plain text.
-void copyRemotePrompt(const MarkdownItem& item);
+void copyRemotePrompt(const library::MarkdownItem& item);
 
 }  // namespace ui

@@ -45,7 +45,7 @@ public:
 signals:
     // The user typed in the search field.
     void searchEdited(const QString& search);
-    void previewRequested(const MarkdownItem& item);
+    void previewRequested(const library::MarkdownItem& item);
     void instructionsRequested();
 
 private:

@@ -47,7 +47,7 @@ private:
     QLabel* status_;
     SidebarTreeView* tree_;
     SidebarTreeModel* model_;
-    std::vector<SidebarEntry> shownEntries_;
+    std::vector<library::SidebarEntry> shownEntries_;
 };
 
 }  // namespace ui

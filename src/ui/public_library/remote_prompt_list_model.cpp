@@ -19,18 +19,18 @@ std::unordered_map<std::string_view, const RemotePrompt*> promptsByID(const Remo
 
 }  // namespace
 
-void RemotePromptListModel::setItems(const std::vector<const MarkdownItem*>& items, const RemoteCategory* category) {
+void RemotePromptListModel::setItems(const std::vector<const library::MarkdownItem*>& items, const RemoteCategory* category) {
     const auto prompts = promptsByID(category);
-    auto descriptionOf = [&](const MarkdownItem& item) -> std::optional<QString> {
+    auto descriptionOf = [&](const library::MarkdownItem& item) -> std::optional<QString> {
         const auto found = prompts.find(item.id);
         if (found == prompts.end() || !found->second->description) return std::nullopt;
         return QString::fromStdString(*found->second->description);
     };
-    auto makeRow = [&](const MarkdownItem& item) { return Row{item, QString::fromStdString(item.name), descriptionOf(item)}; };
+    auto makeRow = [&](const library::MarkdownItem& item) { return Row{item, QString::fromStdString(item.name), descriptionOf(item)}; };
 
     syncRows(
         rows_, items, [](const Row& row) -> std::string_view { return row.item.id; },
-        [](const MarkdownItem* item) -> std::string_view { return item->id; },
+        [](const library::MarkdownItem* item) -> std::string_view { return item->id; },
         [this](size_t first, size_t last) {
             beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
             rows_.erase(rows_.begin() + static_cast<ptrdiff_t>(first), rows_.begin() + static_cast<ptrdiff_t>(last) + 1);
@@ -78,9 +78,9 @@ QVariant RemotePromptListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-std::vector<const MarkdownItem*> itemsMatching(const std::vector<MarkdownItem>& items, const QString& search) {
+std::vector<const library::MarkdownItem*> itemsMatching(const std::vector<library::MarkdownItem>& items, const QString& search) {
     const auto needle = search.trimmed();
-    std::vector<const MarkdownItem*> matching;
+    std::vector<const library::MarkdownItem*> matching;
     matching.reserve(items.size());
     for (const auto& item : items)
         if (needle.isEmpty() || QString::fromStdString(item.name).contains(needle, Qt::CaseInsensitive))

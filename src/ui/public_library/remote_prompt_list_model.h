@@ -25,15 +25,15 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // `category` supplies the descriptions, looked up by prompt id; it may be null.
-    void setItems(const std::vector<const MarkdownItem*>& items, const RemoteCategory* category);
-    const MarkdownItem& item(int row) const { return rows_[static_cast<size_t>(row)].item; }
+    void setItems(const std::vector<const library::MarkdownItem*>& items, const RemoteCategory* category);
+    const library::MarkdownItem& item(int row) const { return rows_[static_cast<size_t>(row)].item; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
     struct Row {
-        MarkdownItem item;
+        library::MarkdownItem item;
         QString name;
         std::optional<QString> description;
     };
@@ -43,6 +43,6 @@ private:
 
 // The items whose name contains `search` (trimmed; case-insensitive), in order; all of
 // them when the trimmed text is empty.
-std::vector<const MarkdownItem*> itemsMatching(const std::vector<MarkdownItem>& items, const QString& search);
+std::vector<const library::MarkdownItem*> itemsMatching(const std::vector<library::MarkdownItem>& items, const QString& search);
 
 }  // namespace ui

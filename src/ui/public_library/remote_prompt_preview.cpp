@@ -13,7 +13,7 @@
 
 namespace ui {
 
-RemotePromptPreview::RemotePromptPreview(MarkdownItem item, QWidget* parent)
+RemotePromptPreview::RemotePromptPreview(library::MarkdownItem item, QWidget* parent)
     : QDialog(parent), item_(std::move(item)), content_(new QPlainTextEdit(this)),
       copy_(new QPushButton(QStringLiteral("Copy"), this)), done_(new QPushButton(QStringLiteral("Done"), this)) {
     setWindowModality(Qt::WindowModal);

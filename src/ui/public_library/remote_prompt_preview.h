@@ -15,15 +15,15 @@ class RemotePromptPreview : public QDialog {
     Q_OBJECT
 
 public:
-    RemotePromptPreview(MarkdownItem item, QWidget* parent);
+    RemotePromptPreview(library::MarkdownItem item, QWidget* parent);
 
-    const MarkdownItem& item() const { return item_; }
+    const library::MarkdownItem& item() const { return item_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* doneButton() const { return done_; }
     QPlainTextEdit* contentView() const { return content_; }
 
 private:
-    MarkdownItem item_;
+    library::MarkdownItem item_;
     QPlainTextEdit* content_;
     QPushButton* copy_;
     QPushButton* done_;
