@@ -42,7 +42,7 @@ std::string digits(int value, int width) {
     return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(text.size()))), '0') + text;
 }
 
-RemotePrompt prompt(const std::string& category, int index) {
+public_library::RemotePrompt prompt(const std::string& category, int index) {
     const auto id = "p" + digits(index, 5);
     return {id, "Prompt " + std::to_string(index) + " for " + category + " work",
             category + "/" + id + ".md", "A short description of prompt " + std::to_string(index) + " that tells what it is for and when to use it.",
@@ -50,23 +50,23 @@ RemotePrompt prompt(const std::string& category, int index) {
 }
 
 // The large category first, then small ones in three-level paths up to the size limit.
-RemoteCatalog catalogAtTheLimit() {
-    RemoteCatalog catalog{1, {{"large", {"Official", "Writing", "Everything"}, {}}}};
+public_library::RemoteCatalog catalogAtTheLimit() {
+    public_library::RemoteCatalog catalog{1, {{"large", {"Official", "Writing", "Everything"}, {}}}};
     for (int i = 0; i < largeCategoryPrompts; ++i) catalog.categories[0].prompts.push_back(prompt("large", i));
     for (int c = 0;; ++c) {
         const auto id = "c" + digits(c, 4);
-        RemoteCategory small{id, {"Area " + std::to_string(c % 12), "Topic " + std::to_string(c % 40), "Set " + id}, {}};
+        public_library::RemoteCategory small{id, {"Area " + std::to_string(c % 12), "Topic " + std::to_string(c % 40), "Set " + id}, {}};
         for (int i = 0; i < 3; ++i) small.prompts.push_back(prompt(id, i));
         catalog.categories.push_back(std::move(small));
-        if (encodeRemoteCatalog(catalog).size() > static_cast<size_t>(catalogDownloadLimit)) {
+        if (public_library::encodeRemoteCatalog(catalog).size() > static_cast<size_t>(public_library::catalogDownloadLimit)) {
             catalog.categories.pop_back();
             return catalog;
         }
     }
 }
 
-RemoteCache largeCategoryCache(const RemoteCategory& large) {
-    RemoteCache cache{large, {}};
+public_library::RemoteCache largeCategoryCache(const public_library::RemoteCategory& large) {
+    public_library::RemoteCache cache{large, {}};
     for (const auto& prompt : large.prompts)
         cache.items.push_back({prompt.id, prompt.name, "# " + prompt.name + "\n\n" + std::string(360, 'x') + "\n"});
     return cache;
@@ -85,16 +85,16 @@ double threadMilliseconds() {
 
 // One window from scratch: no cached catalog, the large category's cache current, the
 // public library open on it while the catalog downloads.
-Run renderOnce(LoopbackServer& server, const RemoteCatalog& catalog, const RemoteCache& cache) {
+Run renderOnce(LoopbackServer& server, const public_library::RemoteCatalog& catalog, const public_library::RemoteCache& cache) {
     QTemporaryDir data;
     ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
-    if (!writeCachedCategory(cache)) std::abort();
+    if (!public_library::writeCachedCategory(cache)) std::abort();
 
-    PublicLibraryConnection connection;
+    public_library::PublicLibraryConnection connection;
     connection.host = QStringLiteral("127.0.0.1");
     connection.port = server.port();
     connection.trustedCertificates = QList<QSslCertificate>{testCertificates().authority};
-    PublicLibraryState state(connection);
+    public_library::PublicLibraryState state(connection);
     QWidget window;
     auto* section = new ui::RemoteLibrarySection(state);
     auto* pane = new ui::RemoteLibraryPane(state);
@@ -107,7 +107,7 @@ Run renderOnce(LoopbackServer& server, const RemoteCatalog& catalog, const Remot
 
     // A click on the only remembered category, as after a restart.
     state.openPublicLibrary();
-    const qint64 bodySize = static_cast<qint64>(encodeRemoteCatalog(catalog).size());
+    const qint64 bodySize = static_cast<qint64>(public_library::encodeRemoteCatalog(catalog).size());
     const qint64 sentBefore = server.bodyBytesSent(catalogPath);
 
     // The UI thread's processor time leaves out its sleeps and the network thread's work.
@@ -160,20 +160,20 @@ Run renderOnce(LoopbackServer& server, const RemoteCatalog& catalog, const Remot
 }
 
 // The same steps without the event loop, to show where the time goes.
-void printParts(const RemoteCatalog& catalog, const RemoteCache& cache) {
+void printParts(const public_library::RemoteCatalog& catalog, const public_library::RemoteCache& cache) {
     auto time = [](const char* what, auto&& step) {
         const auto start = Clock::now();
         step();
         std::printf("  %-34s %7.1f ms\n", what, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     };
-    const auto json = encodeRemoteCatalog(catalog);
-    platform::Result<RemoteCatalog> decoded = RemoteCatalog{};
-    time("decode catalog", [&] { decoded = decodeRemoteCatalog(json); });
-    time("validate catalog", [&] { (void)validateCatalog(decoded->schemaVersion, decoded->categories); });
-    time("write cached catalog", [&] { (void)writeCachedCatalog(*decoded); });
-    time("write cached category", [&] { (void)writeCachedCategory(cache); });
+    const auto json = public_library::encodeRemoteCatalog(catalog);
+    platform::Result<public_library::RemoteCatalog> decoded = public_library::RemoteCatalog{};
+    time("decode catalog", [&] { decoded = public_library::decodeRemoteCatalog(json); });
+    time("validate catalog", [&] { (void)public_library::validateCatalog(decoded->schemaVersion, decoded->categories); });
+    time("write cached catalog", [&] { (void)public_library::writeCachedCatalog(*decoded); });
+    time("write cached category", [&] { (void)public_library::writeCachedCategory(cache); });
     std::optional<std::vector<library::MarkdownItem>> items;
-    time("read cached category", [&] { items = readCachedCategory(catalog.categories[0]); });
+    time("read cached category", [&] { items = public_library::readCachedCategory(catalog.categories[0]); });
     ui::RemotePromptListModel model;
     time("fill prompt rows", [&] { model.setItems(ui::itemsMatching(*items, {}), &catalog.categories[0]); });
     time("filter prompt rows (\"7\")", [&] { model.setItems(ui::itemsMatching(*items, QStringLiteral("7")), &catalog.categories[0]); });
@@ -188,9 +188,9 @@ int main(int argc, char** argv) {
 
     const auto catalog = catalogAtTheLimit();
     const auto cache = largeCategoryCache(catalog.categories[0]);
-    const auto body = QByteArray::fromStdString(encodeRemoteCatalog(catalog));
+    const auto body = QByteArray::fromStdString(public_library::encodeRemoteCatalog(catalog));
     std::printf("catalog %lld bytes, %zu categories, large category %d prompts, its cache %zu bytes\n",
-                static_cast<long long>(body.size()), catalog.categories.size(), largeCategoryPrompts, encodeRemoteCache(cache).size());
+                static_cast<long long>(body.size()), catalog.categories.size(), largeCategoryPrompts, public_library::encodeRemoteCache(cache).size());
 
     LoopbackServer server;
     server.serve(catalogPath, {200, body, {}, LoopbackServer::Delivery::trickle, 64, std::chrono::milliseconds(5)});

@@ -90,15 +90,16 @@ BENCHMARK(BM_SimdjsonDomParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeFolders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyIntoFreshMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    // glibc raises its mmap threshold after large frees, so a benchmark would get warm or
-    // fresh memory depending on what ran before it. A fixed threshold gives every
-    // benchmark fresh pages for its large buffers, as a one-off decode or encode gets.
+// Before main runs the benchmarks. glibc raises its mmap threshold after large frees,
+// so a benchmark would get warm or fresh memory depending on what ran before it. A
+// fixed threshold gives every benchmark fresh pages for its large buffers, as a
+// one-off decode or encode gets. Inputs first, so that no benchmark inherits another's
+// heap layout.
+const bool inputsReady = [] {
     ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // Inputs first, so that no benchmark inherits another's heap layout.
     corpus(mediumLibrary);
     corpus(largeLibrary);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
+    return true;
+}();
+
+BENCHMARK_MAIN();

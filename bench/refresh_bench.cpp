@@ -32,14 +32,20 @@ struct OnDisk {
 
 std::string writtenRoot;  // removed at exit
 
+void removeLibrary() {
+    std::error_code ignored;
+    if (!writtenRoot.empty()) std::filesystem::remove_all(writtenRoot, ignored);
+}
+
 // The M library, written once per process, its files left to settle so that the
 // refresh may trust their timestamps, and read once by a first refresh.
 const OnDisk& mediumOnDisk() {
-    static const OnDisk library = [] {
+    static const OnDisk onDisk = [] {
         OnDisk made;
         std::string pattern = (std::filesystem::temp_directory_path() / "quillary-bench-XXXXXX").string();
         made.root = ::mkdtemp(pattern.data());
         writtenRoot = made.root;
+        std::atexit(removeLibrary);
         if (auto written = writeSyntheticLibrary(mediumLibrary, made.root); !written) std::abort();
         const auto folders = platform::joinPath(made.root, "folders");
         for (const auto& entry : std::filesystem::directory_iterator(folders)) made.directories.push_back(entry.path());
@@ -50,13 +56,9 @@ const OnDisk& mediumOnDisk() {
         if (!warnings || !warnings->empty()) std::abort();
         return made;
     }();
-    return library;
+    return onDisk;
 }
 
-void removeLibrary() {
-    std::error_code ignored;
-    if (!writtenRoot.empty()) std::filesystem::remove_all(writtenRoot, ignored);
-}
 
 void BM_ListAndLstatFloor(benchmark::State& state) {
     const auto& onDisk = mediumOnDisk();
@@ -155,11 +157,4 @@ BENCHMARK(BM_MergeItems10000)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    removeLibrary();
-    return 0;
-}
+BENCHMARK_MAIN();

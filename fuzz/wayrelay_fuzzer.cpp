@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int requests = memoryFile(input);
     const int replies = memoryFile("");
     // This program sits in no app bundle, so "openManager" never launches anything.
-    NativeHost::runNativeHost(requests, replies, std::chrono::milliseconds(0));
+    native_host::runNativeHost(requests, replies, std::chrono::milliseconds(0));
     checkReplies(contents(replies));
     ::close(requests);
     ::close(replies);

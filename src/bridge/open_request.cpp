@@ -1,7 +1,7 @@
 #include "bridge/open_request.h"
 
-#include "library/json_writer.h"
-#include "platform/container.h"
+#include "json/flat_object.h"
+#include "json/writer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/running_applications.h"
@@ -11,7 +11,7 @@
 #include <simdjson.h>
 #include <unistd.h>
 
-namespace OpenRequest {
+namespace bridge {
 
 namespace {
 
@@ -24,34 +24,27 @@ struct Request {
     double timestamp = 0;
 };
 
-std::optional<Request> parseRequest(const std::string& paddedBytes) {
-    simdjson::dom::parser parser;
-    simdjson::dom::object object;
-    if (parser.parse(paddedBytes.data(), paddedBytes.size(), false).get(object)) return std::nullopt;
-    std::string_view path;
-    simdjson::dom::element timestamp;
-    if (object["path"].get(path) || object["timestamp"].get(timestamp) || !timestamp.is_number()) return std::nullopt;
-    double seconds = 0;
-    if (timestamp.is_double()) seconds = timestamp.get_double().value_unsafe();
-    else if (timestamp.is_int64()) seconds = static_cast<double>(timestamp.get_int64().value_unsafe());
-    else seconds = static_cast<double>(timestamp.get_uint64().value_unsafe());
-    return Request{std::string(path), seconds};
+std::optional<Request> parseRequest(const std::string& bytes) {
+    const auto object = json::readFlatObject(bytes);
+    if (!object) return std::nullopt;
+    auto path = object->string("path");
+    const auto timestamp = object->number("timestamp");
+    if (!path || !timestamp) return std::nullopt;
+    return Request{std::move(*path), *timestamp};
 }
 
 }  // namespace
 
-void registerAppLocation(const std::string& appBundlePath) {
-    const auto container = platform::containerDirectory();
-    if (!container) return;
+void registerAppLocation(const std::string& containerDirectory, const std::string& appBundlePath) {
     const auto path = platform::standardizedResolvedPath(appBundlePath);
-    if (auto written = platform::writeFileAtomically(platform::joinPath(*container, appPathFileName), path); !written)
+    if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, appPathFileName), path);
+        !written)
         std::fprintf(stderr, "Unable to register Quillary app location: %s\n", written.error().message.c_str());
 }
 
-void checkOpenRequest(const std::string& appBundlePath, ManagerWindowDelegate& delegate) {
-    const auto container = platform::containerDirectory();
-    if (!container) return;
-    const auto requestPath = platform::joinPath(*container, requestFileName);
+void checkOpenRequest(const std::string& containerDirectory, const std::string& appBundlePath,
+                      ManagerWindowDelegate& delegate) {
+    const auto requestPath = platform::joinPath(containerDirectory, requestFileName);
     const auto bytes = platform::readFile(requestPath, simdjson::SIMDJSON_PADDING);
     if (!bytes) return;
     // A file we cannot make sense of is left for a writer to replace.
@@ -75,7 +68,7 @@ void checkOpenRequest(const std::string& appBundlePath, ManagerWindowDelegate& d
 ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
                                           platform::LaunchCompletion launchFinished, const AppLauncher& launch) {
     std::string request;
-    JsonWriter(request).beginObject().key("path").string(appLocation).key("timestamp").number(secondsSince1970()).endObject();
+    json::JsonWriter(request).beginObject().key("path").string(appLocation).key("timestamp").number(secondsSince1970()).endObject();
     if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, requestFileName), request);
         !written)
         return RequestNotWritten{written.error()};
@@ -90,4 +83,4 @@ ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory,
     return LaunchStarted{};
 }
 
-}  // namespace OpenRequest
+}  // namespace bridge

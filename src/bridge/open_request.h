@@ -10,7 +10,7 @@
 // The handshake through which the browser ends bring the app's manager window
 // forward. They share nothing with the app but the container, so the request is a
 // small file that the running app looks for twice a second.
-namespace OpenRequest {
+namespace bridge {
 
 inline constexpr const char* appPathFileName = "manager-app-path.txt";
 inline constexpr const char* requestFileName = "manager-open-request.json";
@@ -22,7 +22,7 @@ inline constexpr double maximumEarliness = 5;
 
 // App side, once at start: writes the app's bundle path to the container so that the
 // Safari handler knows which copy to open. A failure is logged to standard error.
-void registerAppLocation(const std::string& appBundlePath);
+void registerAppLocation(const std::string& containerDirectory, const std::string& appBundlePath);
 
 // The app delegate as the request check sees it.
 class ManagerWindowDelegate {
@@ -35,7 +35,8 @@ public:
 
 // App side, on every tick of the request timer: takes a fresh request meant for the
 // bundle at `appBundlePath`, deletes a stale one, and leaves any other file alone.
-void checkOpenRequest(const std::string& appBundlePath, ManagerWindowDelegate& delegate);
+void checkOpenRequest(const std::string& containerDirectory, const std::string& appBundlePath,
+                      ManagerWindowDelegate& delegate);
 
 // Browser side.
 struct RequestNotWritten {
@@ -55,4 +56,4 @@ ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory,
                                           platform::LaunchCompletion launchFinished,
                                           const AppLauncher& launch = platform::launchApplication);
 
-}  // namespace OpenRequest
+}  // namespace bridge

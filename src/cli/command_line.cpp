@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+namespace cli {
+
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     std::string name;
     bool takesValue = false;
 };
 
 struct Grammar {
     std::vector<std::string> arguments;  // in order; the last may end in "..."
-    std::vector<OptionSpec> options;
+    std::vector<OptionRule> options;
 };
 
 Grammar grammarOf(std::string_view synopsis) {
@@ -85,10 +87,10 @@ ParsedArguments parseArguments(const Command& command, std::span<const std::stri
             parsed.invocation.arguments.push_back(word);
             continue;
         }
-        const auto spec = std::ranges::find(grammar.options, word, &OptionSpec::name);
-        if (spec == grammar.options.end()) return usageError("unknown option " + word);
+        const auto rule = std::ranges::find(grammar.options, word, &OptionRule::name);
+        if (rule == grammar.options.end()) return usageError("unknown option " + word);
         if (parsed.invocation.has(word)) return usageError(word + " is given twice");
-        if (!spec->takesValue) {
+        if (!rule->takesValue) {
             parsed.invocation.options[word] = "";
         } else if (i + 1 == words.size()) {
             return usageError(word + " needs a value");
@@ -108,3 +110,5 @@ ParsedArguments parseArguments(const Command& command, std::span<const std::stri
     }
     return parsed;
 }
+
+}  // namespace cli

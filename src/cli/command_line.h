@@ -13,6 +13,8 @@ namespace library {
 class LibraryStore;
 }
 
+namespace cli {
+
 // A command is described by its synopsis, e.g. "FOLDER-ID NAME [--previous OLD-NAME]":
 // the same text is the usage line and the grammar its arguments are checked against.
 // Words: NAME (one argument), NAME... (any number, last), a|b (one of these words),
@@ -43,3 +45,5 @@ struct ParsedArguments {
 
 // The words after the command name.
 ParsedArguments parseArguments(const Command& command, std::span<const std::string> words);
+
+}  // namespace cli

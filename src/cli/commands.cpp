@@ -16,6 +16,8 @@
 #include <iostream>
 #include <iterator>
 
+namespace cli {
+
 using library::LibraryStore;
 using platform::failure;
 using platform::printable;
@@ -229,3 +231,5 @@ int runCommandLine(std::span<const std::string> words) {
     }
     return 0;
 }
+
+}  // namespace cli

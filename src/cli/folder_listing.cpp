@@ -1,8 +1,10 @@
 #include "cli/folder_listing.h"
 
 #include "library/category_paths.h"
-#include "library/json_writer.h"
+#include "json/writer.h"
 #include "platform/printable_text.h"
+
+namespace cli {
 
 using platform::printable;
 
@@ -25,7 +27,7 @@ std::string foldersText(const std::vector<library::Folder>& folders) {
 
 std::string foldersJson(const std::vector<library::Folder>& folders) {
     std::string out;
-    JsonWriter writer(out);
+    json::JsonWriter writer(out);
     writer.beginArray();
     for (const auto& folder : folders) {
         writer.beginObject()
@@ -47,3 +49,5 @@ std::string foldersJson(const std::vector<library::Folder>& folders) {
     out += '\n';
     return out;
 }
+
+}  // namespace cli

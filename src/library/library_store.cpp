@@ -41,11 +41,6 @@ std::string LibraryStore::libraryFileURL() const { return platform::joinPath(con
 
 std::string LibraryStore::foldersFileURL() const { return platform::joinPath(container_, foldersFileName); }
 
-bool LibraryStore::FileIdentity::operator==(const FileIdentity& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-}
-
 Result<LibraryStore::FileIdentity> LibraryStore::identityOf(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
@@ -53,7 +48,8 @@ Result<LibraryStore::FileIdentity> LibraryStore::identityOf(const std::string& p
         if (error == ENOENT && !platform::entryExists(path)) return FileIdentity{};
         return failure(platform::posixError(error));
     }
-    return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 Result<std::shared_ptr<const std::vector<Folder>>> LibraryStore::loadFolderSnapshot() {

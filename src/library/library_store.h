@@ -3,12 +3,12 @@
 #include "library/library_records.h"
 #include "library/markdown_file_cache.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
-#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -102,9 +102,9 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
         off_t size = -1;
-        timespec modified{};
+        std::int64_t modified = 0;  // nanoseconds
 
-        bool operator==(const FileIdentity& other) const;
+        bool operator==(const FileIdentity&) const = default;
     };
     static platform::Result<FileIdentity> identityOf(const std::string& path);
 

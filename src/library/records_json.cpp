@@ -1,8 +1,8 @@
 #include "library/records_json.h"
 
-#include "library/base64.h"
-#include "library/json_reading.h"
-#include "library/json_writer.h"
+#include "json/base64.h"
+#include "json/reading.h"
+#include "json/writer.h"
 
 using platform::failure;
 using platform::Result;
@@ -80,7 +80,7 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
 
     auto bookmark = json::requiredString(object, "bookmark", where);
     if (!bookmark) return failure(bookmark.error());
-    auto bytes = base64Decode(*bookmark);
+    auto bytes = json::base64Decode(*bookmark);
     if (!bytes) return failure(json::shapeError(where + ": \"bookmark\" is not valid Base64."));
     folder.bookmark = std::move(*bytes);
 
@@ -129,17 +129,17 @@ size_t estimatedSize(const std::vector<Folder>& folders) {
 
 }  // namespace
 
-void writeItem(JsonWriter& writer, const MarkdownItem& item) {
+void writeItem(json::JsonWriter& writer, const MarkdownItem& item) {
     writer.beginObject().key("id").string(item.id).key("name").string(item.name).key("content").string(item.content);
     writer.endObject();
 }
 
-void writeFolder(JsonWriter& writer, const Folder& folder) {
+void writeFolder(json::JsonWriter& writer, const Folder& folder) {
     writer.beginObject()
         .key("id").string(folder.id)
         .key("name").string(folder.name)
         .key("path").string(folder.path)
-        .key("bookmark").string(base64Encode(folder.bookmark))
+        .key("bookmark").string(json::base64Encode(folder.bookmark))
         .key("sortOrder").string(sortOrderValue(folder.sortOrder))
         .key("items").beginArray();
     for (const auto& item : folder.items) writeItem(writer, item);
@@ -157,7 +157,7 @@ void writeFolder(JsonWriter& writer, const Folder& folder) {
 std::string encodeFolders(const std::vector<Folder>& folders) {
     std::string out;
     out.reserve(estimatedSize(folders));
-    JsonWriter writer(out);
+    json::JsonWriter writer(out);
     writer.beginArray();
     for (const auto& folder : folders) writeFolder(writer, folder);
     writer.endArray();
@@ -166,7 +166,7 @@ std::string encodeFolders(const std::vector<Folder>& folders) {
 
 std::string encodeItems(const std::vector<MarkdownItem>& items) {
     std::string out;
-    JsonWriter writer(out);
+    json::JsonWriter writer(out);
     writer.beginArray();
     for (const auto& item : items) writeItem(writer, item);
     writer.endArray();

@@ -12,12 +12,14 @@
 // list unreadable. Input strings must carry simdjson::SIMDJSON_PADDING spare capacity
 // (platform::readFile can leave it); others are copied first.
 
+namespace json {
 class JsonWriter;
+}
 
 namespace library {
 
-void writeItem(JsonWriter& writer, const MarkdownItem& item);
-void writeFolder(JsonWriter& writer, const Folder& folder);
+void writeItem(json::JsonWriter& writer, const MarkdownItem& item);
+void writeFolder(json::JsonWriter& writer, const Folder& folder);
 
 // The array form of "markdown-folders.json"; an empty list is "[]".
 std::string encodeFolders(const std::vector<Folder>& folders);

@@ -5,6 +5,8 @@
 #include <emmintrin.h>
 #include <optional>
 
+namespace native_host {
+
 // Escapes are frequent in prompt texts (about one byte in thirty in large libraries), so
 // they are checked 64 bytes at a time with bit masks, one bit per byte, instead of one
 // backslash at a time; only \u escapes are looked at one by one.
@@ -115,3 +117,5 @@ bool validEscapes(std::string_view document) {
     if (offset < document.size()) std::memcpy(last, data + offset, document.size() - offset);
     return checker.checkBlock(last, data + offset);
 }
+
+}  // namespace native_host

@@ -4,6 +4,6 @@
 
 // Started by Chrome or Firefox, which pass arguments of their own; they are ignored.
 int main() {
-    NativeHost::runNativeHost(STDIN_FILENO, STDOUT_FILENO);
+    native_host::runNativeHost(STDIN_FILENO, STDOUT_FILENO);
     return 0;
 }

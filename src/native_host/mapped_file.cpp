@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace native_host {
+
 using platform::failure;
 
 platform::Result<MappedFile> MappedFile::open(const std::string& path) {
@@ -53,3 +55,5 @@ MappedFile::MappedFile(MappedFile&& other) noexcept
 MappedFile::~MappedFile() {
     if (base_) ::munmap(const_cast<char*>(base_), mappedLength_);
 }
+
+}  // namespace native_host

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace native_host {
+
 // A whole file mapped read-only, followed by at least simdjson::SIMDJSON_PADDING zero
 // bytes, so the parser can read it in place: no copy, and the pages stay the page
 // cache's rather than the process's own memory.
@@ -31,3 +33,5 @@ private:
     size_t size_;
     size_t mappedLength_;
 };
+
+}  // namespace native_host

@@ -1,19 +1,20 @@
 #include "native_host/native_host.h"
 
+#include "bridge/texts.h"
 #include "native_host/native_messaging.h"
 #include "native_host/open_manager.h"
 #include "native_host/shared_files_reading.h"
 #include "platform/container.h"
 
-namespace NativeHost {
+namespace native_host {
 
-using namespace BrowserProtocol;
+using namespace bridge;
 
 Reply handleNativeRequest(const std::string& action, const std::optional<std::string>& folderID,
                           std::chrono::milliseconds launchTimeLimit) {
     const bool isList = action == listAction;
     const auto container = platform::containerDirectory();
-    if (!container && !isList && action != listFolderAction) return CommandResult::failure(Text::hostContainerUnavailable);
+    if (!container && !isList && action != listFolderAction) return CommandResult::failure(text::hostContainerUnavailable);
 
     if (isList || action == listFolderAction) {
         HostSharedFilesReader reader;
@@ -23,16 +24,16 @@ Reply handleNativeRequest(const std::string& action, const std::optional<std::st
         auto error = openManagerFromHost(*container, launchTimeLimit);
         return error ? CommandResult::failure(*error) : CommandResult::success();
     }
-    return CommandResult::failure(Text::unsupportedNativeAction);
+    return CommandResult::failure(text::unsupportedNativeAction);
 }
 
 void runNativeHost(int input, int output, std::chrono::milliseconds launchTimeLimit) {
     while (auto body = readNativeMessage(input)) {
         const auto request = decodeRequest(*body);
         const Reply reply = request ? handleNativeRequest(request->action, request->folderID, launchTimeLimit)
-                                    : CommandResult::failure(Text::invalidNativeMessage);
+                                    : CommandResult::failure(text::invalidNativeMessage);
         if (!writeNativeMessage(output, reply)) return;
     }
 }
 
-}  // namespace NativeHost
+}  // namespace native_host

@@ -1,11 +1,12 @@
 #include "native_host/native_messaging.h"
+#include "bridge/texts.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <sys/uio.h>
 #include <unistd.h>
 
-namespace NativeHost {
+namespace native_host {
 
 namespace {
 
@@ -52,16 +53,16 @@ std::optional<std::string> readNativeMessage(int fd) {
     return body;
 }
 
-std::optional<std::string> encodeReplyForBrowser(const BrowserProtocol::Reply& reply) {
-    using namespace BrowserProtocol;
+std::optional<std::string> encodeReplyForBrowser(const bridge::Reply& reply) {
+    using namespace bridge;
     auto json = encodeReply(reply);
     if (json.size() <= maximumReplyLength) return json;
-    if (std::holds_alternative<FolderListReply>(reply)) return encodeReply(ItemListReply::warn(Text::folderListTooLarge));
-    if (std::holds_alternative<ItemListReply>(reply)) return encodeReply(ItemListReply::warn(Text::folderTooLarge));
+    if (std::holds_alternative<FolderListReply>(reply)) return encodeReply(ItemListReply::warn(text::folderListTooLarge));
+    if (std::holds_alternative<ItemListReply>(reply)) return encodeReply(ItemListReply::warn(text::folderTooLarge));
     return std::nullopt;
 }
 
-bool writeNativeMessage(int fd, const BrowserProtocol::Reply& reply) {
+bool writeNativeMessage(int fd, const bridge::Reply& reply) {
     auto body = encodeReplyForBrowser(reply);
     if (!body) return true;
     const auto length = static_cast<uint32_t>(body->size());
@@ -71,4 +72,4 @@ bool writeNativeMessage(int fd, const BrowserProtocol::Reply& reply) {
     return writeFully(fd, parts, 2);
 }
 
-}  // namespace NativeHost
+}  // namespace native_host

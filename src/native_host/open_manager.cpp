@@ -2,13 +2,16 @@
 
 #include "platform/bundle.h"
 #include "platform/paths.h"
-#include "safari_extension/browser_protocol.h"
+#include "bridge/browser_protocol.h"
+#include "bridge/texts.h"
 
 #include <array>
 #include <memory>
 #include <thread>
 
-namespace Text = BrowserProtocol::Text;
+namespace native_host {
+
+namespace text = bridge::text;
 
 namespace {
 
@@ -40,28 +43,28 @@ OpenManagerReply waitForLaunch(LaunchResult& box, std::chrono::milliseconds limi
     }
     std::lock_guard guard(box.lock);
     if (box.result) return *box.result;
-    return std::string(Text::openTimedOut);
+    return std::string(text::openTimedOut);
 }
 
 OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePath,
                              const std::string& containerDirectory, std::chrono::milliseconds launchTimeLimit,
-                             const OpenRequest::AppLauncher& launch) {
-    if (!hostExecutablePath) return std::string(Text::helperPathUnknown);
+                             const bridge::AppLauncher& launch) {
+    if (!hostExecutablePath) return std::string(text::helperPathUnknown);
     const auto appLocation = appLocationOfHost(*hostExecutablePath);
-    if (!appLocation) return Text::helperOutsideApp(*hostExecutablePath);
+    if (!appLocation) return text::helperOutsideApp(*hostExecutablePath);
 
     // Shared with the completion, which may come after the wait has given up.
     auto box = std::make_shared<LaunchResult>();
-    const auto outcome = OpenRequest::requestManagerWindow(
+    const auto outcome = bridge::requestManagerWindow(
         containerDirectory, *appLocation,
         [box, appLocation = *appLocation](platform::Result<void> launched) {
             std::lock_guard guard(box->lock);
-            box->result = launched ? OpenManagerReply{} : Text::unableToOpenApp(appLocation, launched.error().message);
+            box->result = launched ? OpenManagerReply{} : text::unableToOpenApp(appLocation, launched.error().message);
         },
         launch);
-    if (const auto* notWritten = std::get_if<OpenRequest::RequestNotWritten>(&outcome))
-        return Text::unableToRequestWindow(notWritten->error.message);
-    if (std::holds_alternative<OpenRequest::InstanceActivated>(outcome)) return std::nullopt;
+    if (const auto* notWritten = std::get_if<bridge::RequestNotWritten>(&outcome))
+        return text::unableToRequestWindow(notWritten->error.message);
+    if (std::holds_alternative<bridge::InstanceActivated>(outcome)) return std::nullopt;
     return waitForLaunch(*box, launchTimeLimit);
 }
 
@@ -70,3 +73,5 @@ std::optional<std::string> openManagerFromHost(const std::string& containerDirec
     const auto hostExecutableLocation = platform::executablePath();
     return openManager(hostExecutableLocation, containerDirectory, launchTimeLimit, platform::launchApplication);
 }
+
+}  // namespace native_host

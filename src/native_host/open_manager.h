@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace native_host {
+
 // The host's answer to "openManager": it finds its app from its own place inside the
 // app bundle, asks for the manager window and waits a bounded time for a launch.
 
@@ -33,4 +35,6 @@ OpenManagerReply waitForLaunch(LaunchResult& box, std::chrono::milliseconds limi
 // openManagerFromHost with the executable path and the launcher given, for tests.
 OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePath,
                              const std::string& containerDirectory, std::chrono::milliseconds launchTimeLimit,
-                             const OpenRequest::AppLauncher& launch);
+                             const bridge::AppLauncher& launch);
+
+}  // namespace native_host

@@ -1,104 +1,21 @@
 #include "native_host/shared_files_reading.h"
 
+#include "bridge/texts.h"
 #include "native_host/json_escapes.h"
+#include "native_host/json_validation.h"
 #include "native_host/mapped_file.h"
 
 #include <utility>
 #include <simdjson.h>
 
-using BrowserProtocol::FolderEntry;
-using BrowserProtocol::ItemEntry;
-namespace Text = BrowserProtocol::Text;
+namespace native_host {
+
+using bridge::FolderEntry;
+using bridge::ItemEntry;
+namespace text = bridge::text;
 namespace ondemand = simdjson::ondemand;
 
 namespace {
-
-// Deeper nesting is taken as unreadable: the walk below recurses, and the parser
-// checks its own limit of 1024 only in builds with its development checks.
-constexpr int maximumDepth = 512;
-
-// On-Demand parsing only checks what is read, so every value that is not taken is
-// still checked here. UTF-8 and unescaped control characters are checked for the
-// whole document before any value is looked at, and escapes by validEscapes.
-
-std::string_view withoutTrailingSpace(std::string_view token) {
-    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
-        token.remove_suffix(1);
-    return token;
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The JSON number grammar, without limits on size or precision.
-bool validNumber(std::string_view token) {
-    size_t i = 0;
-    const auto digits = [&] {
-        const size_t start = i;
-        while (i < token.size() && isDigit(token[i])) ++i;
-        return i > start;
-    };
-    if (i < token.size() && token[i] == '-') ++i;
-    if (i < token.size() && token[i] == '0') ++i;
-    else if (!digits()) return false;
-    if (i < token.size() && token[i] == '.') {
-        ++i;
-        if (!digits()) return false;
-    }
-    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-        ++i;
-        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-        if (!digits()) return false;
-    }
-    return i == token.size();
-}
-
-bool validValue(ondemand::value value, int depth);
-
-bool validArray(ondemand::array array, int depth) {
-    for (auto element : array) {
-        ondemand::value value;
-        if (std::move(element).get(value) != simdjson::SUCCESS || !validValue(value, depth)) return false;
-    }
-    return true;
-}
-
-bool validObject(ondemand::object object, int depth) {
-    for (auto result : object) {
-        ondemand::field field;
-        std::string_view key;
-        if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS ||
-            !validValue(field.value(), depth))
-            return false;
-    }
-    return true;
-}
-
-bool validValue(ondemand::value value, int depth) {
-    if (++depth > maximumDepth) return false;
-    ondemand::json_type type;
-    if (value.type().get(type) != simdjson::SUCCESS) return false;
-    switch (type) {
-        case ondemand::json_type::array: {
-            ondemand::array array;
-            return value.get_array().get(array) == simdjson::SUCCESS && validArray(array, depth);
-        }
-        case ondemand::json_type::object: {
-            ondemand::object object;
-            return value.get_object().get(object) == simdjson::SUCCESS && validObject(object, depth);
-        }
-        case ondemand::json_type::string: return true;  // its escapes were checked with the document
-        case ondemand::json_type::number: return validNumber(withoutTrailingSpace(value.raw_json_token()));
-        case ondemand::json_type::boolean: {
-            bool flag;
-            return value.get_bool().get(flag) == simdjson::SUCCESS;
-        }
-        case ondemand::json_type::null: {
-            bool isNull = false;
-            return value.is_null().get(isNull) == simdjson::SUCCESS && isNull;
-        }
-    }
-    return false;
-}
 
 // A string value is taken (decoded); anything else is checked and gives none.
 bool takeString(ondemand::value value, std::optional<std::string>& out, int depth) {
@@ -256,11 +173,11 @@ std::optional<std::vector<ItemEntry>> itemsFromArrayText(const MappedFile& file,
 
 }  // namespace
 
-std::string_view HostSharedFilesReader::containerUnavailableWarning() const { return Text::hostContainerUnavailable; }
+std::string_view HostSharedFilesReader::containerUnavailableWarning() const { return text::hostContainerUnavailable; }
 
 std::expected<std::vector<FolderEntry>, std::string> HostSharedFilesReader::folderEntries(
     const std::string& foldersFile) {
-    const auto unreadable = std::unexpected(std::string(Text::unreadableFolders));
+    const auto unreadable = std::unexpected(std::string(text::unreadableFolders));
     auto file = MappedFile::open(foldersFile);
     if (!file) return unreadable;
     std::vector<FolderEntry> entries;
@@ -274,7 +191,7 @@ std::expected<std::vector<FolderEntry>, std::string> HostSharedFilesReader::fold
 
 std::expected<std::optional<std::vector<ItemEntry>>, std::string> HostSharedFilesReader::folderItems(
     const std::string& foldersFile, const std::optional<std::string>& folderID) {
-    const auto unreadable = std::unexpected(std::string(Text::unreadableFolders));
+    const auto unreadable = std::unexpected(std::string(text::unreadableFolders));
     auto file = MappedFile::open(foldersFile);
     if (!file) return unreadable;
     std::optional<FolderFields> match;
@@ -291,7 +208,7 @@ std::expected<std::optional<std::vector<ItemEntry>>, std::string> HostSharedFile
 
 std::expected<std::vector<ItemEntry>, std::optional<std::string>> HostSharedFilesReader::legacyItems(
     const std::string& libraryFile) {
-    const auto unavailable = std::unexpected(std::optional<std::string>(Text::legacyLibraryUnavailable));
+    const auto unavailable = std::unexpected(std::optional<std::string>(text::legacyLibraryUnavailable));
     auto file = MappedFile::open(libraryFile);
     if (!file) return unavailable;
     ondemand::parser parser;
@@ -303,3 +220,5 @@ std::expected<std::vector<ItemEntry>, std::optional<std::string>> HostSharedFile
         return unavailable;
     return items;
 }
+
+}  // namespace native_host

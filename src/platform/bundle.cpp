@@ -1,5 +1,6 @@
 #include "platform/bundle.h"
 
+#include "json/flat_object.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -11,12 +12,6 @@ namespace platform {
 
 namespace {
 
-std::optional<std::string> stringValue(simdjson::dom::object object, std::string_view key) {
-    std::string_view value;
-    if (object[key].get(value)) return std::nullopt;
-    return std::string(value);
-}
-
 std::string infoFilePath(const std::string& bundlePath) {
     return joinPath(joinPath(bundlePath, "Contents"), "Info.json");
 }
@@ -26,11 +21,10 @@ std::string infoFilePath(const std::string& bundlePath) {
 std::optional<BundleInfo> bundleInfo(const std::string& bundlePath) {
     auto bytes = readFile(infoFilePath(bundlePath), simdjson::SIMDJSON_PADDING);
     if (!bytes) return std::nullopt;
-    simdjson::dom::parser parser;
-    simdjson::dom::object object;
-    if (parser.parse(bytes->data(), bytes->size(), false).get(object)) return std::nullopt;
-    return BundleInfo{stringValue(object, "CFBundleIdentifier"), stringValue(object, "CFBundleShortVersionString"),
-                      stringValue(object, "CFBundleExecutable")};
+    const auto object = json::readFlatObject(*bytes);
+    if (!object) return std::nullopt;
+    return BundleInfo{object->string("CFBundleIdentifier"), object->string("CFBundleShortVersionString"),
+                      object->string("CFBundleExecutable")};
 }
 
 Result<std::string> bundleProgramPath(const std::string& bundlePath) {

@@ -1,7 +1,7 @@
 #include "platform/directory_listing.h"
 
 #include <cerrno>
-#include <ctime>
+#include <chrono>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,7 +9,8 @@ namespace platform {
 
 namespace {
 
-std::int64_t nanoseconds(const timespec& time) {
+template <typename Time>
+std::int64_t nanoseconds(const Time& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
@@ -50,9 +51,9 @@ Result<bool> isRegularFile(const std::string& path) {
 }
 
 std::int64_t currentFileTime() {
-    timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now);
+    // The system clock is the realtime clock that stamps files.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace platform

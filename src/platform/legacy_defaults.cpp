@@ -1,5 +1,6 @@
 #include "platform/legacy_defaults.h"
 
+#include "json/flat_object.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -23,12 +24,9 @@ std::optional<std::string> legacyDefaultsFile() {
 std::optional<std::string> legacyDefaultsString(const std::string& file, const std::string& key) {
     auto bytes = readFile(file, simdjson::SIMDJSON_PADDING);
     if (!bytes) return std::nullopt;
-    simdjson::dom::parser parser;
-    simdjson::dom::object object;
-    if (parser.parse(bytes->data(), bytes->size(), false).get(object)) return std::nullopt;
-    std::string_view value;
-    if (object[key].get(value)) return std::nullopt;
-    return std::string(value);
+    const auto object = json::readFlatObject(*bytes);
+    if (!object) return std::nullopt;
+    return object->string(key);
 }
 
 }  // namespace platform

@@ -15,7 +15,7 @@ struct RunningApplication {
 
 // The processes, in process-id order, whose resolved executable is
 // <B>/Contents/MacOS/<CFBundleExecutable of B> for a bundle B whose Info.json has
-// `bundleIdentifier`. Processes we may not inspect are not listed.
+// `bundleIdentifier`. Processes we may not examine are not listed.
 std::vector<RunningApplication> runningApplications(const std::string& bundleIdentifier);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Moves a file to the desktop's Trash (freedesktop.org Trash specification), so the
+// Moves a file to the desktop's Trash (the freedesktop.org Trash layout), so the
 // file manager can restore it. Fails with a clear error, leaving the file, when no
 // trash can take it.
 Result<void> moveToTrash(const std::string& path);

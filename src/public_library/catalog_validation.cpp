@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <unordered_set>
 
+namespace public_library {
+
 namespace {
 
 constexpr size_t maximumIDLength = 120;
@@ -104,3 +106,5 @@ platform::Result<void> validateCatalog(std::int64_t schemaVersion, const std::ve
             return platform::failure(PublicLibraryError::make(PublicLibraryError::invalidCategoryOrPrompt));
     return {};
 }
+
+}  // namespace public_library

@@ -13,6 +13,8 @@
 
 #include <simdjson.h>
 
+namespace public_library {
+
 using platform::failure;
 using platform::Result;
 
@@ -219,3 +221,5 @@ void PublicLibraryClient::fetchNextPrompt(std::shared_ptr<CategoryFetch> fetch) 
         fetchNextPrompt(fetch);
     });
 }
+
+}  // namespace public_library

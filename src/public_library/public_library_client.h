@@ -22,6 +22,8 @@
 
 class QNetworkAccessManager;
 
+namespace public_library {
+
 // Bytes of a response body, as received.
 inline constexpr std::int64_t catalogDownloadLimit = 2'097'152;
 inline constexpr std::int64_t promptDownloadLimit = 524'288;
@@ -79,3 +81,5 @@ private:
     PublicLibraryConnection connection_;
     QNetworkAccessManager* manager_;
 };
+
+}  // namespace public_library

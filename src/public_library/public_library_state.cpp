@@ -2,6 +2,8 @@
 
 #include "public_library/remote_cache.h"
 
+namespace public_library {
+
 using platform::Result;
 
 PublicLibraryState::PublicLibraryState(PublicLibraryConnection connection, QObject* parent)
@@ -95,3 +97,5 @@ void PublicLibraryState::showLinkedFolder() {
     remoteSelected_ = false;
     emit changed();
 }
+
+}  // namespace public_library

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace public_library {
+
 namespace PublicLibraryStatus {
 
 inline constexpr const char* noCategories = "No published categories yet.";
@@ -74,3 +76,5 @@ private:
     std::shared_ptr<PublicTask> remoteTask_;
     QUuid remoteRequest_ = QUuid::createUuid();
 };
+
+}  // namespace public_library

@@ -10,6 +10,8 @@
 #include <simdjson.h>
 #include <sys/stat.h>
 
+namespace public_library {
+
 using platform::failure;
 using platform::Result;
 
@@ -67,3 +69,5 @@ std::optional<std::vector<library::MarkdownItem>> readCachedCategory(const Remot
     if (!cache || cache->category != category) return std::nullopt;
     return std::move(cache->items);
 }
+
+}  // namespace public_library

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace public_library {
+
 // The offline copy of the public catalog: "remote-prompt-cache" inside the shared
 // container, holding "catalog.json" and one "category-{id}.json" per fully downloaded
 // category. Files are replaced atomically and never deleted.
@@ -24,3 +26,5 @@ std::optional<std::vector<RemoteCategory>> readCachedCatalog();
 // The cached items of `category` when its cache file was written for exactly this
 // category record (same prompts, names, paths, descriptions and versions); never fails.
 std::optional<std::vector<library::MarkdownItem>> readCachedCategory(const RemoteCategory& category);
+
+}  // namespace public_library

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace public_library {
+
 // The maker's public prompt catalog as the app downloads and caches it.
 
 struct RemotePrompt {
@@ -59,3 +61,5 @@ inline constexpr const char* cacheDirectoryUnavailable = "Shared cache directory
 inline platform::Error make(std::string message) { return {domain, code, std::move(message)}; }
 
 }  // namespace PublicLibraryError
+
+}  // namespace public_library

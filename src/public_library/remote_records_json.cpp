@@ -1,11 +1,13 @@
 #include "public_library/remote_records_json.h"
 
-#include "library/json_reading.h"
-#include "library/json_writer.h"
+#include "json/reading.h"
+#include "json/writer.h"
 #include "library/records_json.h"
 
 #include <cmath>
 #include <limits>
+
+namespace public_library {
 
 using platform::failure;
 using platform::Result;
@@ -98,7 +100,7 @@ Result<RemoteCategory> decodeCategory(simdjson::dom::object object, const std::s
     return category;
 }
 
-void writeCategory(JsonWriter& writer, const RemoteCategory& category) {
+void writeCategory(json::JsonWriter& writer, const RemoteCategory& category) {
     writer.beginObject().key("id").string(category.id).key("path").beginArray();
     for (const auto& element : category.path) writer.string(element);
     writer.endArray().key("prompts").beginArray();
@@ -115,7 +117,7 @@ void writeCategory(JsonWriter& writer, const RemoteCategory& category) {
 
 std::string encodeRemoteCatalog(const RemoteCatalog& catalog) {
     std::string out;
-    JsonWriter writer(out);
+    json::JsonWriter writer(out);
     writer.beginObject().key("schemaVersion").number(catalog.schemaVersion).key("categories").beginArray();
     for (const auto& category : catalog.categories) writeCategory(writer, category);
     writer.endArray().endObject();
@@ -145,7 +147,7 @@ Result<RemoteCatalog> decodeRemoteCatalog(const std::string& json) {
 
 std::string encodeRemoteCache(const RemoteCache& cache) {
     std::string out;
-    JsonWriter writer(out);
+    json::JsonWriter writer(out);
     writer.beginObject().key("category");
     writeCategory(writer, cache.category);
     writer.key("items").beginArray();
@@ -171,3 +173,5 @@ Result<RemoteCache> decodeRemoteCache(const std::string& json) {
     cache.items = std::move(*decodedItems);
     return cache;
 }
+
+}  // namespace public_library

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace public_library {
+
 // The catalog document "catalog.json" and the category cache files. Reading ignores
 // unknown keys and takes a missing or null optional field as absent; a missing
 // required key or a value of the wrong type fails the whole document. Writing is
@@ -15,3 +17,5 @@ platform::Result<RemoteCatalog> decodeRemoteCatalog(const std::string& json);
 
 std::string encodeRemoteCache(const RemoteCache& cache);
 platform::Result<RemoteCache> decodeRemoteCache(const std::string& json);
+
+}  // namespace public_library

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace safari_extension {
+
 // The part of Safari's extension machinery that the handler talks to: the request
 // arrives as the items of a context, and the reply goes back through the same context.
 
@@ -23,3 +25,5 @@ public:
     // Ends the request; called once, possibly from another thread.
     virtual void completeRequestReturningItems(std::vector<ExtensionItem> items) = 0;
 };
+
+}  // namespace safari_extension

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace safari_extension;
+
 class StandardStreamsContext : public ExtensionContext {
 public:
     explicit StandardStreamsContext(std::string message) {

@@ -7,12 +7,15 @@
 #include "platform/container.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "safari_extension/browser_protocol.h"
+#include "bridge/browser_protocol.h"
+#include "bridge/texts.h"
 
 #include <array>
 #include <simdjson.h>
 
-using namespace BrowserProtocol;
+namespace safari_extension {
+
+using namespace bridge;
 
 namespace {
 
@@ -52,7 +55,7 @@ std::vector<ItemEntry> itemEntries(const std::vector<library::MarkdownItem>& ite
 // whole file unreadable, and the failure's own description becomes the warning.
 class StrictFilesReader : public SharedFilesReader {
 public:
-    std::string_view containerUnavailableWarning() const override { return Text::safariContainerUnavailable; }
+    std::string_view containerUnavailableWarning() const override { return text::safariContainerUnavailable; }
 
     std::expected<std::vector<FolderEntry>, std::string> folderEntries(const std::string& foldersFile) override {
         auto folders = readFolders(foldersFile);
@@ -106,42 +109,42 @@ std::string_view trimmed(std::string_view text) {
 }
 
 platform::Result<std::string> readRegistration(const std::string& containerDirectory) {
-    auto text = platform::readFile(platform::joinPath(containerDirectory, OpenRequest::appPathFileName));
+    auto text = platform::readFile(platform::joinPath(containerDirectory, bridge::appPathFileName));
     if (!text) return text;
     if (!simdjson::validate_utf8(text->data(), text->size()))
-        return platform::failure({"Text", 1, std::string("The file “") + OpenRequest::appPathFileName +
+        return platform::failure({"Text", 1, std::string("The file “") + bridge::appPathFileName +
                                                  "” is not UTF-8 text"});
     return text;
 }
 
 void openManager(const std::shared_ptr<ExtensionContext>& context) {
     const auto container = platform::containerDirectory();
-    if (!container) return sendReply(*context, CommandResult::failure(Text::safariOpenContainerUnavailable));
+    if (!container) return sendReply(*context, CommandResult::failure(text::safariOpenContainerUnavailable));
 
     const auto registration = readRegistration(*container);
     if (!registration)
-        return sendReply(*context, CommandResult::failure(Text::cannotReadRegistration(registration.error().message)));
+        return sendReply(*context, CommandResult::failure(text::cannotReadRegistration(registration.error().message)));
 
     const std::string registeredPath(trimmed(*registration));
     if (!registeredPath.starts_with('/'))
-        return sendReply(*context, CommandResult::failure(Text::invalidRegisteredAppPath(registeredPath)));
+        return sendReply(*context, CommandResult::failure(text::invalidRegisteredAppPath(registeredPath)));
     const auto appLocation = platform::standardizedResolvedPath(registeredPath);
     if (platform::pathExtension(appLocation) != "app")
-        return sendReply(*context, CommandResult::failure(Text::invalidRegisteredAppPath(registeredPath)));
+        return sendReply(*context, CommandResult::failure(text::invalidRegisteredAppPath(registeredPath)));
 
     // A location that is no readable bundle passes here; the launch reports it.
     if (const auto info = platform::bundleInfo(appLocation);
-        info && info->identifier && *info->identifier != OpenRequest::appBundleIdentifier)
-        return sendReply(*context, CommandResult::failure(Text::unexpectedBundleIdentifier(*info->identifier)));
+        info && info->identifier && *info->identifier != bridge::appBundleIdentifier)
+        return sendReply(*context, CommandResult::failure(text::unexpectedBundleIdentifier(*info->identifier)));
 
-    const auto outcome = OpenRequest::requestManagerWindow(
+    const auto outcome = bridge::requestManagerWindow(
         *container, appLocation, [context, appLocation](platform::Result<void> launched) {
             sendReply(*context, launched ? CommandResult::success()
-                                         : CommandResult::failure(Text::unableToOpenApp(appLocation, launched.error().message)));
+                                         : CommandResult::failure(text::unableToOpenApp(appLocation, launched.error().message)));
         });
-    if (const auto* notWritten = std::get_if<OpenRequest::RequestNotWritten>(&outcome))
-        return sendReply(*context, CommandResult::failure(Text::unableToRequestWindow(notWritten->error.message)));
-    if (std::holds_alternative<OpenRequest::InstanceActivated>(outcome)) sendReply(*context, CommandResult::success());
+    if (const auto* notWritten = std::get_if<bridge::RequestNotWritten>(&outcome))
+        return sendReply(*context, CommandResult::failure(text::unableToRequestWindow(notWritten->error.message)));
+    if (std::holds_alternative<bridge::InstanceActivated>(outcome)) sendReply(*context, CommandResult::success());
 }
 
 }  // namespace
@@ -156,3 +159,5 @@ void SafariWebExtensionHandler::beginRequestWithExtensionContext(std::shared_ptr
     if (request.action == openManagerAction) return openManager(context);
     sendReply(*context, UnsupportedActionReply{});
 }
+
+}  // namespace safari_extension

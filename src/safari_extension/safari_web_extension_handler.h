@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace safari_extension {
+
 // Answers one Safari request from the shared files, decoded with the library's own
 // strict record rules, and brings the app's manager window forward on request.
 class SafariWebExtensionHandler {
@@ -13,3 +15,5 @@ public:
     // launch completion, which keeps `context` alive until then.
     void beginRequestWithExtensionContext(std::shared_ptr<ExtensionContext> context);
 };
+
+}  // namespace safari_extension

@@ -51,10 +51,10 @@ public:
     }
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        QSvgRenderer renderer(path_);
+        if (!renderer.isValid() || size.isEmpty()) return {};
         QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        QSvgRenderer renderer(path_);
-        if (!renderer.isValid()) return {};
         QPainter painter(&image);
         renderer.render(&painter);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -30,7 +30,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ContentView::ContentView(library::LibraryStore& store, std::string version, PublicLibraryConnection connection,
+ContentView::ContentView(library::LibraryStore& store, std::string version, public_library::PublicLibraryConnection connection,
                          QObject* parent)
     : QObject(parent),
       store_(store),
@@ -40,8 +40,8 @@ ContentView::ContentView(library::LibraryStore& store, std::string version, Publ
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
     connect(&refreshTimer_, &QTimer::timeout, this, &ContentView::timerTick);
-    connect(&remote_, &PublicLibraryState::searchCleared, this, [this] { setSearch({}); });
-    connect(&remote_, &PublicLibraryState::changed, this, &ContentView::selectionChanged);
+    connect(&remote_, &public_library::PublicLibraryState::searchCleared, this, [this] { setSearch({}); });
+    connect(&remote_, &public_library::PublicLibraryState::changed, this, &ContentView::selectionChanged);
 }
 
 ContentView::~ContentView() = default;

@@ -31,7 +31,7 @@ public:
     // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
     using FolderPickerResult = platform::Result<std::vector<std::string>>;
 
-    ContentView(library::LibraryStore& store, std::string version, PublicLibraryConnection connection = {},
+    ContentView(library::LibraryStore& store, std::string version, public_library::PublicLibraryConnection connection = {},
                 QObject* parent = nullptr);
     ~ContentView() override;
 
@@ -43,8 +43,8 @@ public:
     const std::optional<std::string>& draggedFileFolderID() const { return draggedFileFolderID_; }
     const std::optional<FileInsertion>& fileInsertion() const { return fileInsertion_; }
     // The public library's fields (remoteCategories … remoteRequest).
-    PublicLibraryState& remote() { return remote_; }
-    const PublicLibraryState& remote() const { return remote_; }
+    public_library::PublicLibraryState& remote() { return remote_; }
+    const public_library::PublicLibraryState& remote() const { return remote_; }
     const QString& search() const { return search_; }
     bool categoryEditor() const { return categoryEditor_; }
     const std::string& categoryDraft() const { return categoryDraft_; }
@@ -137,7 +137,7 @@ private:
     std::optional<std::string> draggedFileID_;
     std::optional<std::string> draggedFileFolderID_;
     std::optional<FileInsertion> fileInsertion_;
-    PublicLibraryState remote_;
+    public_library::PublicLibraryState remote_;
     QString search_;
     bool categoryEditor_ = false;
     std::string categoryDraft_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/public_library/remote_prompt_preview.h"
+
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -16,7 +18,6 @@ class FooterBar;
 class HeaderBand;
 class RemoteLibraryPane;
 class RemoteLibrarySection;
-class RemotePromptPreview;
 class SidebarPanel;
 
 // The manager window: header band, the split of sidebar and detail, and the footer.

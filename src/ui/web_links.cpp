@@ -13,7 +13,7 @@ namespace ui {
 QUrl makerURL(const WebLinkContext& context, const std::string& path, const QueryItems& extraItems) {
     QUrl url;
     url.setScheme(QStringLiteral("https"));
-    url.setHost(QString::fromUtf8(makerWebHost));
+    url.setHost(QString::fromUtf8(public_library::makerWebHost));
     url.setPath(QString::fromStdString(path));
     QUrlQuery query;
     const auto add = [&](const std::string& name, const std::string& value) {

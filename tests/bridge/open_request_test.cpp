@@ -16,7 +16,7 @@ std::string requestJson(const std::string& path, double timestamp) {
     return "{\"path\":\"" + path + "\",\"timestamp\":" + std::to_string(timestamp) + "}";
 }
 
-class StandInDelegate : public OpenRequest::ManagerWindowDelegate {
+class StandInDelegate : public bridge::ManagerWindowDelegate {
 public:
     bool canReopenManagerWindow() const override { return windowContentShown; }
     void bringManagerWindowForward() override { ++broughtForward; }
@@ -30,19 +30,19 @@ class Handshake : public AppContainerTest {};
 
 TEST_F(Handshake, RegistersTheStandardizedBundlePath) {
     std::filesystem::create_directories(app);
-    OpenRequest::registerAppLocation(root / "Applications/./Other/../CorvantiQuillary.app/");
+    bridge::registerAppLocation(container, root / "Applications/./Other/../CorvantiQuillary.app/");
     EXPECT_EQ(readText(container + "/manager-app-path.txt"), app);
 
     const auto second = root / "Copies/CorvantiQuillary.app";
     std::filesystem::create_directories(second);
-    OpenRequest::registerAppLocation(second);
+    bridge::registerAppLocation(container, second);
     EXPECT_EQ(readText(container + "/manager-app-path.txt"), second);
 }
 
 TEST_F(Handshake, LogsARegistrationThatCannotBeWritten) {
     std::filesystem::create_directories(container + "/manager-app-path.txt/occupied");
     ::testing::internal::CaptureStderr();
-    OpenRequest::registerAppLocation(app);
+    bridge::registerAppLocation(container, app);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Unable to register Quillary app location: Is a directory\n");
 }
@@ -74,7 +74,7 @@ TEST_F(Handshake, TakesOnlyFreshRequestsForThisApp) {
     for (const auto& c : cases) {
         writeText(requestFile(), c.content);
         StandInDelegate delegate;
-        OpenRequest::checkOpenRequest(app, delegate);
+        bridge::checkOpenRequest(container, app, delegate);
         EXPECT_EQ(delegate.broughtForward, c.taken ? 1 : 0) << c.what;
         EXPECT_EQ(exists(requestFile()), c.leftInPlace) << c.what;
         if (c.leftInPlace) {
@@ -87,26 +87,26 @@ TEST_F(Handshake, KeepsARequestUntilTheWindowContentExists) {
     writeText(requestFile(), requestJson(app, now()));
     StandInDelegate delegate;
     delegate.windowContentShown = false;
-    OpenRequest::checkOpenRequest(app, delegate);
+    bridge::checkOpenRequest(container, app, delegate);
     EXPECT_TRUE(exists(requestFile()));
     EXPECT_EQ(delegate.broughtForward, 0);
 
     delegate.windowContentShown = true;
-    OpenRequest::checkOpenRequest(app, delegate);
+    bridge::checkOpenRequest(container, app, delegate);
     EXPECT_FALSE(exists(requestFile()));
     EXPECT_EQ(delegate.broughtForward, 1);
 
-    OpenRequest::checkOpenRequest(app, delegate);  // nothing left to take
+    bridge::checkOpenRequest(container, app, delegate);  // nothing left to take
     EXPECT_EQ(delegate.broughtForward, 1);
 }
 
 TEST_F(Handshake, WritesTheRequestAndLaunchesWhenNoInstanceRunsThere) {
     std::vector<std::string> launched;
     const auto before = now();
-    const auto outcome = OpenRequest::requestManagerWindow(
+    const auto outcome = bridge::requestManagerWindow(
         container, app, [](platform::Result<void>) {},
         [&](const std::string& bundle, platform::LaunchCompletion) { launched.push_back(bundle); });
-    EXPECT_TRUE(std::holds_alternative<OpenRequest::LaunchStarted>(outcome));
+    EXPECT_TRUE(std::holds_alternative<bridge::LaunchStarted>(outcome));
     EXPECT_EQ(launched, std::vector<std::string>{app});
 
     simdjson::dom::parser parser;
@@ -118,15 +118,15 @@ TEST_F(Handshake, WritesTheRequestAndLaunchesWhenNoInstanceRunsThere) {
 
     // The app, once started, takes it.
     StandInDelegate delegate;
-    OpenRequest::checkOpenRequest(app, delegate);
+    bridge::checkOpenRequest(container, app, delegate);
     EXPECT_EQ(delegate.broughtForward, 1);
 }
 
 TEST_F(Handshake, ReportsARequestThatCannotBeWritten) {
-    const auto outcome = OpenRequest::requestManagerWindow(
+    const auto outcome = bridge::requestManagerWindow(
         root / "missing", app, [](platform::Result<void>) {},
         [](const std::string&, platform::LaunchCompletion) { FAIL() << "launched"; });
-    const auto* notWritten = std::get_if<OpenRequest::RequestNotWritten>(&outcome);
+    const auto* notWritten = std::get_if<bridge::RequestNotWritten>(&outcome);
     ASSERT_NE(notWritten, nullptr);
     EXPECT_EQ(notWritten->error, platform::posixError(ENOENT));
 }
@@ -142,19 +142,19 @@ TEST_F(Handshake, ActivatesOnlyAnInstanceRunningFromTheAppLocation) {
 
     std::vector<std::string> launched;
     const auto request = [&](const std::string& location) {
-        return OpenRequest::requestManagerWindow(
+        return bridge::requestManagerWindow(
             container, location, [](platform::Result<void>) {},
             [&](const std::string& bundle, platform::LaunchCompletion) { launched.push_back(bundle); });
     };
     RunningProgram copyRunning(programPath(copy), "30");
     RunningProgram strangerRunning(programPath(stranger), "30");
     ASSERT_TRUE(copyRunning.waitUntilExecuted() && strangerRunning.waitUntilExecuted());
-    EXPECT_TRUE(std::holds_alternative<OpenRequest::LaunchStarted>(request(app)));
-    EXPECT_TRUE(std::holds_alternative<OpenRequest::LaunchStarted>(request(stranger)));
+    EXPECT_TRUE(std::holds_alternative<bridge::LaunchStarted>(request(app)));
+    EXPECT_TRUE(std::holds_alternative<bridge::LaunchStarted>(request(stranger)));
     EXPECT_EQ(launched, (std::vector<std::string>{app, stranger}));
 
     RunningProgram appRunning(programPath(app), "30");
     ASSERT_TRUE(appRunning.waitUntilExecuted());
-    EXPECT_TRUE(std::holds_alternative<OpenRequest::InstanceActivated>(request(app)));
+    EXPECT_TRUE(std::holds_alternative<bridge::InstanceActivated>(request(app)));
     EXPECT_EQ(launched.size(), 2u);
 }

@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace library;
 using library::Folder;
 using library::LibraryStore;
 using library::SortOrder;
-using testing_support::readText;
 using testing_support::TempDir;
+using testing_support::readText;
 using testing_support::writeText;
 
 namespace {

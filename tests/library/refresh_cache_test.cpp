@@ -39,15 +39,8 @@ protected:
         for (const auto& folder : stored()) EXPECT_EQ(folder.items, readFromDisk(folder)) << step;
     }
 
-    static void setModificationTime(const fs::path& path, const timespec& time) {
-        const timespec times[2] = {{0, UTIME_OMIT}, time};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    }
-    static timespec modificationTime(const fs::path& path) {
-        struct stat info {};
-        ::stat(path.c_str(), &info);
-        return info.st_mtim;
-    }
+    static void setModificationTime(const fs::path& path, fs::file_time_type time) { fs::last_write_time(path, time); }
+    static fs::file_time_type modificationTime(const fs::path& path) { return fs::last_write_time(path); }
 };
 
 TEST_F(RefreshCacheTest, SkippingUnchangedFilesGivesWhatAFullReadGives) {

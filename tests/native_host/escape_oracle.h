@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+namespace testing_support {
+
 inline std::optional<unsigned> oracleUnicodeEscape(std::string_view rest) {
     if (rest.size() < 6 || rest[0] != '\\' || rest[1] != 'u') return std::nullopt;
     unsigned value = 0;
@@ -37,3 +39,5 @@ inline bool validEscapesOneByOne(std::string_view document) {
     }
     return true;
 }
+
+}  // namespace testing_support

@@ -6,6 +6,9 @@
 #include <random>
 #include <string>
 
+using namespace testing_support;
+using namespace native_host;
+
 namespace {
 
 struct EscapeCase {

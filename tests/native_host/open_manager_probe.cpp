@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace native_host;
+
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
-    const auto error = openManagerFromHost(argv[1], std::chrono::milliseconds(std::atoi(argv[2])));
+    const auto error = native_host::openManagerFromHost(argv[1], std::chrono::milliseconds(std::atoi(argv[2])));
     std::printf("%s\n", error ? error->c_str() : "ok");
     return 0;
 }

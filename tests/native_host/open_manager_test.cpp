@@ -8,8 +8,9 @@
 #include <simdjson.h>
 #include <sys/wait.h>
 
-using namespace testing_support;
+using namespace native_host;
 using namespace std::chrono_literals;
+using namespace testing_support;
 
 namespace {
 

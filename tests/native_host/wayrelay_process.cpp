@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace testing_support {
+
+
 namespace {
 
 void check(bool ok, const char* what) {
@@ -131,3 +134,5 @@ Exchange exchange(const std::string& executable, const std::vector<std::string>&
     result.exitStatus = host.wait();
     return result;
 }
+
+}  // namespace testing_support

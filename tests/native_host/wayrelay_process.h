@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace testing_support {
+
 // Wayrelay started as a browser starts it: a child process whose standard input and
 // output are pipes, with only the environment given here.
 class WayrelayProcess {
@@ -41,3 +43,5 @@ struct Exchange {
 // Writes all of `input`, closes the host's input and collects what it answers.
 Exchange exchange(const std::string& executable, const std::vector<std::string>& environment,
                   std::string_view input);
+
+}  // namespace testing_support

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+using namespace testing_support;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,6 +10,9 @@
 
 #include <stdexcept>
 
+namespace testing_support {
+
+
 namespace {
 
 constexpr qint64 endlessChunk = 64 * 1024;
@@ -219,3 +222,5 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
     }
     return true;
 }
+
+}  // namespace testing_support

@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 
+namespace testing_support {
+
 // A certificate authority and a server certificate for 127.0.0.1, made with the
 // openssl tool once per test process.
 struct TestCertificates {
@@ -86,3 +88,5 @@ quint16 closedPort();
 
 // Runs the event loop until `done` holds or `timeout` passes; false on timeout.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+}  // namespace testing_support

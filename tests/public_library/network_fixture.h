@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace testing_support {
+
 // A loopback catalog server trusted through the test authority, and a shared
 // container of its own in a temporary directory.
 class NetworkTest : public ::testing::Test {
@@ -20,8 +22,8 @@ protected:
     void SetUp() override { server_ = std::make_unique<LoopbackServer>(); }
     void TearDown() override { server_.reset(); }
 
-    PublicLibraryConnection connection(std::optional<quint16> port = std::nullopt) const {
-        PublicLibraryConnection result;
+    public_library::PublicLibraryConnection connection(std::optional<quint16> port = std::nullopt) const {
+        public_library::PublicLibraryConnection result;
         result.host = QStringLiteral("127.0.0.1");
         result.port = port.value_or(server_->port());
         result.trustedCertificates = QList<QSslCertificate>{testCertificates().authority};
@@ -34,22 +36,24 @@ protected:
     void serve(const QByteArray& relativePath, LoopbackServer::Response response) {
         server_->serve(at(relativePath), std::move(response));
     }
-    void serveCatalog(const RemoteCatalog& catalog) { serve("catalog.json", QByteArray::fromStdString(encodeRemoteCatalog(catalog))); }
+    void serveCatalog(const public_library::RemoteCatalog& catalog) { serve("catalog.json", QByteArray::fromStdString(public_library::encodeRemoteCatalog(catalog))); }
 
     std::filesystem::path cacheFile(const std::string& name) const {
         return root_ / "group.com.corvanti.quillary" / "remote-prompt-cache" / name;
     }
 
-    testing_support::TempDir temporary_;
+    TempDir temporary_;
     const std::filesystem::path root_ = temporary_.path();
-    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", root_.string()};
+    ScopedEnvironment dataHome_{"XDG_DATA_HOME", root_.string()};
     std::unique_ptr<LoopbackServer> server_;
 };
 
 // A category whose prompts live at "<id>/<prompt id>.md".
-inline RemoteCategory category(const std::string& id, std::vector<std::string> promptIDs) {
-    RemoteCategory result{id, {"Library", "Category " + id}, {}};
+inline public_library::RemoteCategory category(const std::string& id, std::vector<std::string> promptIDs) {
+    public_library::RemoteCategory result{id, {"Library", "Category " + id}, {}};
     for (auto& promptID : promptIDs)
         result.prompts.push_back({promptID, "Prompt " + promptID, id + "/" + promptID + ".md", std::nullopt, std::nullopt});
     return result;
 }
+
+}  // namespace testing_support

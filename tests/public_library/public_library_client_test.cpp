@@ -5,6 +5,8 @@
 
 #include <QNetworkReply>
 
+using namespace testing_support;
+using namespace public_library;
 using platform::Result;
 
 namespace {

@@ -3,6 +3,9 @@
 #include "public_library/public_library_state.h"
 #include "public_library/remote_cache.h"
 
+using namespace testing_support;
+using namespace public_library;
+
 namespace {
 
 class PublicLibraryStateTest : public NetworkTest {

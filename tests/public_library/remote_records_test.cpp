@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <functional>
 
+using namespace testing_support;
+using namespace public_library;
+
 namespace {
 
 RemotePrompt prompt(std::string id, std::string path = "emails/welcome.md") {

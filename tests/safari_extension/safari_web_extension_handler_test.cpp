@@ -8,8 +8,9 @@
 #include <mutex>
 #include <simdjson.h>
 
-using namespace testing_support;
+using namespace safari_extension;
 using namespace std::chrono_literals;
+using namespace testing_support;
 
 namespace {
 

@@ -34,11 +34,12 @@
 namespace {
 
 using namespace ui;
+using namespace testing_support;
 
 // A manager window over an empty library, its start-up run; the public library's
 // views are the window's own.
 struct Browser {
-    explicit Browser(PublicLibraryConnection connection, bool waitForCatalog = true)
+    explicit Browser(public_library::PublicLibraryConnection connection, bool waitForCatalog = true)
         : store(platform::containerDirectory().value()), contentView(store, "1.0", std::move(connection)), window(contentView), state(contentView.remote()),
           section(window.remoteSection()), pane(window.remotePane()) {
         window.show();
@@ -80,21 +81,20 @@ struct Browser {
     library::LibraryStore store;
     ContentView contentView;
     MainWindow window;
-    PublicLibraryState& state;
+    public_library::PublicLibraryState& state;
     RemoteLibrarySection* section;
     RemoteLibraryPane* pane;
 };
 
 class RemoteLibraryViewsTest : public NetworkTest {
 protected:
-    testing_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", root_.string() + "/config"};
     QStringList statuses;
 
-    void serveItems(const RemoteCategory& record, LoopbackServer::Delivery delivery = LoopbackServer::Delivery::whole) {
+    void serveItems(const public_library::RemoteCategory& record, LoopbackServer::Delivery delivery = LoopbackServer::Delivery::whole) {
         for (const auto& prompt : record.prompts)
             serve(QByteArray::fromStdString(prompt.path), {200, QByteArray::fromStdString("# " + prompt.name + "\n\nBody of " + prompt.id), {}, delivery});
     }
-    static RemoteCategory named(RemoteCategory record, std::vector<std::string> path,
+    static public_library::RemoteCategory named(public_library::RemoteCategory record, std::vector<std::string> path,
                                 std::vector<std::pair<std::string, std::optional<std::string>>> prompts) {
         record.path = std::move(path);
         for (size_t i = 0; i < prompts.size(); ++i) {
@@ -182,7 +182,7 @@ TEST_F(RemoteLibraryViewsTest, ProgressOnlyWhileACategoryWithoutCacheLoads) {
     serveCatalog({1, {fresh, cached}});
     serveItems(fresh, LoopbackServer::Delivery::held);
     serveItems(cached, LoopbackServer::Delivery::held);
-    ASSERT_TRUE(writeCachedCategory({cached, {{"c", "Prompt c", "cached text"}}}));
+    ASSERT_TRUE(public_library::writeCachedCategory({cached, {{"c", "Prompt c", "cached text"}}}));
     Browser browser(connection());
 
     browser.clickLeaf("fresh");
@@ -237,7 +237,7 @@ TEST_F(RemoteLibraryViewsTest, SearchFiltersNamesAndAnotherCategoryClearsIt) {
 TEST_F(RemoteLibraryViewsTest, BothRefreshButtonsWaitForTheCatalog) {
     const auto only = category("only", {"o"});
     serveCatalog({1, {only}});
-    server_->serve(at("catalog.json"), {200, QByteArray::fromStdString(encodeRemoteCatalog({1, {only}})), {}, LoopbackServer::Delivery::held});
+    server_->serve(at("catalog.json"), {200, QByteArray::fromStdString(public_library::encodeRemoteCatalog({1, {only}})), {}, LoopbackServer::Delivery::held});
     serveItems(only);
     Browser browser(connection(), false);  // the window's own first load waits for the catalog
     EXPECT_TRUE(browser.state.remoteCatalogLoading());
@@ -309,7 +309,7 @@ TEST_F(RemoteLibraryViewsTest, BrowseOnlineThenOfflineFromTheCache) {
     serveItems(notes);
     const auto online = connection();
 
-    auto browse = [&](PublicLibraryConnection connection) {
+    auto browse = [&](public_library::PublicLibraryConnection connection) {
         Browser browser(std::move(connection));
         auto* tree = browser.section->treeModel();
         ASSERT_EQ(tree->rowCount(), 2);

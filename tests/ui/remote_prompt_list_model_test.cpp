@@ -58,7 +58,7 @@ TEST(RemotePromptListModelTest, RowsFollowWithoutReset) {
 }
 
 TEST(RemotePromptListModelTest, ChangedItemsAndDescriptions) {
-    RemoteCategory category{"cat", {"Cat"}, {{"a", "Prompt a", "a.md", "About a", std::nullopt}, {"b", "Prompt b", "b.md", std::nullopt, std::nullopt}}};
+    public_library::RemoteCategory category{"cat", {"Cat"}, {{"a", "Prompt a", "a.md", "About a", std::nullopt}, {"b", "Prompt b", "b.md", std::nullopt, std::nullopt}}};
     auto items = itemsWithIDs("ab");
     RemotePromptListModel model;
     model.setItems(pointers(items), &category);

@@ -41,7 +41,7 @@ QToolButton* smallBorderedButton(std::string_view symbol, const QString& toolTip
 
 }  // namespace
 
-RemoteLibraryPane::RemoteLibraryPane(PublicLibraryState& state, QWidget* parent)
+RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, QWidget* parent)
     : QWidget(parent), state_(state), breadcrumb_(new ElidingLabel(Qt::ElideMiddle, this)), title_(plainLabel(this)),
       help_(smallBorderedButton("questionmark.circle", QStringLiteral("Instructions"), this)),
       refresh_(smallBorderedButton("arrow.clockwise", QStringLiteral("Refresh Corvanti Library"), this)),
@@ -121,7 +121,7 @@ RemoteLibraryPane::RemoteLibraryPane(PublicLibraryState& state, QWidget* parent)
     layout->addWidget(list_, 1);
     layout->addWidget(count_);
 
-    connect(&state_, &PublicLibraryState::changed, this, &RemoteLibraryPane::render);
+    connect(&state_, &public_library::PublicLibraryState::changed, this, &RemoteLibraryPane::render);
     render();
 }
 
@@ -132,7 +132,7 @@ void RemoteLibraryPane::setSearch(const QString& search) {
 }
 
 void RemoteLibraryPane::render() {
-    const RemoteCategory* category = state_.selectedRemoteCategory();
+    const public_library::RemoteCategory* category = state_.selectedRemoteCategory();
     QStringList crumbs{QString::fromLatin1(libraryName)};
     if (category)
         for (const auto& level : category->path) crumbs.append(QString::fromStdString(level));

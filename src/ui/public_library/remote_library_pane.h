@@ -5,7 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+namespace public_library {
 class PublicLibraryState;
+}
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -25,7 +27,7 @@ class RemoteLibraryPane : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RemoteLibraryPane(PublicLibraryState& state, QWidget* parent = nullptr);
+    explicit RemoteLibraryPane(public_library::PublicLibraryState& state, QWidget* parent = nullptr);
 
     // The window's search text changed.
     void setSearch(const QString& search);
@@ -52,7 +54,7 @@ private:
     void render();
     void renderItems();
 
-    PublicLibraryState& state_;
+    public_library::PublicLibraryState& state_;
     ElidingLabel* breadcrumb_;
     QLabel* title_;
     QToolButton* help_;

@@ -18,7 +18,7 @@
 
 namespace ui {
 
-RemoteLibrarySection::RemoteLibrarySection(PublicLibraryState& state, QWidget* parent)
+RemoteLibrarySection::RemoteLibrarySection(public_library::PublicLibraryState& state, QWidget* parent)
     : QWidget(parent), state_(state), library_(new QToolButton(this)), refresh_(new QToolButton(this)),
       progress_(new QProgressBar(this)), status_(makePlainLabel({}, this)), tree_(new SidebarTreeView(this)),
       model_(new SidebarTreeModel(this)) {
@@ -67,7 +67,7 @@ RemoteLibrarySection::RemoteLibrarySection(PublicLibraryState& state, QWidget* p
     layout->addWidget(status_);
     layout->addWidget(tree_);
 
-    connect(&state_, &PublicLibraryState::changed, this, &RemoteLibrarySection::render);
+    connect(&state_, &public_library::PublicLibraryState::changed, this, &RemoteLibrarySection::render);
     render();
 }
 

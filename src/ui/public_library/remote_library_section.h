@@ -6,7 +6,9 @@
 
 #include <vector>
 
+namespace public_library {
 class PublicLibraryState;
+}
 class QLabel;
 class QModelIndex;
 class QProgressBar;
@@ -23,7 +25,7 @@ class RemoteLibrarySection : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RemoteLibrarySection(PublicLibraryState& state, QWidget* parent = nullptr);
+    explicit RemoteLibrarySection(public_library::PublicLibraryState& state, QWidget* parent = nullptr);
 
     QToolButton* libraryButton() const { return library_; }
     QToolButton* refreshButton() const { return refresh_; }
@@ -40,7 +42,7 @@ private:
     void render();
     void showSelection();
 
-    PublicLibraryState& state_;
+    public_library::PublicLibraryState& state_;
     QToolButton* library_;
     QToolButton* refresh_;
     QProgressBar* progress_;

@@ -8,8 +8,8 @@ namespace ui {
 
 namespace {
 
-std::unordered_map<std::string_view, const RemotePrompt*> promptsByID(const RemoteCategory* category) {
-    std::unordered_map<std::string_view, const RemotePrompt*> prompts;
+std::unordered_map<std::string_view, const public_library::RemotePrompt*> promptsByID(const public_library::RemoteCategory* category) {
+    std::unordered_map<std::string_view, const public_library::RemotePrompt*> prompts;
     if (!category) return prompts;
     prompts.reserve(category->prompts.size());
     // The first prompt with an id wins, as in a lookup by id in list order.
@@ -19,7 +19,7 @@ std::unordered_map<std::string_view, const RemotePrompt*> promptsByID(const Remo
 
 }  // namespace
 
-void RemotePromptListModel::setItems(const std::vector<const library::MarkdownItem*>& items, const RemoteCategory* category) {
+void RemotePromptListModel::setItems(const std::vector<const library::MarkdownItem*>& items, const public_library::RemoteCategory* category) {
     const auto prompts = promptsByID(category);
     auto descriptionOf = [&](const library::MarkdownItem& item) -> std::optional<QString> {
         const auto found = prompts.find(item.id);

@@ -25,7 +25,7 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // `category` supplies the descriptions, looked up by prompt id; it may be null.
-    void setItems(const std::vector<const library::MarkdownItem*>& items, const RemoteCategory* category);
+    void setItems(const std::vector<const library::MarkdownItem*>& items, const public_library::RemoteCategory* category);
     const library::MarkdownItem& item(int row) const { return rows_[static_cast<size_t>(row)].item; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

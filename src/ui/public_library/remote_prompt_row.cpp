@@ -50,6 +50,14 @@ int descriptionLines(const QString& description, const QFontMetrics& metrics, in
     return breaks || metrics.horizontalAdvance(description) > width ? 2 : 1;
 }
 
+// The width left for the name and the description in a row of `rowWidth`.
+int textWidth(int rowWidth) { return std::max(0, rowWidth - 2 * horizontalPadding - 3 * iconSize - 3 * spacing); }
+
+int textHeight(const QFontMetrics& name, const QFontMetrics& caption, const std::optional<QString>& description, int width) {
+    if (!description) return name.height();
+    return name.height() + descriptionSpacing + descriptionLines(*description, caption, width) * caption.lineSpacing();
+}
+
 RowGeometry geometry(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QRect area = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     RowGeometry row;
@@ -58,18 +66,17 @@ RowGeometry geometry(const QStyleOptionViewItem& option, const QModelIndex& inde
     row.icon = QRect(area.left(), area.center().y() - iconSize / 2, iconSize, iconSize);
 
     const int textLeft = row.icon.right() + 1 + spacing;
-    const int textWidth = std::max(0, row.preview.left() - spacing - textLeft);
+    const int width = textWidth(option.rect.width());
     const QFontMetrics nameMetrics(option.font);
     const QFontMetrics captionMetrics(typeFont(TypeStyle::caption));
     const auto description = descriptionOf(index);
-    const int descriptionHeight =
-        description ? descriptionLines(*description, captionMetrics, textWidth) * captionMetrics.lineSpacing() : 0;
-    const int textHeight = nameMetrics.height() + (description ? descriptionSpacing + descriptionHeight : 0);
-    const int top = area.center().y() - textHeight / 2;
+    const int height = textHeight(nameMetrics, captionMetrics, description, width);
+    const int descriptionHeight = height - nameMetrics.height() - descriptionSpacing;
+    const int top = area.center().y() - height / 2;
 
-    const int nameWidth = std::min(textWidth, nameMetrics.horizontalAdvance(index.data().toString()));
+    const int nameWidth = std::min(width, nameMetrics.horizontalAdvance(index.data().toString()));
     row.name = QRect(textLeft, top, nameWidth, nameMetrics.height());
-    if (description) row.description = QRect(textLeft, row.name.bottom() + 1 + descriptionSpacing, textWidth, descriptionHeight);
+    if (description) row.description = QRect(textLeft, row.name.bottom() + 1 + descriptionSpacing, width, descriptionHeight);
     return row;
 }
 
@@ -103,14 +110,14 @@ void drawDescription(QPainter* painter, const QRect& rect, const QString& descri
 }  // namespace
 
 QSize RemotePromptRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem row = option;
-    initStyleOption(&row, index);
+    // Asked for every row of a long list: only what decides the height, fonts measured once.
+    if (!metrics_ || metrics_->font != option.font)
+        metrics_ = Metrics{option.font, QFontMetrics(option.font), QFontMetrics(typeFont(TypeStyle::caption))};
     // The rows fill the view's width, which decides where a description wraps.
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
-        row.rect = QRect(0, 0, view->viewport()->width(), 0);
-    const auto parts = geometry(row, index);
-    const int textHeight = parts.description.isNull() ? parts.name.height() : parts.description.bottom() - parts.name.top() + 1;
-    return {row.rect.width(), std::max(textHeight, iconSize) + 2 * verticalPadding};
+    int width = option.rect.width();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) width = view->viewport()->width();
+    const int height = textHeight(metrics_->name, metrics_->caption, descriptionOf(index), textWidth(width));
+    return {width, std::max(height, iconSize) + 2 * verticalPadding};
 }
 
 void RemotePromptRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

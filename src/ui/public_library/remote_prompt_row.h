@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace ui {
 
@@ -26,6 +30,14 @@ public:
 signals:
     void previewRequested(const QModelIndex& index);
     void copyRequested(const QModelIndex& index);
+
+private:
+    struct Metrics {
+        QFont font;
+        QFontMetrics name;
+        QFontMetrics caption;
+    };
+    mutable std::optional<Metrics> metrics_;
 };
 
 }  // namespace ui

@@ -1,43 +1,14 @@
-#include "safari_extension/browser_protocol.h"
+#include "bridge/browser_protocol.h"
 
-#include "library/json_writer.h"
+#include "bridge/texts.h"
+#include "json/writer.h"
 #include "library/library_store.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
 #include <simdjson.h>
 
-namespace BrowserProtocol {
-
-namespace Text {
-
-std::string unableToRequestWindow(std::string_view writeErrorDescription) {
-    return "Unable to request Quillary window: " + std::string(writeErrorDescription);
-}
-
-std::string unableToOpenApp(std::string_view appPath, std::string_view launchErrorDescription) {
-    return "Unable to open Quillary at " + std::string(appPath) + ": " + std::string(launchErrorDescription);
-}
-
-std::string cannotReadRegistration(std::string_view readErrorDescription) {
-    return "Cannot read the current Quillary app registration: " + std::string(readErrorDescription) +
-           ". Open the current Mac app once and try again.";
-}
-
-std::string invalidRegisteredAppPath(std::string_view registeredPath) {
-    return "Invalid registered Quillary app path: " + std::string(registeredPath);
-}
-
-std::string unexpectedBundleIdentifier(std::string_view bundleIdentifier) {
-    return "Registered app has an unexpected bundle identifier: " + std::string(bundleIdentifier);
-}
-
-std::string helperOutsideApp(std::string_view executablePath) {
-    return "Chrome or Firefox is using a native helper outside the current Quillary app: " +
-           std::string(executablePath) + ". Re-register the browser against the embedded helper.";
-}
-
-}  // namespace Text
+namespace bridge {
 
 std::optional<Request> decodeRequest(std::string_view json) {
     simdjson::dom::parser parser;
@@ -61,14 +32,14 @@ std::optional<Request> decodeRequest(std::string_view json) {
 
 namespace {
 
-void writeStrings(JsonWriter& writer, const std::vector<std::string>& strings) {
+void writeStrings(json::JsonWriter& writer, const std::vector<std::string>& strings) {
     writer.beginArray();
     for (const auto& text : strings) writer.string(text);
     writer.endArray();
 }
 
 struct ReplyEncoder {
-    JsonWriter& writer;
+    json::JsonWriter& writer;
 
     void operator()(const FolderListReply& reply) const {
         writer.key("folders").beginArray();
@@ -99,7 +70,7 @@ struct ReplyEncoder {
     }
 
     void operator()(const UnsupportedActionReply&) const {
-        writer.key("error").string(Text::safariUnsupportedAction);
+        writer.key("error").string(text::safariUnsupportedAction);
     }
 };
 
@@ -107,7 +78,7 @@ struct ReplyEncoder {
 
 std::string encodeReply(const Reply& reply) {
     std::string json;
-    JsonWriter writer(json);
+    json::JsonWriter writer(json);
     writer.beginObject();
     std::visit(ReplyEncoder{writer}, reply);
     writer.endObject();
@@ -127,7 +98,7 @@ Reply answerListRequest(ListAction action, const std::optional<std::string>& fol
         }
         auto items = reader.folderItems(foldersFile, folderID);
         if (!items) return ItemListReply::warn(items.error());
-        if (!*items) return ItemListReply::warn(Text::folderNoLongerAvailable);
+        if (!*items) return ItemListReply::warn(text::folderNoLongerAvailable);
         return ItemListReply{std::move(**items), std::nullopt};
     }
 
@@ -136,4 +107,4 @@ Reply answerListRequest(ListAction action, const std::optional<std::string>& fol
     return ItemListReply{std::move(*legacy), std::nullopt};
 }
 
-}  // namespace BrowserProtocol
+}  // namespace bridge

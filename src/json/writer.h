@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace json {
+
 // Compact JSON text: no spaces or line breaks, UTF-8 passed through byte for byte,
 // quotes, backslashes and every control character escaped. Commas are placed by
 // the writer, so callers only say what comes next.
@@ -34,3 +36,5 @@ private:
 };
 
 void appendJsonString(std::string& out, std::string_view text);
+
+}  // namespace json

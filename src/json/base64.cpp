@@ -1,7 +1,9 @@
-#include "library/base64.h"
+#include "json/base64.h"
 
 #include <array>
 #include <cstdint>
+
+namespace json {
 
 namespace {
 
@@ -62,3 +64,5 @@ std::optional<std::string> base64Decode(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace json

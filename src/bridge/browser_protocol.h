@@ -8,46 +8,12 @@
 #include <vector>
 
 // The one protocol that the Safari handler and the native messaging host both answer:
-// request and reply shapes, the list steps they share and every text they send.
-namespace BrowserProtocol {
+// request and reply shapes and the list steps they share; their texts are in bridge/texts.h.
+namespace bridge {
 
 inline constexpr std::string_view listAction = "list";
 inline constexpr std::string_view listFolderAction = "listFolder";
 inline constexpr std::string_view openManagerAction = "openManager";
-
-namespace Text {
-// Both ends.
-inline constexpr std::string_view folderNoLongerAvailable = "Folder no longer available. Reopen the extension.";
-std::string unableToRequestWindow(std::string_view writeErrorDescription);
-std::string unableToOpenApp(std::string_view appPath, std::string_view launchErrorDescription);
-
-// Safari handler.
-inline constexpr std::string_view safariContainerUnavailable = "App Group container unavailable.";
-inline constexpr std::string_view safariUnsupportedAction = "Unsupported action";
-inline constexpr std::string_view safariOpenContainerUnavailable =
-    "Quillary App Group container unavailable. Check Safari extension signing and permissions.";
-std::string cannotReadRegistration(std::string_view readErrorDescription);
-std::string invalidRegisteredAppPath(std::string_view registeredPath);
-std::string unexpectedBundleIdentifier(std::string_view bundleIdentifier);
-
-// Native messaging host.
-inline constexpr std::string_view hostContainerUnavailable =
-    "Quillary App Group unavailable. Check native helper signing and provisioning.";
-inline constexpr std::string_view unreadableFolders = "Unable to read shared Markdown folders. Open the Mac app.";
-inline constexpr std::string_view legacyLibraryUnavailable =
-    "Shared Markdown library unavailable. Open Corvanti AI Quillary.";
-inline constexpr std::string_view unsupportedNativeAction = "Unsupported native action.";
-inline constexpr std::string_view invalidNativeMessage = "Invalid native message.";
-inline constexpr std::string_view helperPathUnknown = "Unable to determine the native helper executable path.";
-std::string helperOutsideApp(std::string_view executablePath);
-inline constexpr std::string_view openTimedOut = "Timed out opening Quillary.";
-// Browsers drop the connection on a message over 1 MiB, so such a reply is replaced.
-inline constexpr std::string_view folderTooLarge =
-    "This folder is too large for the browser (more than 1 MB of prompts). Split it into smaller folders.";
-inline constexpr std::string_view folderListTooLarge =
-    "The folder list is too large for the browser (more than 1 MB). Remove some folders.";
-}  // namespace Text
-
 struct Request {
     std::string action;
     std::optional<std::string> folderID;  // only when the request holds it as a string
@@ -141,4 +107,4 @@ public:
 Reply answerListRequest(ListAction action, const std::optional<std::string>& folderID,
                         const std::optional<std::string>& containerDirectory, SharedFilesReader& reader);
 
-}  // namespace BrowserProtocol
+}  // namespace bridge

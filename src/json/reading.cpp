@@ -1,4 +1,4 @@
-#include "library/json_reading.h"
+#include "json/reading.h"
 
 namespace json {
 

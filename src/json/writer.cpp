@@ -1,4 +1,4 @@
-#include "library/json_writer.h"
+#include "json/writer.h"
 
 #include <array>
 #include <bit>
@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <simdjson.h>
+
+namespace json {
 
 namespace {
 
@@ -164,3 +166,5 @@ JsonWriter& JsonWriter::raw(std::string_view json) {
     out_ += json;
     return *this;
 }
+
+}  // namespace json

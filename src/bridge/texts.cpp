@@ -1,0 +1,31 @@
+#include "bridge/texts.h"
+
+namespace bridge::text {
+
+std::string unableToRequestWindow(std::string_view writeErrorDescription) {
+    return "Unable to request Quillary window: " + std::string(writeErrorDescription);
+}
+
+std::string unableToOpenApp(std::string_view appPath, std::string_view launchErrorDescription) {
+    return "Unable to open Quillary at " + std::string(appPath) + ": " + std::string(launchErrorDescription);
+}
+
+std::string cannotReadRegistration(std::string_view readErrorDescription) {
+    return "Cannot read the current Quillary app registration: " + std::string(readErrorDescription) +
+           ". Open the current Mac app once and try again.";
+}
+
+std::string invalidRegisteredAppPath(std::string_view registeredPath) {
+    return "Invalid registered Quillary app path: " + std::string(registeredPath);
+}
+
+std::string unexpectedBundleIdentifier(std::string_view bundleIdentifier) {
+    return "Registered app has an unexpected bundle identifier: " + std::string(bundleIdentifier);
+}
+
+std::string helperOutsideApp(std::string_view executablePath) {
+    return "Chrome or Firefox is using a native helper outside the current Quillary app: " +
+           std::string(executablePath) + ". Re-register the browser against the embedded helper.";
+}
+
+}  // namespace bridge::text

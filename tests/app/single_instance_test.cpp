@@ -1,0 +1,40 @@
+#include "app/launch_mode.h"
+#include "app/single_instance.h"
+#include "support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+TEST(SingleInstance, OneCopyOfABundleHoldsTheLockUntilItEnds) {
+    testing_support::TempDir container;
+    auto first = app::InstanceLock::acquire(container.path(), "/opt/One.app");
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(app::InstanceLock::acquire(container.path(), "/opt/One.app"));
+    EXPECT_FALSE(app::InstanceLock::acquire(container.path(), "/opt/./One.app/"));
+    // Another copy of the app, elsewhere, runs beside it.
+    EXPECT_TRUE(app::InstanceLock::acquire(container.path(), "/opt/Two.app"));
+    first.reset();
+    EXPECT_TRUE(app::InstanceLock::acquire(container.path(), "/opt/One.app"));
+}
+
+TEST(LaunchMode, TheUrlArgumentIsTheFirstArgumentWithAScheme) {
+    EXPECT_EQ(app::urlArgument({"app"}), std::nullopt);
+    EXPECT_EQ(app::urlArgument({"app", "--verbose"}), std::nullopt);
+    EXPECT_EQ(app::urlArgument({"app", "corvantiquillary://open"}), "corvantiquillary://open");
+    EXPECT_EQ(app::urlArgument({"app", "-x", "corvantiquillary://settings"}), "corvantiquillary://settings");
+}
+
+TEST(LaunchMode, ADisplayOrAnExplicitPlatformIsNeeded) {
+    using Env = testing_support::ScopedEnvironment;
+    Env display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt), platform("QT_QPA_PLATFORM", std::nullopt);
+    EXPECT_FALSE(app::hasDisplay());
+    {
+        Env set("WAYLAND_DISPLAY", "wayland-0");
+        EXPECT_TRUE(app::hasDisplay());
+    }
+    {
+        Env set("DISPLAY", "");
+        EXPECT_FALSE(app::hasDisplay());
+    }
+    Env set("DISPLAY", ":0");
+    EXPECT_TRUE(app::hasDisplay());
+}

@@ -1,0 +1,306 @@
+#include "ui_test_support.h"
+
+#include <QSignalSpy>
+
+using library::Category;
+using testing::ElementsAre;
+
+TEST_F(ContentViewTest, FolderCommandsFollowTheSelectedFolderAndItsFiles) {
+    ASSERT_TRUE(view_->loadLibrary());
+    EXPECT_FALSE(view_->canUseFolderCommands());
+    EXPECT_FALSE(view_->canSort());
+    EXPECT_EQ(view_->detailTitle(), "My Prompts");
+    EXPECT_EQ(view_->breadcrumb(), "");
+
+    link(folder("Empty"), std::vector<std::string>{"Development", "Java"});
+    view_->timerTick();
+    EXPECT_TRUE(view_->canUseFolderCommands());
+    EXPECT_FALSE(view_->canSort());
+    EXPECT_EQ(view_->detailTitle(), "Empty");
+    EXPECT_EQ(view_->breadcrumb(), "Development / Java / Empty");
+
+    testing_support::writeText(root_ / "folders" / "Empty" / "a.md", "a");
+    view_->timerTick();
+    EXPECT_TRUE(view_->canSort());
+}
+
+TEST_F(ContentViewTest, AddGivesTheNewFolderTheSelectedFoldersCategoryAndSelectsIt) {
+    const auto java = link(folder("Java"), std::vector<std::string>{"Development", "Java"});
+    ASSERT_TRUE(view_->loadLibrary());
+    view_->selectFolder(java);
+    view_->setSearch(QStringLiteral("tips"));
+
+    view_->addFolder();
+    EXPECT_TRUE(view_->showingFolderPicker());
+    EXPECT_THAT(view_->addCategory(), ElementsAre("Development", "Java"));
+    view_->folderPickerFinished(std::vector<std::string>{folder("Kotlin").string()});
+
+    EXPECT_FALSE(view_->showingFolderPicker());
+    EXPECT_FALSE(view_->error()) << *view_->error();
+    ASSERT_EQ(view_->folders().size(), 2u);
+    const auto& added = view_->folders()[1];
+    EXPECT_EQ(added.category, (Category{{"Development", "Java"}}));
+    EXPECT_EQ(view_->selectedFolderID(), added.id);
+    EXPECT_TRUE(view_->search().isEmpty());
+}
+
+TEST_F(ContentViewTest, AddWhileThePublicLibraryIsShownGivesNoCategory) {
+    const auto java = link(folder("Java"), std::vector<std::string>{"Development"});
+    ASSERT_TRUE(view_->loadLibrary());
+    view_->remote().openPublicLibrary();
+    ASSERT_TRUE(view_->remote().remoteSelected());
+    EXPECT_FALSE(view_->hasSelectedLocalFolder());
+
+    view_->addFolder();
+    EXPECT_TRUE(view_->addCategory().empty());
+    view_->folderPickerFinished(std::vector<std::string>{folder("Notes").string()});
+    EXPECT_FALSE(view_->remote().remoteSelected());
+    ASSERT_EQ(view_->folders().size(), 2u);
+    EXPECT_EQ(view_->folders()[1].category, Category{std::vector<std::string>{}});
+    EXPECT_EQ(view_->selectedFolderID(), view_->folders()[1].id);
+}
+
+TEST_F(ContentViewTest, PickerFailureIsShownAndCancelChangesNothing) {
+    ASSERT_TRUE(view_->loadLibrary());
+    view_->addFolder();
+    view_->folderPickerFinished(std::vector<std::string>{});
+    EXPECT_FALSE(view_->error());
+    EXPECT_TRUE(view_->folders().empty());
+
+    view_->addFolder();
+    view_->folderPickerFinished(platform::failure(platform::Error{"Picker", 3, "The chooser <b>failed</b>."}));
+    EXPECT_EQ(view_->error(), "The chooser <b>failed</b>.");
+    EXPECT_FALSE(view_->showingFolderPicker());
+}
+
+TEST_F(ContentViewTest, CancelledReconnectDoesNotTurnTheNextAddIntoAReconnect) {
+    const auto first = folder("First", {"a.md"});
+    link(first);
+    ASSERT_TRUE(view_->loadLibrary());
+
+    view_->reconnectFolder();
+    EXPECT_EQ(view_->reconnectingFolderID(), view_->selectedFolderID());
+    view_->folderPickerFinished(std::vector<std::string>{});
+    EXPECT_FALSE(view_->reconnectingFolderID());
+
+    view_->addFolder();
+    view_->folderPickerFinished(std::vector<std::string>{folder("Second").string()});
+    EXPECT_THAT(folderNames(), ElementsAre("First", "Second"));
+    EXPECT_EQ(view_->folders()[0].path, first.string());
+}
+
+TEST_F(ContentViewTest, SearchMatchesTrimmedNamesWithoutCaseAndNeverContents) {
+    testing_support::writeText(folder("Prompts") / "java-tips.md", "Spring beans");
+    testing_support::writeText(root_ / "folders" / "Prompts" / "kotlin.md", "also about JAVA interop");
+    link(root_ / "folders" / "Prompts");
+    ASSERT_TRUE(view_->loadLibrary());
+
+    const std::vector<std::pair<QString, std::vector<std::string>>> cases{
+        {QStringLiteral(""), {"java-tips.md", "kotlin.md"}},
+        {QStringLiteral("   "), {"java-tips.md", "kotlin.md"}},
+        {QStringLiteral("JAVA"), {"java-tips.md"}},
+        {QStringLiteral(" \tTips\n"), {"java-tips.md"}},
+        {QStringLiteral("Spring"), {}},
+        {QStringLiteral("interop"), {}},
+    };
+    for (const auto& [search, expected] : cases) {
+        view_->setSearch(search);
+        EXPECT_EQ(visibleNames(), expected) << search.toStdString();
+    }
+}
+
+TEST_F(ContentViewTest, SelectingAFolderClearsTheSearchAndReloadsKeepIt) {
+    const auto a = link(folder("A", {"a.md"}));
+    const auto b = link(folder("B", {"b.md"}));
+    ASSERT_TRUE(view_->loadLibrary());
+    view_->setSearch(QStringLiteral("a"));
+    view_->timerTick();
+    EXPECT_EQ(view_->search(), QStringLiteral("a"));
+    view_->selectFolder(b);
+    EXPECT_TRUE(view_->search().isEmpty());
+    EXPECT_EQ(view_->selectedFolderID(), b);
+    EXPECT_NE(a, b);
+}
+
+TEST_F(ContentViewTest, ReloadSelectsTheFirstFolderWhenTheSelectedOneVanished) {
+    const auto a = link(folder("A"));
+    const auto b = link(folder("B"));
+    ASSERT_TRUE(view_->loadLibrary());
+    EXPECT_EQ(view_->selectedFolderID(), a);
+    view_->selectFolder(b);
+
+    ASSERT_TRUE(store_.removeFolder(b));
+    view_->timerTick();
+    EXPECT_EQ(view_->selectedFolderID(), a);
+
+    ASSERT_TRUE(store_.removeFolder(a));
+    view_->timerTick();
+    EXPECT_FALSE(view_->selectedFolderID());
+    EXPECT_EQ(view_->detailTitle(), "My Prompts");
+}
+
+TEST_F(ContentViewTest, TimerTicksWaitWhileAModalStateIsOpen) {
+    const auto notes = folder("Notes", {"a.md"});
+    const auto id = link(notes);
+    ASSERT_TRUE(view_->loadLibrary());
+    int files = 1;
+    const auto addFileOnDisk = [&] { testing_support::writeText(notes / ("new-" + std::to_string(++files) + ".md"), "x"); };
+    const auto shownFiles = [&] { return view_->folders().front().items.size(); };
+
+    struct Case {
+        const char* state;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const std::vector<Case> paused{
+        {"folder picker", [&] { view_->addFolder(); }, [&] { view_->folderPickerFinished(std::vector<std::string>{}); }},
+        {"category editor", [&] { view_->beginCategoryEdit(id); }, [&] { view_ = makeView(); (void)view_->loadLibrary(); }},
+        {"folder removal", [&] { view_->requestFolderRemoval(); }, [&] { view_ = makeView(); (void)view_->loadLibrary(); }},
+    };
+    for (const auto& [state, open, close] : paused) {
+        open();
+        const auto before = shownFiles();
+        addFileOnDisk();
+        view_->timerTick();
+        EXPECT_EQ(shownFiles(), before) << state;
+        close();
+        view_->timerTick();
+        EXPECT_EQ(shownFiles(), size_t(files)) << state;
+    }
+
+    // The help sheet does not stop the refresh.
+    view_->showInstructions(true);
+    addFileOnDisk();
+    view_->timerTick();
+    EXPECT_EQ(shownFiles(), size_t(files));
+}
+
+TEST_F(ContentViewTest, AnIdleTickLeavesTheFolderListAlone) {
+    link(folder("A", {"a.md", "b.md"}), std::vector<std::string>{"X"});
+    link(folder("B", {"c.md"}));
+    ASSERT_TRUE(view_->loadLibrary());
+    view_->timerTick();
+    const auto snapshot = view_->folderSnapshot();
+    QSignalSpy folders(view_.get(), &ui::ContentView::foldersChanged);
+    QSignalSpy selection(view_.get(), &ui::ContentView::selectionChanged);
+    view_->timerTick();
+    view_->timerTick();
+    EXPECT_EQ(folders.count(), 0);
+    EXPECT_EQ(selection.count(), 0);
+    EXPECT_EQ(view_->folderSnapshot(), snapshot);
+}
+
+TEST_F(ContentViewTest, RefreshShowsEveryWarningOnALineOfItsOwn) {
+    const auto gone = folder("Gone");
+    const auto lost = folder("Lost");
+    link(gone);
+    link(lost);
+    link(folder("Kept", {"a.md"}));
+    ASSERT_TRUE(view_->loadLibrary());
+    fs::remove_all(gone);
+    fs::remove_all(lost);
+
+    view_->refreshLibrary();
+    ASSERT_TRUE(view_->error());
+    const auto& message = *view_->error();
+    const auto lineBreak = message.find('\n');
+    ASSERT_NE(lineBreak, std::string::npos) << message;
+    EXPECT_EQ(message.find('\n', lineBreak + 1), std::string::npos) << message;
+    EXPECT_TRUE(message.starts_with("Gone: ")) << message;
+    EXPECT_TRUE(message.substr(lineBreak + 1).starts_with("Lost: ")) << message;
+
+    // The timer drops the same warnings.
+    view_->dismissError();
+    view_->timerTick();
+    EXPECT_FALSE(view_->error());
+}
+
+TEST_F(ContentViewTest, AFailingFirstStartStepShowsTheAlertAndLeavesTheFileAlone) {
+    const std::string broken = "{ not json";
+    testing_support::writeText(store_.foldersFileURL(), broken);
+    view_->start();
+    ASSERT_TRUE(view_->error());
+    EXPECT_FALSE(view_->error()->empty());
+    EXPECT_TRUE(view_->folders().empty());
+    EXPECT_EQ(testing_support::readText(store_.foldersFileURL()), broken);
+    // The window still refreshes later, quietly.
+    EXPECT_TRUE(view_->refreshTimer().isActive());
+    EXPECT_EQ(view_->refreshTimer().interval(), 3000);
+}
+
+TEST_F(ContentViewTest, FolderDropsMoveOnlyWithinTheirGroup) {
+    const auto first = link(folder("First"));
+    const auto second = link(folder("Second"));
+    const auto third = link(folder("Third"));
+    const auto other = link(folder("Other"), std::vector<std::string>{"Elsewhere"});
+    ASSERT_TRUE(view_->loadLibrary());
+
+    const std::vector<std::pair<QString, std::string>> ignored{
+        {ui::ContentView::folderDragText(first), first},
+        {ui::ContentView::folderDragText(first), other},
+        {ui::ContentView::folderDragText("no-such-folder"), first},
+        {QStringLiteral("https://example.com/") + QString::fromStdString(first), second},
+        {QString::fromStdString(first), second},
+    };
+    for (const auto& [text, target] : ignored) {
+        view_->dropFolderText(text, target);
+        EXPECT_THAT(folderNames(), ElementsAre("First", "Second", "Third", "Other")) << text.toStdString();
+    }
+    EXPECT_FALSE(view_->error());
+
+    view_->dropFolderText(ui::ContentView::folderDragText(third), first);
+    EXPECT_THAT(folderNames(), ElementsAre("Third", "First", "Second", "Other"));
+    view_->dropFolderText(ui::ContentView::folderDragText(third), second);
+    EXPECT_THAT(folderNames(), ElementsAre("First", "Second", "Third", "Other"));
+}
+
+TEST_F(ContentViewTest, MoveUpAndDownStepWithinTheCategory) {
+    const auto a1 = link(folder("A1"), std::vector<std::string>{"A"});
+    link(folder("X"), std::vector<std::string>{"B"});
+    const auto a2 = link(folder("A2"), std::vector<std::string>{"A"});
+    ASSERT_TRUE(view_->loadLibrary());
+
+    view_->selectFolder(a1);
+    view_->moveSelectedFolder(-1);
+    EXPECT_THAT(folderNames(), ElementsAre("A1", "X", "A2"));
+    view_->moveSelectedFolder(1);
+    EXPECT_THAT(folderNames(), ElementsAre("X", "A2", "A1"));
+    view_->moveSelectedFolder(1);
+    EXPECT_THAT(folderNames(), ElementsAre("X", "A2", "A1"));
+    view_->selectFolder(a2);
+    view_->moveSelectedFolder(1);
+    EXPECT_THAT(folderNames(), ElementsAre("X", "A1", "A2"));
+    EXPECT_FALSE(view_->error());
+}
+
+TEST_F(ContentViewTest, AFailedReorderIsShown) {
+    const auto a = link(folder("A"));
+    const auto b = link(folder("B"));
+    ASSERT_TRUE(view_->loadLibrary());
+    // Another program adds a folder after the window last read the list.
+    link(folder("C"));
+    view_->dropFolderText(ui::ContentView::folderDragText(b), a);
+    EXPECT_EQ(view_->error(), "The folder list changed. Refresh and try again.");
+}
+
+TEST_F(ContentViewTest, SortMenuOrdersTheSelectedFolder) {
+    link(folder("Notes", {"b.md", "a.md", "c.md"}));
+    ASSERT_TRUE(view_->loadLibrary());
+    view_->sortSelectedFolder(library::SortOrder::descending);
+    EXPECT_THAT(visibleNames(), ElementsAre("c.md", "b.md", "a.md"));
+    view_->sortSelectedFolder(library::SortOrder::ascending);
+    EXPECT_THAT(visibleNames(), ElementsAre("a.md", "b.md", "c.md"));
+}
+
+TEST_F(ContentViewTest, SetCategoryOpensTheEditorWithTheFoldersPath) {
+    const auto id = link(folder("Notes"), std::vector<std::string>{"A", "B"});
+    ASSERT_TRUE(view_->loadLibrary());
+    view_->beginCategoryEdit(id);
+    EXPECT_TRUE(view_->categoryEditor());
+    EXPECT_EQ(view_->categoryFolderID(), id);
+    EXPECT_EQ(view_->categoryDraft(), "A / B");
+
+    view_ = makeView();
+    view_->beginCategoryEdit("missing");
+    EXPECT_EQ(view_->categoryDraft(), "");
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "library/library_store.h"
+#include "support/test_environment.h"
+#include "ui/content_view.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+// A container in a temporary data home, the user's folders beside it, and a window
+// state over both. The public catalog points at a closed local port.
+class ContentViewTest : public ::testing::Test {
+protected:
+    testing_support::TempDir temporary_;
+    const fs::path root_ = temporary_.path();
+    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", (root_ / "data").string()};
+    const std::string container_ = makeDirectory(root_ / "data" / "group.com.corvanti.quillary");
+    library::LibraryStore store_{container_, std::nullopt};
+    std::unique_ptr<ui::ContentView> view_ = makeView();
+
+    std::unique_ptr<ui::ContentView> makeView() {
+        public_library::PublicLibraryConnection offline;
+        offline.host = QStringLiteral("127.0.0.1");
+        offline.port = 9;
+        return std::make_unique<ui::ContentView>(store_, "1.2.3", offline);
+    }
+
+    // A folder of Markdown files under the root.
+    fs::path folder(const std::string& name, const std::vector<std::string>& files = {}) {
+        const auto path = root_ / "folders" / name;
+        fs::create_directories(path);
+        for (const auto& file : files) testing_support::writeText(path / file, "# " + file + "\n");
+        return path;
+    }
+
+    // Links a folder through the store, as another program would, and returns its id.
+    std::string link(const fs::path& path, library::Category category = std::nullopt) {
+        auto id = store_.addFolder(path, category);
+        EXPECT_TRUE(id) << id.error().message;
+        return id ? *id : std::string();
+    }
+
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> names;
+        for (const auto& folder : view_->folders()) names.push_back(folder.name);
+        return names;
+    }
+
+    std::vector<std::string> visibleNames() const {
+        std::vector<std::string> names;
+        for (const auto* item : view_->visibleItems()) names.push_back(item->name);
+        return names;
+    }
+
+    static std::string makeDirectory(const fs::path& path) {
+        fs::create_directories(path);
+        return path;
+    }
+};
