@@ -11,15 +11,19 @@
 #include "public_library/public_library_state.h"
 #include "public_library/remote_cache.h"
 #include "public_library/remote_records_json.h"
+#include "library/library_store.h"
+#include "platform/container.h"
+#include "ui/appearance.h"
+#include "ui/content_view.h"
+#include "ui/main_window.h"
 #include "ui/public_library/remote_library_pane.h"
 #include "ui/public_library/remote_library_section.h"
 #include "ui/public_library/remote_prompt_list_model.h"
-#include "ui/public_library/remote_category_tree_model.h"
-#include "ui/public_library/fitted_tree_view.h"
+#include "ui/sidebar_panel.h"
+#include "ui/sidebar_tree_model.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -85,7 +89,7 @@ double threadMilliseconds() {
 
 // One window from scratch: no cached catalog, the large category's cache current, the
 // public library open on it while the catalog downloads.
-Run renderOnce(LoopbackServer& server, const public_library::RemoteCatalog& catalog, const public_library::RemoteCache& cache) {
+Run renderOnce(testing_support::LoopbackServer& server, const public_library::RemoteCatalog& catalog, const public_library::RemoteCache& cache) {
     QTemporaryDir data;
     ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
     if (!public_library::writeCachedCategory(cache)) std::abort();
@@ -93,20 +97,18 @@ Run renderOnce(LoopbackServer& server, const public_library::RemoteCatalog& cata
     public_library::PublicLibraryConnection connection;
     connection.host = QStringLiteral("127.0.0.1");
     connection.port = server.port();
-    connection.trustedCertificates = QList<QSslCertificate>{testCertificates().authority};
-    public_library::PublicLibraryState state(connection);
-    QWidget window;
-    auto* section = new ui::RemoteLibrarySection(state);
-    auto* pane = new ui::RemoteLibraryPane(state);
-    auto* layout = new QHBoxLayout(&window);
-    layout->addWidget(section, 0, Qt::AlignTop);
-    layout->addWidget(pane, 1);
+    connection.trustedCertificates = QList<QSslCertificate>{testing_support::testCertificates().authority};
+    library::LibraryStore store(platform::containerDirectory().value());
+    ui::ContentView contentView(store, "1.0", connection);
+    ui::MainWindow window(contentView);
+    auto& state = contentView.remote();
+    auto* section = window.remoteSection();
+    auto* pane = window.remotePane();
     window.resize(1000, 700);
-    window.show();
-    QCoreApplication::processEvents();
-
-    // A click on the only remembered category, as after a restart.
+    // The public library is opened before the catalog arrives, so the catalog's end also
+    // selects and shows the large category.
     state.openPublicLibrary();
+    window.show();
     const qint64 bodySize = static_cast<qint64>(public_library::encodeRemoteCatalog(catalog).size());
     const qint64 sentBefore = server.bodyBytesSent(catalogPath);
 
@@ -144,7 +146,6 @@ Run renderOnce(LoopbackServer& server, const public_library::RemoteCatalog& cata
     auto finished = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
         if (done) loop.quit();
     });
-    state.loadRemoteCatalog();
     loop.exec();
     QObject::disconnect(finished);
     QObject::disconnect(sleeping);
@@ -184,6 +185,7 @@ void printParts(const public_library::RemoteCatalog& catalog, const public_libra
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
 
     const auto catalog = catalogAtTheLimit();
@@ -192,8 +194,8 @@ int main(int argc, char** argv) {
     std::printf("catalog %lld bytes, %zu categories, large category %d prompts, its cache %zu bytes\n",
                 static_cast<long long>(body.size()), catalog.categories.size(), largeCategoryPrompts, public_library::encodeRemoteCache(cache).size());
 
-    LoopbackServer server;
-    server.serve(catalogPath, {200, body, {}, LoopbackServer::Delivery::trickle, 64, std::chrono::milliseconds(5)});
+    testing_support::LoopbackServer server;
+    server.serve(catalogPath, {200, body, {}, testing_support::LoopbackServer::Delivery::trickle, 64, std::chrono::milliseconds(5)});
     // The category's own download is not measured; let it fail fast.
     std::vector<double> busy;
     for (int i = 0; i < runs; ++i) {

@@ -1,8 +1,8 @@
 #include "ui/public_library/remote_prompt_row.h"
 
 #include "ui/appearance.h"
-#include "ui/public_library/tinted_icon.h"
 #include "ui/public_library/remote_prompt_list_model.h"
+#include "ui/public_library/tinted_icon.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -132,10 +132,10 @@ void RemotePromptRow::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QColor text = row.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
 
     painter->save();
-    tintedIcon(symbolIcon("doc.text"), selected ? text : accentBlue(), iconSize).paint(painter, parts.icon);
-    symbolIcon("eye").paint(painter, parts.preview, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
-    symbolIcon("doc.on.doc").paint(painter, parts.copy, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
-
+    const auto& symbols = symbolsFor(selected ? text : accentBlue(), painter->device()->devicePixelRatioF());
+    painter->drawPixmap(parts.icon, symbols.document);
+    painter->drawPixmap(parts.preview, selected ? symbols.previewSelected : symbols.preview);
+    painter->drawPixmap(parts.copy, selected ? symbols.copySelected : symbols.copy);
     painter->setPen(text);
     painter->setFont(row.font);
     painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -145,6 +145,23 @@ void RemotePromptRow::paint(QPainter* painter, const QStyleOptionViewItem& optio
         drawDescription(painter, parts.description, *description, typeFont(TypeStyle::caption));
     }
     painter->restore();
+}
+
+const RemotePromptRow::Symbols& RemotePromptRow::symbolsFor(const QColor& documentColour, qreal scale) const {
+    // Drawn from SVG once, not for every row on every paint.
+    auto& made = symbols_[documentColour.rgba()];
+    if (made.document.isNull() || made.scale != scale) {
+        const auto pixmap = [&](const char* symbol, QIcon::Mode mode) {
+            return symbolIcon(symbol).pixmap(QSize(iconSize, iconSize), scale, mode);
+        };
+        made = {scale,
+                tintedIcon(symbolIcon("doc.text"), documentColour, iconSize).pixmap(QSize(iconSize, iconSize), scale),
+                pixmap("eye", QIcon::Normal),
+                pixmap("eye", QIcon::Selected),
+                pixmap("doc.on.doc", QIcon::Normal),
+                pixmap("doc.on.doc", QIcon::Selected)};
+    }
+    return made;
 }
 
 RemotePromptRow::Target RemotePromptRow::targetAt(const QStyleOptionViewItem& option, const QModelIndex& index,

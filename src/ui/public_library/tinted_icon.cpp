@@ -7,6 +7,7 @@ namespace ui {
 
 QIcon tintedIcon(const QIcon& icon, const QColor& colour, int size) {
     QPixmap pixmap = icon.pixmap(size, size);
+    if (pixmap.isNull()) return icon;
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), colour);
