@@ -21,9 +21,9 @@ namespace {
 // Another copy of this bundle runs: it takes the request and brings its window forward.
 int handOver(const std::string& containerDirectory, const std::string& bundlePath, const std::optional<std::string>& url) {
     if (url && !app::isOpenManagerURL(*url)) return 0;
-    const auto outcome = OpenRequest::requestManagerWindow(
+    const auto outcome = bridge::requestManagerWindow(
         containerDirectory, platform::standardizedResolvedPath(bundlePath), [](platform::Result<void>) {});
-    if (const auto* failed = std::get_if<OpenRequest::RequestNotWritten>(&outcome)) {
+    if (const auto* failed = std::get_if<bridge::RequestNotWritten>(&outcome)) {
         std::fprintf(stderr, "CorvantiQuillary: %s\n", failed->error.message.c_str());
         return 1;
     }

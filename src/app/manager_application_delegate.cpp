@@ -13,15 +13,16 @@ constexpr int requestIntervalMilliseconds = 500;
 
 }  // namespace
 
-ManagerApplicationDelegate::ManagerApplicationDelegate(std::string bundlePath, QObject* parent)
-    : QObject(parent), bundlePath_(std::move(bundlePath)) {}
+ManagerApplicationDelegate::ManagerApplicationDelegate(std::string containerDirectory, std::string bundlePath,
+                                                       QObject* parent)
+    : QObject(parent), containerDirectory_(std::move(containerDirectory)), bundlePath_(std::move(bundlePath)) {}
 
 void ManagerApplicationDelegate::applicationDidFinishLaunching() {
     delete requestTimer_;
     requestTimer_ = new QTimer(this);
     requestTimer_->setInterval(requestIntervalMilliseconds);
     connect(requestTimer_, &QTimer::timeout, this, [self = QPointer(this)] {
-        if (self) OpenRequest::checkOpenRequest(self->bundlePath_, *self);
+        if (self) bridge::checkOpenRequest(self->containerDirectory_, self->bundlePath_, *self);
     });
     requestTimer_->start();
 }

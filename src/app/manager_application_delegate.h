@@ -13,11 +13,11 @@ namespace app {
 // The application's side of the open-request handshake: twice a second it looks for
 // a request from a browser and brings a manager window forward, opening one when
 // every window was closed.
-class ManagerApplicationDelegate : public QObject, public OpenRequest::ManagerWindowDelegate {
+class ManagerApplicationDelegate : public QObject, public bridge::ManagerWindowDelegate {
     Q_OBJECT
 
 public:
-    explicit ManagerApplicationDelegate(std::string bundlePath, QObject* parent = nullptr);
+    ManagerApplicationDelegate(std::string containerDirectory, std::string bundlePath, QObject* parent = nullptr);
 
     // Starts the request timer; it runs until the application ends, with or without windows.
     void applicationDidFinishLaunching();
@@ -34,6 +34,7 @@ signals:
     void managerWindowBroughtForward();
 
 private:
+    std::string containerDirectory_;
     std::string bundlePath_;
     QTimer* requestTimer_ = nullptr;
     std::function<void()> reopenManagerWindow_;

@@ -14,7 +14,7 @@ protected:
     testing_support::TempDir temporary_;
     testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", temporary_.path()};
     library::LibraryStore store_{temporary_.path(), std::nullopt};
-    app::ManagerApplicationDelegate delegate_{"/opt/CorvantiQuillary.app"};
+    app::ManagerApplicationDelegate delegate_{temporary_.path(), "/opt/CorvantiQuillary.app"};
     int reopened_ = 0;
 
     std::unique_ptr<ui::MainWindow> makeWindow(ui::ContentView& view) {
