@@ -141,7 +141,8 @@ void MainWindow::addShortcuts() {
         connect(shortcut, &QShortcut::activated, this, action);
     };
     add(QKeySequence::Find, [this] {
-        if (auto* search = detail_->searchField(); search->isVisible()) {
+        for (auto* search : {detail_->searchField(), remotePane_->searchField()}) {
+            if (!search->isVisible()) continue;
             search->setFocus(Qt::ShortcutFocusReason);
             search->selectAll();
         }
