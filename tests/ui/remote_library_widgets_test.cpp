@@ -42,11 +42,13 @@ struct Browser {
     explicit Browser(public_library::PublicLibraryConnection connection, bool waitForCatalog = true)
         : store(platform::containerDirectory().value()), contentView(store, "1.0", std::move(connection)), window(contentView), state(contentView.remote()),
           section(window.remoteSection()), pane(window.remotePane()) {
+        QSignalSpy started(&window, &MainWindow::started);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy started(&window, &MainWindow::started);
-        EXPECT_TRUE(started.wait());
-        if (waitForCatalog) EXPECT_TRUE(waitFor([this] { return idle(); }));
+        EXPECT_TRUE(started.count() > 0 || started.wait());
+        if (waitForCatalog) {
+            EXPECT_TRUE(waitFor([this] { return idle(); }));
+        }
     }
 
     bool idle() const { return !state.remoteCatalogLoading() && !state.remoteItemsLoading(); }
