@@ -44,9 +44,8 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRect content = option.rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
     const QIcon icon = symbolIcon(leaf ? "folder.fill" : "folder");
     const QRect iconRect(content.left(), content.center().y() - iconSize / 2 + 1, iconSize, iconSize);
-    if (selected) {
+    if (QPixmap tinted = icon.pixmap(iconSize, iconSize, QIcon::Normal); selected && !tinted.isNull()) {
         // The icon in white, like the text.
-        QPixmap tinted = icon.pixmap(iconSize, iconSize, QIcon::Normal);
         QPainter tint(&tinted);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(tinted.rect(), Qt::white);

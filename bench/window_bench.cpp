@@ -1,0 +1,149 @@
+// The window's own cost beside the store's: an idle timer tick of a shown window at M
+// against the bare idle refreshAll, and typing one character into the search field of
+// a folder of 10,000 files until the list has painted its filtered rows.
+#include "synthetic_library.h"
+
+#include "library/library_store.h"
+#include "platform/container.h"
+#include "platform/paths.h"
+#include "ui/appearance.h"
+#include "ui/content_view.h"
+#include "ui/detail_pane.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+std::vector<std::string> writtenRoots;
+
+void removeLibraries() {
+    std::error_code ignored;
+    for (const auto& root : writtenRoots) std::filesystem::remove_all(root, ignored);
+}
+
+std::string temporaryRoot() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillary-window-bench-XXXXXX").string();
+    std::string root = ::mkdtemp(pattern.data());
+    if (writtenRoots.empty()) std::atexit(removeLibraries);
+    writtenRoots.push_back(root);
+    return root;
+}
+
+// A store, a window state and its shown window over one library.
+struct ShownWindow {
+    std::unique_ptr<library::LibraryStore> store;
+    std::unique_ptr<ui::ContentView> view;
+    std::unique_ptr<ui::MainWindow> window;
+
+    explicit ShownWindow(const std::string& container) {
+        store = std::make_unique<library::LibraryStore>(container);
+        public_library::PublicLibraryConnection offline;
+        offline.host = QStringLiteral("127.0.0.1");
+        offline.port = 9;
+        view = std::make_unique<ui::ContentView>(*store, "1.0", offline);
+        window = std::make_unique<ui::MainWindow>(*view);
+        window->resize(1040, 700);
+        QSignalSpy started(window.get(), &ui::MainWindow::started);
+        window->show();
+        if (!started.wait(60000)) std::abort();
+    }
+};
+
+// The M library, written once, its files left to settle so that the refresh may trust
+// their timestamps, and refreshed once.
+const std::string& mediumContainer() {
+    static const std::string container = [] {
+        const auto root = temporaryRoot();
+        if (!writeSyntheticLibrary(mediumLibrary, root)) std::abort();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+        const auto container = syntheticContainer(root);
+        library::LibraryStore store(container);
+        if (!store.refreshAll()) std::abort();
+        return container;
+    }();
+    return container;
+}
+
+void BM_IdleRefreshAll(benchmark::State& state) {
+    library::LibraryStore store(mediumContainer());
+    (void)store.refreshAll();
+    for (auto _ : state) {
+        auto warnings = store.refreshAll();
+        benchmark::DoNotOptimize(warnings);
+    }
+}
+
+// The tick as the timer runs it, then the event loop until it is idle: whatever the
+// tick makes the window do (model signals, repaints) is inside the measurement.
+void BM_IdleTimerTickOfShownWindow(benchmark::State& state) {
+    ShownWindow shown(mediumContainer());
+    shown.view->timerTick();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        shown.view->timerTick();
+        QApplication::processEvents();
+    }
+}
+
+const std::string& folderOf10000Container() {
+    static const std::string container = [] {
+        const auto root = temporaryRoot();
+        const auto folder = root + "/folders/Ten thousand";
+        std::filesystem::create_directories(folder);
+        for (int index = 0; index < 10000; ++index)
+            std::ofstream(folder + "/prompt-" + std::to_string(index) + ".md") << syntheticMarkdown(512, unsigned(index));
+        const auto container = root + "/data/" + platform::appGroupIdentifier;
+        std::filesystem::create_directories(container);
+        library::LibraryStore store(container);
+        if (!store.addFolder(folder, std::nullopt)) std::abort();
+        return container;
+    }();
+    return container;
+}
+
+// One character typed into an empty search field, until the list view has painted.
+void BM_TypeOneSearchCharacterIn10000Files(benchmark::State& state) {
+    ShownWindow shown(folderOf10000Container());
+    auto* search = shown.window->detail()->searchField();
+    auto* list = shown.window->detail()->fileNames();
+    for (auto _ : state) {
+        state.PauseTiming();
+        search->clear();
+        list->viewport()->repaint();
+        state.ResumeTiming();
+        search->insert(QStringLiteral("7"));
+        list->viewport()->repaint();
+    }
+    state.counters["rows"] = double(list->model()->rowCount());
+}
+
+}  // namespace
+
+BENCHMARK(BM_IdleRefreshAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleTimerTickOfShownWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOneSearchCharacterIn10000Files)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char configHome[] = "/tmp/quillary-window-bench-config-XXXXXX";
+    if (::mkdtemp(configHome)) ::setenv("XDG_CONFIG_HOME", configHome, 1);
+    QApplication application(argc, argv);
+    ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(configHome, ignored);
+    return 0;
+}
