@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -41,16 +43,21 @@ QPalette darkPalette() {
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: render_main_window RESOURCE_DIR OUTPUT.png [--dark] [--select-index N]\n");
+        std::fprintf(stderr, "usage: render_main_window RESOURCE_DIR OUTPUT.png [--dark] [--select-index N]\n"
+                             "       [--public-category ID [--preview-index N]]\n");
         return 2;
     }
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     bool dark = false;
     int selectIndex = -1;
+    const char* publicCategory = nullptr;
+    int previewIndex = -1;
     for (int index = 3; index < argc; ++index) {
         if (std::strcmp(argv[index], "--dark") == 0) dark = true;
         else if (std::strcmp(argv[index], "--select-index") == 0 && index + 1 < argc) selectIndex = std::atoi(argv[++index]);
+        else if (std::strcmp(argv[index], "--public-category") == 0 && index + 1 < argc) publicCategory = argv[++index];
+        else if (std::strcmp(argv[index], "--preview-index") == 0 && index + 1 < argc) previewIndex = std::atoi(argv[++index]);
     }
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     ui::setResourceDirectory(argv[1]);
@@ -61,7 +68,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     library::LibraryStore store(*container);
-    ui::ContentView contentView(store, "1.0.0");
+    // The public library comes from its offline copy in the container: nothing listens on port 9.
+    public_library::PublicLibraryConnection offline;
+    offline.host = QStringLiteral("127.0.0.1");
+    offline.port = 9;
+    ui::ContentView contentView(store, "1.0.0", publicCategory ? offline : public_library::PublicLibraryConnection{});
     ui::MainWindow window(contentView);
     window.resize(1040, 700);
     QEventLoop started;
@@ -71,8 +82,29 @@ int main(int argc, char* argv[]) {
     started.exec();
     if (selectIndex >= 0 && size_t(selectIndex) < contentView.folders().size())
         contentView.selectFolder(contentView.folders()[size_t(selectIndex)].id);
+    const auto settle = [&](const std::function<bool()>& done) {
+        for (int round = 0; round < 200 && !done(); ++round) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    auto& remote = contentView.remote();
+    if (publicCategory) {
+        settle([&] { return !remote.remoteCatalogLoading(); });
+        remote.selectRemoteCategory(std::string(publicCategory));
+        settle([&] { return !remote.remoteItemsLoading(); });
+        if (previewIndex >= 0 && size_t(previewIndex) < remote.remoteItems().size())
+            contentView.setPreview(remote.remoteItems()[size_t(previewIndex)]);
+    }
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
+    QImage image = window.grab().toImage();
+    if (auto* sheet = window.previewSheet()) {
+        // A sheet hangs from the top of its window.
+        settle([&] { return sheet->isVisible(); });
+        QApplication::processEvents();
+        QPainter painter(&image);
+        const QPixmap picture = sheet->grab();
+        painter.fillRect(image.rect(), QColor(0, 0, 0, 60));
+        painter.drawPixmap((image.width() - picture.width()) / 2, 60, picture);
+    }
+    if (!image.save(QString::fromLocal8Bit(argv[2]))) {
         std::fprintf(stderr, "render_main_window: cannot write %s\n", argv[2]);
         return 1;
     }

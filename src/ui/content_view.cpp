@@ -299,6 +299,12 @@ void ContentView::showInstructions(bool shown) {
     emit presentationChanged();
 }
 
+void ContentView::setPreview(std::optional<library::MarkdownItem> item) {
+    if (preview_ == item) return;
+    preview_ = std::move(item);
+    emit presentationChanged();
+}
+
 void ContentView::setHublineLinkHovered(bool hovered) {
     if (hublineLinkHovered_ == hovered) return;
     hublineLinkHovered_ = hovered;

@@ -110,6 +110,8 @@ public:
     void beginCategoryEditForSelection();
     void sortSelectedFolder(library::SortOrder order);
     void showInstructions(bool shown);
+    // A public prompt for the preview sheet; none closes it.
+    void setPreview(std::optional<library::MarkdownItem> item);
     void setHublineLinkHovered(bool hovered);
     void dismissError();
 

@@ -7,6 +7,9 @@
 #include "ui/file_list/file_list_pane.h"
 #include "ui/footer_bar.h"
 #include "ui/header_band.h"
+#include "ui/public_library/remote_library_pane.h"
+#include "ui/public_library/remote_library_section.h"
+#include "ui/public_library/remote_prompt_preview.h"
 #include "ui/sidebar_panel.h"
 
 #include <QApplication>
@@ -102,6 +105,7 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent) : QMainWindow(
     connect(detail_, &DetailPane::newFileRequested, this, [this] { contentView_.openNewFile(this); });
     new DialogPresenter(contentView_, this);
 
+    addPublicLibrary();
     addShortcuts();
     connect(footer_, &FooterBar::openURL, this, &MainWindow::openURL);
     connect(&contentView_, &ContentView::errorChanged, this, &MainWindow::showError);
@@ -111,13 +115,40 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent) : QMainWindow(
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::addPublicLibrary() {
+    remoteSection_ = new RemoteLibrarySection(contentView_.remote());
+    sidebar_->setRemoteSection(remoteSection_);
+    remotePane_ = new RemoteLibraryPane(contentView_.remote());
+    detail_->setRemotePane(remotePane_);
+    // One search text for the window: the pane shows it and edits it.
+    connect(remotePane_, &RemoteLibraryPane::searchEdited, &contentView_, &ContentView::setSearch);
+    connect(&contentView_, &ContentView::searchChanged, remotePane_, [this] { remotePane_->setSearch(contentView_.search()); });
+    connect(remotePane_, &RemoteLibraryPane::previewRequested, &contentView_,
+            [this](const library::MarkdownItem& item) { contentView_.setPreview(item); });
+    connect(remotePane_, &RemoteLibraryPane::instructionsRequested, &contentView_, [this] { contentView_.showInstructions(true); });
+}
+
+void MainWindow::showPreview() {
+    const auto& item = contentView_.preview();
+    if (previewSheet_ && (!item || previewSheet_->item() != *item)) {
+        previewSheet_->disconnect(&contentView_);
+        std::exchange(previewSheet_, nullptr)->close();
+    }
+    if (!item || previewSheet_) return;
+    previewSheet_ = new RemotePromptPreview(*item, this);
+    previewSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(previewSheet_, &QDialog::finished, &contentView_, [this] { contentView_.setPreview(std::nullopt); });
+    previewSheet_->open();
+}
+
 void MainWindow::addShortcuts() {
     const auto add = [this](const QKeySequence& keys, auto action) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, action);
     };
     add(QKeySequence::Find, [this] {
-        if (auto* search = detail_->searchField(); search->isVisible()) {
+        for (auto* search : {detail_->searchField(), remotePane_->searchField()}) {
+            if (!search->isVisible()) continue;
             search->setFocus(Qt::ShortcutFocusReason);
             search->selectAll();
         }
@@ -189,6 +220,7 @@ void MainWindow::showError() {
 
 void MainWindow::showPresentations() {
     centralWidget()->setEnabled(!contentView_.editor());
+    showPreview();
     if (contentView_.showingFolderPicker() && !folderPicker_) {
         folderPicker_ = new QFileDialog(this);
         folderPicker_->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/public_library/remote_prompt_preview.h"
+
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -14,6 +16,8 @@ class ContentView;
 class DetailPane;
 class FooterBar;
 class HeaderBand;
+class RemoteLibraryPane;
+class RemoteLibrarySection;
 class SidebarPanel;
 
 // The manager window: header band, the split of sidebar and detail, and the footer.
@@ -30,6 +34,9 @@ public:
     SidebarPanel* sidebar() const { return sidebar_; }
     DetailPane* detail() const { return detail_; }
     FooterBar* footer() const { return footer_; }
+    RemoteLibrarySection* remoteSection() const { return remoteSection_; }
+    RemoteLibraryPane* remotePane() const { return remotePane_; }
+    RemotePromptPreview* previewSheet() const { return previewSheet_; }
     QSplitter* splitter() const { return splitter_; }
     QMessageBox* errorAlert() const { return errorAlert_; }
     QFileDialog* folderPicker() const { return folderPicker_; }
@@ -50,6 +57,8 @@ private:
     void addShortcuts();
     void showError();
     void showPresentations();
+    void addPublicLibrary();
+    void showPreview();
     void firstFramePainted();
     void restoreViewState();
     void saveViewState() const;
@@ -59,6 +68,9 @@ private:
     SidebarPanel* sidebar_;
     DetailPane* detail_;
     FooterBar* footer_;
+    RemoteLibrarySection* remoteSection_ = nullptr;
+    RemoteLibraryPane* remotePane_ = nullptr;
+    QPointer<RemotePromptPreview> previewSheet_;
     QSplitter* splitter_;
     QPointer<QMessageBox> errorAlert_;
     QPointer<QFileDialog> folderPicker_;
