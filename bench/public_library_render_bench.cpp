@@ -7,12 +7,12 @@
 // usage: public_library_render_bench [RUNS]
 #include "loopback_server.h"
 
+#include "library/library_store.h"
+#include "platform/container.h"
 #include "public_library/catalog_validation.h"
 #include "public_library/public_library_state.h"
 #include "public_library/remote_cache.h"
 #include "public_library/remote_records_json.h"
-#include "library/library_store.h"
-#include "platform/container.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
@@ -48,8 +48,8 @@ std::string digits(int value, int width) {
 
 public_library::RemotePrompt prompt(const std::string& category, int index) {
     const auto id = "p" + digits(index, 5);
-    return {id, "Prompt " + std::to_string(index) + " for " + category + " work",
-            category + "/" + id + ".md", "A short description of prompt " + std::to_string(index) + " that tells what it is for and when to use it.",
+    return {id, "Prompt " + std::to_string(index) + " for " + category + " work", category + "/" + id + ".md",
+            "A short description of prompt " + std::to_string(index) + " that tells what it is for and when to use it.",
             "1"};
 }
 
@@ -59,10 +59,12 @@ public_library::RemoteCatalog catalogAtTheLimit() {
     for (int i = 0; i < largeCategoryPrompts; ++i) catalog.categories[0].prompts.push_back(prompt("large", i));
     for (int c = 0;; ++c) {
         const auto id = "c" + digits(c, 4);
-        public_library::RemoteCategory small{id, {"Area " + std::to_string(c % 12), "Topic " + std::to_string(c % 40), "Set " + id}, {}};
+        public_library::RemoteCategory small{
+            id, {"Area " + std::to_string(c % 12), "Topic " + std::to_string(c % 40), "Set " + id}, {}};
         for (int i = 0; i < 3; ++i) small.prompts.push_back(prompt(id, i));
         catalog.categories.push_back(std::move(small));
-        if (public_library::encodeRemoteCatalog(catalog).size() > static_cast<size_t>(public_library::catalogDownloadLimit)) {
+        if (public_library::encodeRemoteCatalog(catalog).size() >
+            static_cast<size_t>(public_library::catalogDownloadLimit)) {
             catalog.categories.pop_back();
             return catalog;
         }
@@ -89,7 +91,8 @@ double threadMilliseconds() {
 
 // One window from scratch: no cached catalog, the large category's cache current, the
 // public library open on it while the catalog downloads.
-Run renderOnce(testing_support::LoopbackServer& server, const public_library::RemoteCatalog& catalog, const public_library::RemoteCache& cache) {
+Run renderOnce(testing_support::LoopbackServer& server, const public_library::RemoteCatalog& catalog,
+               const public_library::RemoteCache& cache) {
     QTemporaryDir data;
     ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
     if (!public_library::writeCachedCategory(cache)) std::abort();
@@ -150,9 +153,12 @@ Run renderOnce(testing_support::LoopbackServer& server, const public_library::Re
     QObject::disconnect(finished);
     QObject::disconnect(sleeping);
     if (!done) {
-        std::fprintf(stderr, "the catalog was not shown in time: measuring %d, tree %d, rows %d, status \"%s\", %zu categories, %d rows, sent %lld\n",
-                     measuring, treePainted, rowsPainted, state.remoteCatalogStatus().c_str(), state.remoteCategories().size(),
-                     pane->listModel()->rowCount(), static_cast<long long>(server.bodyBytesSent(catalogPath) - sentBefore));
+        std::fprintf(stderr,
+                     "the catalog was not shown in time: measuring %d, tree %d, rows %d, status \"%s\", %zu "
+                     "categories, %d rows, sent %lld\n",
+                     measuring, treePainted, rowsPainted, state.remoteCatalogStatus().c_str(),
+                     state.remoteCategories().size(), pane->listModel()->rowCount(),
+                     static_cast<long long>(server.bodyBytesSent(catalogPath) - sentBefore));
         std::exit(1);
     }
     // Let the category download end before the next window.
@@ -165,19 +171,22 @@ void printParts(const public_library::RemoteCatalog& catalog, const public_libra
     auto time = [](const char* what, auto&& step) {
         const auto start = Clock::now();
         step();
-        std::printf("  %-34s %7.1f ms\n", what, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        std::printf("  %-34s %7.1f ms\n", what,
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     };
     const auto json = public_library::encodeRemoteCatalog(catalog);
     platform::Result<public_library::RemoteCatalog> decoded = public_library::RemoteCatalog{};
     time("decode catalog", [&] { decoded = public_library::decodeRemoteCatalog(json); });
-    time("validate catalog", [&] { (void)public_library::validateCatalog(decoded->schemaVersion, decoded->categories); });
+    time("validate catalog",
+         [&] { (void)public_library::validateCatalog(decoded->schemaVersion, decoded->categories); });
     time("write cached catalog", [&] { (void)public_library::writeCachedCatalog(*decoded); });
     time("write cached category", [&] { (void)public_library::writeCachedCategory(cache); });
     std::optional<std::vector<library::MarkdownItem>> items;
     time("read cached category", [&] { items = public_library::readCachedCategory(catalog.categories[0]); });
     ui::RemotePromptListModel model;
     time("fill prompt rows", [&] { model.setItems(ui::itemsMatching(*items, {}), &catalog.categories[0]); });
-    time("filter prompt rows (\"7\")", [&] { model.setItems(ui::itemsMatching(*items, QStringLiteral("7")), &catalog.categories[0]); });
+    time("filter prompt rows (\"7\")",
+         [&] { model.setItems(ui::itemsMatching(*items, QStringLiteral("7")), &catalog.categories[0]); });
 }
 
 }  // namespace
@@ -192,19 +201,23 @@ int main(int argc, char** argv) {
     const auto cache = largeCategoryCache(catalog.categories[0]);
     const auto body = QByteArray::fromStdString(public_library::encodeRemoteCatalog(catalog));
     std::printf("catalog %lld bytes, %zu categories, large category %d prompts, its cache %zu bytes\n",
-                static_cast<long long>(body.size()), catalog.categories.size(), largeCategoryPrompts, public_library::encodeRemoteCache(cache).size());
+                static_cast<long long>(body.size()), catalog.categories.size(), largeCategoryPrompts,
+                public_library::encodeRemoteCache(cache).size());
 
     testing_support::LoopbackServer server;
-    server.serve(catalogPath, {200, body, {}, testing_support::LoopbackServer::Delivery::trickle, 64, std::chrono::milliseconds(5)});
+    server.serve(catalogPath,
+                 {200, body, {}, testing_support::LoopbackServer::Delivery::trickle, 64, std::chrono::milliseconds(5)});
     // The category's own download is not measured; let it fail fast.
     std::vector<double> busy;
     for (int i = 0; i < runs; ++i) {
         const auto run = renderOnce(server, catalog, cache);
         busy.push_back(run.busyMilliseconds);
-        std::printf("run %d: %.1f ms UI-thread processor time, %.1f ms wall\n", i + 1, run.busyMilliseconds, run.wallMilliseconds);
+        std::printf("run %d: %.1f ms UI-thread processor time, %.1f ms wall\n", i + 1, run.busyMilliseconds,
+                    run.wallMilliseconds);
     }
     std::sort(busy.begin(), busy.end());
-    std::printf("last byte to painted rows, UI thread busy: median %.1f ms, max %.1f ms\n", busy[busy.size() / 2], busy.back());
+    std::printf("last byte to painted rows, UI thread busy: median %.1f ms, max %.1f ms\n", busy[busy.size() / 2],
+                busy.back());
 
     QTemporaryDir data;
     ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);

@@ -30,7 +30,9 @@ const Corpus& corpus(const LibraryShape& shape) {
     return entry;
 }
 
-const LibraryShape& shapeOf(const benchmark::State& state) { return state.range(0) == 0 ? mediumLibrary : largeLibrary; }
+const LibraryShape& shapeOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? mediumLibrary : largeLibrary;
+}
 
 void setLabel(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));

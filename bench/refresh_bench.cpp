@@ -65,7 +65,8 @@ void BM_ListAndLstatFloor(benchmark::State& state) {
         size_t regular = 0;
         for (const auto& directory : onDisk.directories) {
             auto names = platform::listVisibleEntries(directory);
-            for (const auto& name : *names) regular += platform::linkStatus(platform::joinPath(directory, name))->regular;
+            for (const auto& name : *names)
+                regular += platform::linkStatus(platform::joinPath(directory, name))->regular;
         }
         benchmark::DoNotOptimize(regular);
     }

@@ -13,9 +13,10 @@
 namespace {
 
 constexpr std::string_view words[] = {
-    "You", "are", "a", "careful", "reviewer.", "Summarise", "the", "text", "below", "in", "plain", "English;",
-    "keep", "every", "\"quoted\"", "term", "and", "each", "C:\\path", "as", "written.", "Réponds", "brièvement", "—",
-    "überprüfe", "die", "Fakten", "日本語", "で", "答えて", "🙂", "{topic}", "*bold*", "`code`", "-", "1.",
+    "You",      "are",   "a",        "careful", "reviewer.",  "Summarise",  "the",       "text", "below",
+    "in",       "plain", "English;", "keep",    "every",      "\"quoted\"", "term",      "and",  "each",
+    "C:\\path", "as",    "written.", "Réponds", "brièvement", "—",          "überprüfe", "die",  "Fakten",
+    "日本語",   "で",    "答えて",   "🙂",    "{topic}",    "*bold*",     "`code`",    "-",    "1.",
 };
 
 std::string folderName(int index) {
@@ -99,12 +100,14 @@ platform::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const st
     const auto foldersRoot = platform::joinPath(root, "folders");
     const auto container = syntheticContainer(root);
     for (const auto& directory : {root, foldersRoot, platform::joinPath(root, "data"), container})
-        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return platform::failure(platform::posixError(errno));
+        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST)
+            return platform::failure(platform::posixError(errno));
 
     auto folders = syntheticFolders(shape);
     for (auto& folder : folders) {
         const auto directory = platform::joinPath(foldersRoot, folder.name);
-        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return platform::failure(platform::posixError(errno));
+        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST)
+            return platform::failure(platform::posixError(errno));
         for (const auto& item : folder.items) {
             // Plain writes: tens of thousands of fsyncs would make generating take minutes.
             std::FILE* file = std::fopen(platform::joinPath(directory, item.name).c_str(), "wb");
@@ -117,5 +120,6 @@ platform::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const st
         folder.bookmark = std::move(*bookmark);
         folder.path = platform::standardizedResolvedPath(directory);
     }
-    return platform::writeFileAtomically(platform::joinPath(container, "markdown-folders.json"), library::encodeFolders(folders));
+    return platform::writeFileAtomically(platform::joinPath(container, "markdown-folders.json"),
+                                         library::encodeFolders(folders));
 }

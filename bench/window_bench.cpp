@@ -102,7 +102,8 @@ const std::string& folderOf10000Container() {
         const auto folder = root + "/folders/Ten thousand";
         std::filesystem::create_directories(folder);
         for (int index = 0; index < 10000; ++index)
-            std::ofstream(folder + "/prompt-" + std::to_string(index) + ".md") << syntheticMarkdown(512, unsigned(index));
+            std::ofstream(folder + "/prompt-" + std::to_string(index) + ".md")
+                << syntheticMarkdown(512, unsigned(index));
         const auto container = root + "/data/" + platform::appGroupIdentifier;
         std::filesystem::create_directories(container);
         library::LibraryStore store(container);

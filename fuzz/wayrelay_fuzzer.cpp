@@ -62,7 +62,8 @@ void checkReplies(std::string_view output) {
         const size_t length = prefix[0] | prefix[1] << 8 | prefix[2] << 16 | static_cast<size_t>(prefix[3]) << 24;
         if (length > 1048576 || output.size() - 4 < length) std::abort();
         simdjson::dom::object reply;
-        if (parser.parse(simdjson::padded_string(output.substr(4, length))).get_object().get(reply) != simdjson::SUCCESS)
+        if (parser.parse(simdjson::padded_string(output.substr(4, length))).get_object().get(reply) !=
+            simdjson::SUCCESS)
             std::abort();
         output.remove_prefix(4 + length);
     }

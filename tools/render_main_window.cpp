@@ -43,8 +43,9 @@ QPalette darkPalette() {
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: render_main_window RESOURCE_DIR OUTPUT.png [--dark] [--select-index N]\n"
-                             "       [--public-category ID [--preview-index N]]\n");
+        std::fprintf(stderr,
+                     "usage: render_main_window RESOURCE_DIR OUTPUT.png [--dark] [--select-index N]\n"
+                     "       [--public-category ID [--preview-index N]]\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -55,9 +56,11 @@ int main(int argc, char* argv[]) {
     int previewIndex = -1;
     for (int index = 3; index < argc; ++index) {
         if (std::strcmp(argv[index], "--dark") == 0) dark = true;
-        else if (std::strcmp(argv[index], "--select-index") == 0 && index + 1 < argc) selectIndex = std::atoi(argv[++index]);
+        else if (std::strcmp(argv[index], "--select-index") == 0 && index + 1 < argc)
+            selectIndex = std::atoi(argv[++index]);
         else if (std::strcmp(argv[index], "--public-category") == 0 && index + 1 < argc) publicCategory = argv[++index];
-        else if (std::strcmp(argv[index], "--preview-index") == 0 && index + 1 < argc) previewIndex = std::atoi(argv[++index]);
+        else if (std::strcmp(argv[index], "--preview-index") == 0 && index + 1 < argc)
+            previewIndex = std::atoi(argv[++index]);
     }
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     ui::setResourceDirectory(argv[1]);

@@ -17,7 +17,8 @@ bool hasDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet
 
 std::optional<std::string> urlArgument(const std::vector<std::string>& arguments) {
     for (size_t index = 1; index < arguments.size(); ++index)
-        if (arguments[index].find(':') != std::string::npos && !arguments[index].starts_with('-')) return arguments[index];
+        if (arguments[index].find(':') != std::string::npos && !arguments[index].starts_with('-'))
+            return arguments[index];
     return std::nullopt;
 }
 

@@ -3,10 +3,10 @@
 #include "app/single_instance.h"
 #include "app/url_scheme.h"
 #include "bridge/open_request.h"
-#include "platform/container.h"
-#include "platform/bundle.h"
-#include "platform/paths.h"
 #include "library/library_store.h"
+#include "platform/bundle.h"
+#include "platform/container.h"
+#include "platform/paths.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 
@@ -19,7 +19,8 @@
 namespace {
 
 // Another copy of this bundle runs: it takes the request and brings its window forward.
-int handOver(const std::string& containerDirectory, const std::string& bundlePath, const std::optional<std::string>& url) {
+int handOver(const std::string& containerDirectory, const std::string& bundlePath,
+             const std::optional<std::string>& url) {
     if (url && !app::isOpenManagerURL(*url)) return 0;
     const auto outcome = bridge::requestManagerWindow(
         containerDirectory, platform::standardizedResolvedPath(bundlePath), [](platform::Result<void>) {});

@@ -15,7 +15,9 @@ constexpr int requestIntervalMilliseconds = 500;
 
 ManagerApplicationDelegate::ManagerApplicationDelegate(std::string containerDirectory, std::string bundlePath,
                                                        QObject* parent)
-    : QObject(parent), containerDirectory_(std::move(containerDirectory)), bundlePath_(std::move(bundlePath)) {}
+    : QObject(parent),
+      containerDirectory_(std::move(containerDirectory)),
+      bundlePath_(std::move(bundlePath)) {}
 
 void ManagerApplicationDelegate::applicationDidFinishLaunching() {
     delete requestTimer_;
@@ -32,7 +34,8 @@ void ManagerApplicationDelegate::bringManagerWindowForward() {
     for (auto* widget : QApplication::topLevelWidgets()) {
         auto* window = qobject_cast<ui::MainWindow*>(widget);
         if (!window || !(window->isVisible() || window->isMinimized())) continue;
-        if (window->isMinimized()) window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        if (window->isMinimized())
+            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         window->show();
         window->raise();
         window->activateWindow();

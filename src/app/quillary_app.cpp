@@ -13,7 +13,10 @@
 namespace app {
 
 CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::string bundlePath, QObject* parent)
-    : QObject(parent), store_(store), bundlePath_(std::move(bundlePath)), version_(ui::bundleVersion(bundlePath_)),
+    : QObject(parent),
+      store_(store),
+      bundlePath_(std::move(bundlePath)),
+      version_(ui::bundleVersion(bundlePath_)),
       managerDelegate_(store.containerDirectory(), bundlePath_) {
     bridge::registerAppLocation(store.containerDirectory(), bundlePath_);
     addTrayIcon();

@@ -24,7 +24,8 @@ std::string instanceLockFileName(const std::string& bundlePath) {
     return name;
 }
 
-std::optional<InstanceLock> InstanceLock::acquire(const std::string& containerDirectory, const std::string& bundlePath) {
+std::optional<InstanceLock> InstanceLock::acquire(const std::string& containerDirectory,
+                                                  const std::string& bundlePath) {
     const auto path = platform::joinPath(containerDirectory, instanceLockFileName(bundlePath));
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // Without a lock file there is no way to tell; run rather than refuse.

@@ -55,9 +55,12 @@ struct ReplyEncoder {
         writer.key("items").beginArray();
         for (const auto& item : reply.items) {
             writer.beginObject()
-                .key("id").string(item.id)
-                .key("name").string(item.name)
-                .key("content").string(item.content)
+                .key("id")
+                .string(item.id)
+                .key("name")
+                .string(item.name)
+                .key("content")
+                .string(item.content)
                 .endObject();
         }
         writer.endArray();
@@ -69,9 +72,7 @@ struct ReplyEncoder {
         if (reply.error) writer.key("error").string(*reply.error);
     }
 
-    void operator()(const UnsupportedActionReply&) const {
-        writer.key("error").string(text::safariUnsupportedAction);
-    }
+    void operator()(const UnsupportedActionReply&) const { writer.key("error").string(text::safariUnsupportedAction); }
 };
 
 }  // namespace

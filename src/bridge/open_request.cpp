@@ -39,7 +39,7 @@ std::optional<Request> parseRequest(const std::string& bytes) {
 void registerAppLocation(const std::string& containerDirectory, const std::string& appBundlePath) {
     const auto path = platform::standardizedResolvedPath(appBundlePath);
     if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, appPathFileName), path,
-                                                    0600, platform::ExistingPermissions::replace);
+                                                     0600, platform::ExistingPermissions::replace);
         !written)
         std::fprintf(stderr, "Unable to register Quillary app location: %s\n", written.error().message.c_str());
 }
@@ -70,9 +70,15 @@ void checkOpenRequest(const std::string& containerDirectory, const std::string& 
 ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
                                           platform::LaunchCompletion launchFinished, const AppLauncher& launch) {
     std::string request;
-    json::JsonWriter(request).beginObject().key("path").string(appLocation).key("timestamp").number(secondsSince1970()).endObject();
+    json::JsonWriter(request)
+        .beginObject()
+        .key("path")
+        .string(appLocation)
+        .key("timestamp")
+        .number(secondsSince1970())
+        .endObject();
     if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, requestFileName), request,
-                                                    0600, platform::ExistingPermissions::replace);
+                                                     0600, platform::ExistingPermissions::replace);
         !written)
         return RequestNotWritten{written.error()};
 

@@ -75,7 +75,9 @@ Result<void> reconnect(LibraryStore& store, const Invocation& invocation) {
     });
 }
 
-Result<void> remove(LibraryStore& store, const Invocation& invocation) { return store.removeFolder(invocation.arguments[0]); }
+Result<void> remove(LibraryStore& store, const Invocation& invocation) {
+    return store.removeFolder(invocation.arguments[0]);
+}
 
 Result<void> setCategory(LibraryStore& store, const Invocation& invocation) {
     auto category = parsedCategory(invocation.arguments[1]);
@@ -83,7 +85,9 @@ Result<void> setCategory(LibraryStore& store, const Invocation& invocation) {
     return store.setCategory(invocation.arguments[0], *category);
 }
 
-Result<void> reorder(LibraryStore& store, const Invocation& invocation) { return store.reorderFolders(invocation.arguments); }
+Result<void> reorder(LibraryStore& store, const Invocation& invocation) {
+    return store.reorderFolders(invocation.arguments);
+}
 
 Result<void> refresh(LibraryStore& store, const Invocation&) {
     auto warnings = store.refreshAll();
@@ -110,8 +114,7 @@ Result<void> save(LibraryStore& store, const Invocation& invocation) {
     // A file that is not UTF-8 would stop its whole folder from being scanned.
     if (!simdjson::validate_utf8(content.data(), content.size()))
         return failure(commandLineError("The content on standard input is not valid UTF-8; nothing was saved."));
-    return store.saveFile(invocation.arguments[0], invocation.value("--previous"), invocation.arguments[1],
-                                  content);
+    return store.saveFile(invocation.arguments[0], invocation.value("--previous"), invocation.arguments[1], content);
 }
 
 Result<void> trash(LibraryStore& store, const Invocation& invocation) {
@@ -136,8 +139,7 @@ constexpr Command commands[] = {
     {"remove", "FOLDER-ID", "unlinks a folder; its files stay where they are", "", remove},
     {"set-category", "FOLDER-ID CATEGORY", "sets a folder's category, such as \"Work / Prompts\"",
      "\"\" moves the folder to the top level.", setCategory},
-    {"reorder", "FOLDER-ID...", "puts the folders in this order", "Every folder id must be given, each once.",
-     reorder},
+    {"reorder", "FOLDER-ID...", "puts the folders in this order", "Every folder id must be given, each once.", reorder},
     {"refresh", "", "rescans every folder and prints a warning for each one that failed",
      "Warnings are not failures: the status is 0 when the library could be updated.", refresh},
     {"sort", "FOLDER-ID ascending|descending", "orders a folder's files by name", "", sort},
@@ -168,8 +170,8 @@ void printOverview(std::ostream& out) {
     out << "quillary works on the same Markdown library as the Quillary app.\n\n"
            "usage: quillary COMMAND [ARGUMENTS]\n\ncommands:\n";
     for (const auto& command : commands) {
-        const auto synopsis = std::string(command.name) + (command.synopsis.empty() ? "" : " ") +
-                              std::string(command.synopsis);
+        const auto synopsis =
+            std::string(command.name) + (command.synopsis.empty() ? "" : " ") + std::string(command.synopsis);
         out << "  " << synopsis << std::string(std::max<size_t>(2, 44 - synopsis.size()), ' ') << command.summary
             << '\n';
     }
@@ -192,7 +194,8 @@ int wrongUsage(std::string_view problem, std::string_view usage) {
 }  // namespace
 
 int runCommandLine(std::span<const std::string> words) {
-    if (words.empty()) return wrongUsage("no command given", "usage: quillary COMMAND [ARGUMENTS] (see quillary --help)");
+    if (words.empty())
+        return wrongUsage("no command given", "usage: quillary COMMAND [ARGUMENTS] (see quillary --help)");
     if (words[0] == "--help" || words[0] == "-h") {
         printOverview(std::cout);
         return 0;

@@ -1,7 +1,7 @@
 #include "cli/folder_listing.h"
 
-#include "library/category_paths.h"
 #include "json/writer.h"
+#include "library/category_paths.h"
 #include "platform/printable_text.h"
 
 namespace cli {
@@ -13,7 +13,8 @@ std::string foldersText(const std::vector<library::Folder>& folders) {
     std::string out;
     for (const auto& folder : folders) {
         if (!out.empty()) out += '\n';
-        const auto category = folder.category && !folder.category->empty() ? library::categoryText(*folder.category) : "";
+        const auto category =
+            folder.category && !folder.category->empty() ? library::categoryText(*folder.category) : "";
         out += printable(folder.name) + '\n';
         out += "  id: " + printable(folder.id) + '\n';
         out += "  category: " + (category.empty() ? std::string("(top level)") : printable(category)) + '\n';
@@ -31,10 +32,14 @@ std::string foldersJson(const std::vector<library::Folder>& folders) {
     writer.beginArray();
     for (const auto& folder : folders) {
         writer.beginObject()
-            .key("id").string(folder.id)
-            .key("name").string(folder.name)
-            .key("path").string(folder.path)
-            .key("sortOrder").string(library::sortOrderValue(folder.sortOrder));
+            .key("id")
+            .string(folder.id)
+            .key("name")
+            .string(folder.name)
+            .key("path")
+            .string(folder.path)
+            .key("sortOrder")
+            .string(library::sortOrderValue(folder.sortOrder));
         // Absent and empty differ in the library; the listing keeps the difference.
         if (folder.category) {
             writer.key("category").beginArray();
@@ -42,7 +47,8 @@ std::string foldersJson(const std::vector<library::Folder>& folders) {
             writer.endArray();
         }
         writer.key("items").beginArray();
-        for (const auto& item : folder.items) writer.beginObject().key("id").string(item.id).key("name").string(item.name).endObject();
+        for (const auto& item : folder.items)
+            writer.beginObject().key("id").string(item.id).key("name").string(item.name).endObject();
         writer.endArray().endObject();
     }
     writer.endArray();

@@ -17,8 +17,9 @@ platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, co
     }
     simdjson::dom::element root;
     const auto error = parser.parse(bytes.data(), bytes.size(), !padded).get(root);
-    if (error) return platform::failure({domain, invalidSyntax, std::string("The data is not valid JSON: ") +
-                                                                   simdjson::error_message(error)});
+    if (error)
+        return platform::failure(
+            {domain, invalidSyntax, std::string("The data is not valid JSON: ") + simdjson::error_message(error)});
     return root;
 }
 
@@ -34,14 +35,20 @@ platform::Error shapeError(std::string message) { return {domain, wrongShape, st
 
 std::string_view typeName(element_type type) {
     switch (type) {
-        case element_type::ARRAY: return "array";
-        case element_type::OBJECT: return "object";
+        case element_type::ARRAY:
+            return "array";
+        case element_type::OBJECT:
+            return "object";
         case element_type::INT64:
         case element_type::UINT64:
-        case element_type::DOUBLE: return "number";
-        case element_type::STRING: return "string";
-        case element_type::BOOL: return "boolean";
-        case element_type::NULL_VALUE: return "null";
+        case element_type::DOUBLE:
+            return "number";
+        case element_type::STRING:
+            return "string";
+        case element_type::BOOL:
+            return "boolean";
+        case element_type::NULL_VALUE:
+            return "null";
     }
     return "value";
 }
@@ -54,7 +61,8 @@ std::string describeExpected(element_type type) {
 platform::Result<simdjson::dom::element> expect(simdjson::dom::element element, element_type type,
                                                 std::string_view what) {
     const auto actual = element.type();
-    const bool numberWanted = type == element_type::INT64 || type == element_type::UINT64 || type == element_type::DOUBLE;
+    const bool numberWanted =
+        type == element_type::INT64 || type == element_type::UINT64 || type == element_type::DOUBLE;
     const bool matches = numberWanted ? typeName(actual) == "number" : actual == type;
     if (!matches)
         return platform::failure(shapeError(std::string(what) + " must be " + describeExpected(type) + ", not " +
@@ -63,8 +71,8 @@ platform::Result<simdjson::dom::element> expect(simdjson::dom::element element, 
     return element;
 }
 
-platform::Result<simdjson::dom::element> required(simdjson::dom::object object, std::string_view key,
-                                                  element_type type, std::string_view where) {
+platform::Result<simdjson::dom::element> required(simdjson::dom::object object, std::string_view key, element_type type,
+                                                  std::string_view where) {
     simdjson::dom::element value;
     const std::string what = std::string(where) + ": \"" + std::string(key) + "\"";
     if (lastValue(object, key).get(value)) return platform::failure(shapeError(what + " is missing."));

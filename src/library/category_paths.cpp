@@ -69,11 +69,10 @@ std::vector<std::string> existingCategoryPaths(const std::vector<Folder>& folder
     std::sort(paths.begin(), paths.end(),
               [](const std::string& a, const std::string& b) { return platform::plainStringCompare(a, b) < 0; });
     // Canonically equivalent texts are the same path.
-    paths.erase(std::unique(paths.begin(), paths.end(),
-                            [](const std::string& a, const std::string& b) {
-                                return platform::plainStringCompare(a, b) == 0;
-                            }),
-                paths.end());
+    paths.erase(
+        std::unique(paths.begin(), paths.end(),
+                    [](const std::string& a, const std::string& b) { return platform::plainStringCompare(a, b) == 0; }),
+        paths.end());
     return paths;
 }
 

@@ -58,7 +58,8 @@ Result<std::string> validateExistingFilename(std::string_view trimmed) {
         return failure(LibraryError::make(LibraryError::invalidFilename,
                                           "Enter a valid Markdown filename without path separators or leading dots."));
     if (!hasMarkdownExtension(trimmed))
-        return failure(LibraryError::make(LibraryError::invalidExtension, "The filename must end in .md or .markdown."));
+        return failure(
+            LibraryError::make(LibraryError::invalidExtension, "The filename must end in .md or .markdown."));
     return std::string(trimmed);
 }
 
@@ -67,9 +68,9 @@ namespace {
 // What a save did on disk, so that it can be taken back when the library cannot follow.
 struct FileStep {
     std::string target;
-    bool created = false;               // the target is a new file (a new name or a rename)
+    bool created = false;                 // the target is a new file (a new name or a rename)
     std::optional<std::string> previous;  // a renamed file's old path...
-    std::string aside;                  // ...and where it waits until the library is written
+    std::string aside;                    // ...and where it waits until the library is written
 
     // The step stands: the old file of a rename goes for good.
     void keep() const {
@@ -130,7 +131,7 @@ Result<void> writeFile(const std::string& folderLocation, const std::string& new
 }
 
 Result<void> LibraryStore::saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
-                      const std::string& name, const std::string& content) {
+                                    const std::string& name, const std::string& content) {
     auto newName = validateFilename(name);
     if (!newName) return failure(newName.error());
     if (content.size() > largestMarkdownFile) return failure(LibraryError::markdownTooLargeError(*newName));
@@ -198,7 +199,7 @@ Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const st
 }
 
 Result<void> LibraryStore::setSortOrder(const std::string& folderID, SortOrder order,
-                          const std::optional<std::vector<std::string>>& ids) {
+                                        const std::optional<std::vector<std::string>>& ids) {
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
     auto& folder = opened->folder();

@@ -47,8 +47,8 @@ Result<void> requireUTF8Location(const std::string& location) {
 }  // namespace
 
 Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view folderID) {
-    const auto found = std::find_if(folders.begin(), folders.end(),
-                                    [&](const Folder& folder) { return folder.id == folderID; });
+    const auto found =
+        std::find_if(folders.begin(), folders.end(), [&](const Folder& folder) { return folder.id == folderID; });
     if (found == folders.end())
         return failure(LibraryError::make(LibraryError::folderNotFound, "Choose a Markdown folder first."));
     return static_cast<size_t>(found - folders.begin());
@@ -139,8 +139,8 @@ Result<void> LibraryStore::reorderFolders(const std::vector<std::string>& ids) {
     auto folders = loadFolders();
     if (!folders) return failure(folders.error());
     const auto changedList = [] {
-        return failure(LibraryError::make(LibraryError::folderListChanged,
-                                          "The folder list changed. Refresh and try again."));
+        return failure(
+            LibraryError::make(LibraryError::folderListChanged, "The folder list changed. Refresh and try again."));
     };
     if (ids.size() != folders->size()) return changedList();
 

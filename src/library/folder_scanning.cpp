@@ -73,8 +73,8 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         // The status is taken before the read: a change during the read shows next time.
         auto content = readUTF8File(path, name);
         if (!content) return fail(content.error());
-        const bool settled = status->modified < scanMoment - settleNanoseconds &&
-                             status->changed < scanMoment - settleNanoseconds;
+        const bool settled =
+            status->modified < scanMoment - settleNanoseconds && status->changed < scanMoment - settleNanoseconds;
         items.push_back({std::move(id), name, *content});
         seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, std::move(*content)});
         changed = true;
@@ -89,9 +89,9 @@ Result<std::string> accessFolder(Folder& folder) {
     if (!resolved) return failure(resolved.error());
     const auto& location = resolved->path;
     if (!platform::startAccessingFolder(location))
-        return failure(LibraryError::make(LibraryError::folderNotAccessible,
-                                          "Folder '" + folder.name +
-                                              "' is not accessible. Reconnect it in the Mac app."));
+        return failure(
+            LibraryError::make(LibraryError::folderNotAccessible,
+                               "Folder '" + folder.name + "' is not accessible. Reconnect it in the Mac app."));
     if (resolved->stale) {
         auto bookmark = platform::createBookmark(location);
         if (!bookmark) {
@@ -170,7 +170,8 @@ std::vector<MarkdownItem> mergeItems(std::vector<MarkdownItem> items, SortOrder 
     return merged;
 }
 
-Result<void> rescanFolder(MarkdownFileCache& cache, Folder& folder, const std::optional<std::vector<std::string>>& ids) {
+Result<void> rescanFolder(MarkdownFileCache& cache, Folder& folder,
+                          const std::optional<std::vector<std::string>>& ids) {
     const auto savedIDs = ids ? *ids : itemIDs(folder);
     auto scanned = scanFolder(cache, folder, folder.exclusions);
     if (!scanned) return failure(scanned.error());

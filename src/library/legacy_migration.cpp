@@ -44,8 +44,8 @@ Result<void> LibraryStore::migrateLegacyLibrary() {
                 if (item.id.starts_with(linkedItemPrefix)) folder.items.push_back(std::move(item));
         }
     }
-    if (auto bytes = platform::readFile(platform::joinPath(container_, legacyExclusionsFileName),
-                                        simdjson::SIMDJSON_PADDING)) {
+    if (auto bytes =
+            platform::readFile(platform::joinPath(container_, legacyExclusionsFileName), simdjson::SIMDJSON_PADDING)) {
         if (auto exclusions = decodeStringSet(*bytes)) folder.exclusions = std::move(*exclusions);
     }
     const auto order = defaultsString(legacySortOrderKey);

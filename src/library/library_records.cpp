@@ -18,9 +18,12 @@ bool hasMarkdownExtension(std::string_view name) {
 
 std::string_view sortOrderValue(SortOrder order) {
     switch (order) {
-        case SortOrder::ascending: return "ascending";
-        case SortOrder::descending: return "descending";
-        case SortOrder::custom: return "custom";
+        case SortOrder::ascending:
+            return "ascending";
+        case SortOrder::descending:
+            return "descending";
+        case SortOrder::custom:
+            return "custom";
     }
     return "ascending";
 }

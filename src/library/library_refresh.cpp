@@ -18,9 +18,10 @@ bool LibraryStore::unchangedOnDisk(const Folder& folder, const VerifiedFolder& v
     auto resolved = platform::resolveBookmark(folder.bookmark);
     if (!resolved || resolved->stale || resolved->path != verified.directory) return false;
     if (!platform::startAccessingFolder(resolved->path)) return false;
-    const bool unchanged = platform::lastPathComponent(resolved->path) == folder.name &&
-                           platform::standardizedResolvedPath(resolved->path) == folder.path &&
-                           fileCache_.cachedReadingStillHolds(resolved->path, folder.exclusions, verified.readingVersion);
+    const bool unchanged =
+        platform::lastPathComponent(resolved->path) == folder.name &&
+        platform::standardizedResolvedPath(resolved->path) == folder.path &&
+        fileCache_.cachedReadingStillHolds(resolved->path, folder.exclusions, verified.readingVersion);
     platform::stopAccessingFolder(resolved->path);
     return unchanged;
 }

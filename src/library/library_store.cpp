@@ -34,7 +34,8 @@ Result<std::vector<Folder>> readFoldersFile(const std::string& path) {
 LibraryStore::LibraryStore(std::string containerDirectory) : container_(std::move(containerDirectory)) {}
 
 LibraryStore::LibraryStore(std::string containerDirectory, std::optional<std::string> legacyDefaultsFile)
-    : container_(std::move(containerDirectory)), legacyDefaultsFile_(std::move(legacyDefaultsFile)) {}
+    : container_(std::move(containerDirectory)),
+      legacyDefaultsFile_(std::move(legacyDefaultsFile)) {}
 
 LibraryStore::~LibraryStore() = default;
 

@@ -23,7 +23,7 @@ struct CachedMarkdownFile {
 };
 
 struct CachedDirectory {
-    std::uint64_t version = 0;  // changes whenever `files` changes
+    std::uint64_t version = 0;                                  // changes whenever `files` changes
     std::unordered_map<std::string, CachedMarkdownFile> files;  // by file name
 };
 

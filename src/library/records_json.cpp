@@ -88,7 +88,8 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
     if (!sortOrder) return failure(sortOrder.error());
     auto order = sortOrderFromValue(*sortOrder);
     if (!order)
-        return failure(json::shapeError(where + ": \"sortOrder\" must be \"ascending\", \"descending\" or \"custom\", not \"" +
+        return failure(json::shapeError(where +
+                                        ": \"sortOrder\" must be \"ascending\", \"descending\" or \"custom\", not \"" +
                                         std::string(*sortOrder) + "\"."));
     folder.sortOrder = *order;
 
@@ -119,7 +120,8 @@ size_t estimatedSize(const std::vector<Folder>& folders) {
     size_t size = 2;
     for (const auto& folder : folders) {
         size += 160 + folder.name.size() + folder.path.size() + folder.bookmark.size() * 4 / 3;
-        for (const auto& item : folder.items) size += 40 + item.id.size() + item.name.size() + item.content.size() * 11 / 10;
+        for (const auto& item : folder.items)
+            size += 40 + item.id.size() + item.name.size() + item.content.size() * 11 / 10;
         for (const auto& excluded : folder.exclusions) size += 4 + excluded.size();
         if (folder.category)
             for (const auto& level : *folder.category) size += 4 + level.size();
@@ -136,12 +138,18 @@ void writeItem(json::JsonWriter& writer, const MarkdownItem& item) {
 
 void writeFolder(json::JsonWriter& writer, const Folder& folder) {
     writer.beginObject()
-        .key("id").string(folder.id)
-        .key("name").string(folder.name)
-        .key("path").string(folder.path)
-        .key("bookmark").string(json::base64Encode(folder.bookmark))
-        .key("sortOrder").string(sortOrderValue(folder.sortOrder))
-        .key("items").beginArray();
+        .key("id")
+        .string(folder.id)
+        .key("name")
+        .string(folder.name)
+        .key("path")
+        .string(folder.path)
+        .key("bookmark")
+        .string(json::base64Encode(folder.bookmark))
+        .key("sortOrder")
+        .string(sortOrderValue(folder.sortOrder))
+        .key("items")
+        .beginArray();
     for (const auto& item : folder.items) writeItem(writer, item);
     writer.endArray().key("exclusions").beginArray();
     for (const auto& excluded : folder.exclusions) writer.string(excluded);

@@ -16,8 +16,7 @@ namespace {
 constexpr size_t blockSize = 64;
 
 struct Block {
-    explicit Block(const char* bytes)
-        : lanes{load(bytes), load(bytes + 16), load(bytes + 32), load(bytes + 48)} {}
+    explicit Block(const char* bytes) : lanes{load(bytes), load(bytes + 16), load(bytes + 32), load(bytes + 48)} {}
 
     // One bit per byte: whether it is any of `characters`.
     template <char... characters>
@@ -50,9 +49,7 @@ uint64_t escapedBytes(uint64_t backslashes, uint64_t& carry) {
     return (evenBits ^ (evenRunsAndOddRunEnds << 1)) & followsBackslash;
 }
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // The code unit of a "\uXXXX" escape at `at`, or none.
 std::optional<unsigned> unicodeEscapeAt(const char* at, const char* end) {
@@ -69,7 +66,8 @@ std::optional<unsigned> unicodeEscapeAt(const char* at, const char* end) {
 class EscapeChecker {
 public:
     explicit EscapeChecker(std::string_view document)
-        : end_(document.data() + document.size()), pairEnd_(document.data()) {}
+        : end_(document.data() + document.size()),
+          pairEnd_(document.data()) {}
 
     // `bytes` holds the 64 bytes of the document from `origin` on (a copy for the last block).
     bool checkBlock(const char* bytes, const char* origin) {

@@ -9,7 +9,8 @@ namespace {
 namespace ondemand = simdjson::ondemand;
 
 std::string_view withoutTrailingSpace(std::string_view token) {
-    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+    while (!token.empty() &&
+           (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
         token.remove_suffix(1);
     return token;
 }
@@ -90,9 +91,10 @@ bool validValue(ondemand::value value, int depth) {
             ondemand::object object;
             return value.get_object().get(object) == simdjson::SUCCESS && validObject(object, depth);
         }
-        case ondemand::json_type::string: return true;  // its escapes were checked with the document
-        case ondemand::json_type::number: return validNumber(withoutTrailingSpace(value.raw_json_token())) &&
-                                                 representable(value);
+        case ondemand::json_type::string:
+            return true;  // its escapes were checked with the document
+        case ondemand::json_type::number:
+            return validNumber(withoutTrailingSpace(value.raw_json_token())) && representable(value);
         case ondemand::json_type::boolean: {
             bool flag;
             return value.get_bool().get(flag) == simdjson::SUCCESS;

@@ -67,8 +67,8 @@ platform::Result<MappedFile> MappedFile::open(const std::string& path) {
 
     // Zero pages for the whole range first, then the file over their beginning: the
     // bytes after the file's end read as zeros instead of faulting.
-    void* base = ::mmap(nullptr, mappedLength, PROT_READ | (leased ? 0 : PROT_WRITE), MAP_PRIVATE | MAP_ANONYMOUS,
-                        -1, 0);
+    void* base =
+        ::mmap(nullptr, mappedLength, PROT_READ | (leased ? 0 : PROT_WRITE), MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) return fail(errno);
     // Without a lease (another process holds the file open for writing, or the file system
     // has none) the file is copied: it may then be read half written, but never faults.

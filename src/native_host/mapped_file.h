@@ -27,7 +27,10 @@ public:
 
 private:
     MappedFile(int fd, const char* base, size_t size, size_t mappedLength)
-        : fd_(fd), base_(base), size_(size), mappedLength_(mappedLength) {}
+        : fd_(fd),
+          base_(base),
+          size_(size),
+          mappedLength_(mappedLength) {}
 
     int fd_;
     const char* base_;

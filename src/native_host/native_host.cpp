@@ -14,7 +14,8 @@ Reply handleNativeRequest(const std::string& action, const std::optional<std::st
                           std::chrono::milliseconds launchTimeLimit) {
     const bool isList = action == listAction;
     const auto container = platform::containerDirectory();
-    if (!container && !isList && action != listFolderAction) return CommandResult::failure(text::hostContainerUnavailable);
+    if (!container && !isList && action != listFolderAction)
+        return CommandResult::failure(text::hostContainerUnavailable);
 
     if (isList || action == listFolderAction) {
         HostSharedFilesReader reader;

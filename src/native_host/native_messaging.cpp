@@ -57,7 +57,8 @@ std::optional<std::string> encodeReplyForBrowser(const bridge::Reply& reply) {
     using namespace bridge;
     auto json = encodeReply(reply);
     if (json.size() <= maximumReplyLength) return json;
-    if (std::holds_alternative<FolderListReply>(reply)) return encodeReply(ItemListReply::warn(text::folderListTooLarge));
+    if (std::holds_alternative<FolderListReply>(reply))
+        return encodeReply(ItemListReply::warn(text::folderListTooLarge));
     if (std::holds_alternative<ItemListReply>(reply)) return encodeReply(ItemListReply::warn(text::folderTooLarge));
     return std::nullopt;
 }

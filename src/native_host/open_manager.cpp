@@ -21,7 +21,7 @@ constexpr auto pollingSlice = std::chrono::milliseconds(50);
 
 std::optional<std::string> appLocationOfHost(const std::string& executablePath) {
     // From the executable upwards; exact names, letter case included.
-    static constexpr std::array<std::string_view, 6> expected = {"Wayrelay", "MacOS",   "Contents",
+    static constexpr std::array<std::string_view, 6> expected = {"Wayrelay",     "MacOS",   "Contents",
                                                                  "Wayrelay.app", "Helpers", "Contents"};
     std::string path = executablePath;
     for (const auto name : expected) {

@@ -20,7 +20,7 @@ inline constexpr std::chrono::milliseconds appLaunchTimeLimit = std::chrono::sec
 using OpenManagerReply = std::expected<void, std::string>;
 
 OpenManagerReply openManagerFromHost(const std::string& containerDirectory,
-                                               std::chrono::milliseconds launchTimeLimit = appLaunchTimeLimit);
+                                     std::chrono::milliseconds launchTimeLimit = appLaunchTimeLimit);
 
 // The app bundle around a host executable at
 // <app>.app/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay; none elsewhere.

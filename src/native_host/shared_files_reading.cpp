@@ -5,8 +5,8 @@
 #include "native_host/json_validation.h"
 #include "native_host/mapped_file.h"
 
-#include <utility>
 #include <simdjson.h>
+#include <utility>
 
 namespace native_host {
 
@@ -82,7 +82,8 @@ bool takeItems(ondemand::array array, std::vector<ItemEntry>& items, int depth) 
         for (auto result : object) {
             ondemand::field field;
             std::string_view key;
-            if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS)
+            if (std::move(result).get(field) != simdjson::SUCCESS ||
+                field.unescaped_key().get(key) != simdjson::SUCCESS)
                 return false;
             auto* target = key == "id" ? &id : key == "name" ? &name : key == "content" ? &content : nullptr;
             if (target ? !takeString(field.value(), *target, depth + 1) : !validValue(field.value(), depth + 1))
@@ -93,9 +94,7 @@ bool takeItems(ondemand::array array, std::vector<ItemEntry>& items, int depth) 
     return true;
 }
 
-bool atEnd(ondemand::document& document) {
-    return document.current_location().error() == simdjson::OUT_OF_BOUNDS;
-}
+bool atEnd(ondemand::document& document) { return document.current_location().error() == simdjson::OUT_OF_BOUNDS; }
 
 struct FolderFields {
     std::optional<std::string> id;

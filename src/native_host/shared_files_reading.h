@@ -10,8 +10,7 @@ namespace native_host {
 class HostSharedFilesReader final : public bridge::SharedFilesReader {
 public:
     std::string_view containerUnavailableWarning() const override;
-    std::expected<std::vector<bridge::FolderEntry>, std::string> folderEntries(
-        const std::string& foldersFile) override;
+    std::expected<std::vector<bridge::FolderEntry>, std::string> folderEntries(const std::string& foldersFile) override;
     std::expected<std::optional<std::vector<bridge::ItemEntry>>, std::string> folderItems(
         const std::string& foldersFile, const std::optional<std::string>& folderID) override;
     std::expected<std::vector<bridge::ItemEntry>, std::optional<std::string>> legacyItems(

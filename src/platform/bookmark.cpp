@@ -43,7 +43,8 @@ std::optional<Identity> directoryIdentity(int directoryFd, const char* path, int
         return std::nullopt;
     Identity identity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, 0};
     if (info.stx_mask & STATX_BTIME)
-        identity.birthNanoseconds = static_cast<unsigned long long>(info.stx_btime.tv_sec) * 1000000000ULL + info.stx_btime.tv_nsec;
+        identity.birthNanoseconds =
+            static_cast<unsigned long long>(info.stx_btime.tv_sec) * 1000000000ULL + info.stx_btime.tv_nsec;
     return identity;
 }
 
@@ -129,7 +130,8 @@ Result<std::string> createBookmark(const std::string& folderPath) {
     const auto identity = directoryIdentity(AT_FDCWD, path.c_str(), 0);
     if (!identity) return failure(posixError(errno ? errno : ENOTDIR));
     std::string bytes(magic);
-    for (auto number : {identity->device, identity->inode, identity->birthNanoseconds}) bytes += std::to_string(number) + '\n';
+    for (auto number : {identity->device, identity->inode, identity->birthNanoseconds})
+        bytes += std::to_string(number) + '\n';
     bytes += path;
     return bytes;
 }
@@ -140,9 +142,9 @@ Result<ResolvedBookmark> resolveBookmark(const std::string& bookmark) {
     if (isDirectoryWith(recorded->path, recorded->identity)) return ResolvedBookmark{recorded->path, false};
     if (auto moved = searchNear(recorded->path, recorded->identity)) return ResolvedBookmark{*moved, true};
     struct stat info;
-    if (::stat(recorded->path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return ResolvedBookmark{recorded->path, true};
-    return failure(Error{"Bookmark", 4,
-                         "The folder “" + lastPathComponent(recorded->path) + "” couldn’t be found."});
+    if (::stat(recorded->path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return ResolvedBookmark{recorded->path, true};
+    return failure(Error{"Bookmark", 4, "The folder “" + lastPathComponent(recorded->path) + "” couldn’t be found."});
 }
 
 bool startAccessingFolder(const std::string& folderPath) {

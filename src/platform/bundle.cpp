@@ -54,9 +54,8 @@ std::optional<std::string> executablePath() {
     // still PATH, unless a file of that longer name really is this program.
     constexpr std::string_view deleted = " (deleted)";
     struct stat running, named;
-    if (buffer.ends_with(deleted) &&
-        !(::stat("/proc/self/exe", &running) == 0 && ::stat(buffer.c_str(), &named) == 0 &&
-          running.st_dev == named.st_dev && running.st_ino == named.st_ino))
+    if (buffer.ends_with(deleted) && !(::stat("/proc/self/exe", &running) == 0 && ::stat(buffer.c_str(), &named) == 0 &&
+                                       running.st_dev == named.st_dev && running.st_ino == named.st_ino))
         buffer.resize(buffer.size() - deleted.size());
     return standardizedResolvedPath(buffer);
 }

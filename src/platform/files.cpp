@@ -79,8 +79,8 @@ std::string temporaryPath(const std::string& directory, const std::string& name)
     static thread_local std::mt19937_64 random{std::random_device{}()};
     char token[17];
     std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(random()));
-    return joinPath(directory, temporaryPrefix(name) + std::to_string(::getpid()) + '.' + token +
-                                   std::string(temporarySuffix));
+    return joinPath(directory,
+                    temporaryPrefix(name) + std::to_string(::getpid()) + '.' + token + std::string(temporarySuffix));
 }
 
 Result<void> syncDirectory(const std::string& directory) {

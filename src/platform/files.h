@@ -23,8 +23,7 @@ inline constexpr size_t largestSharedFile = size_t{1} << 30;
 // The whole of a regular file, never blocking on a pipe or device in its place, and at
 // most `sizeLimit` bytes (EFBIG beyond). `spareCapacity` bytes beyond the content stay
 // allocated, so a parser that reads past the end (simdjson's padding) needs no second copy.
-Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0,
-                             size_t sizeLimit = largestSharedFile);
+Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0, size_t sizeLimit = largestSharedFile);
 
 // Replaces `path` with `bytes` so that a reader sees the old or the new file, never
 // a mix: temporary file beside it, fsync, rename, fsync of the directory. On any

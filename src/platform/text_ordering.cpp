@@ -86,8 +86,8 @@ std::string localizedSortKey(std::string_view text) {
     const auto utf16 = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     std::string key(64, '\0');
     for (;;) {
-        const auto length = collator().getSortKey(utf16, reinterpret_cast<uint8_t*>(key.data()),
-                                                  static_cast<int32_t>(key.size()));
+        const auto length =
+            collator().getSortKey(utf16, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
         if (length <= static_cast<int32_t>(key.size())) {
             key.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);  // without the closing zero byte
             return key;

@@ -26,9 +26,9 @@ struct Trash {
 };
 
 Error trashError(const std::string& path, int errnoValue) {
-    return Error{"POSIX", errnoValue,
-                 "Could not move \"" + lastPathComponent(path) + "\" to the Trash: " + posixError(errnoValue).message +
-                     "."};
+    return Error{
+        "POSIX", errnoValue,
+        "Could not move \"" + lastPathComponent(path) + "\" to the Trash: " + posixError(errnoValue).message + "."};
 }
 
 // A URI path: everything but unreserved characters and '/' as %XX.
@@ -145,7 +145,10 @@ std::optional<Mount> mountHolding(const std::string& path) {
         bool complete = true;
         for (auto& field : fields) {
             const auto space = remaining.find(' ');
-            if (space == std::string_view::npos) { complete = false; break; }
+            if (space == std::string_view::npos) {
+                complete = false;
+                break;
+            }
             field = remaining.substr(0, space);
             remaining.remove_prefix(space + 1);
         }
@@ -261,8 +264,7 @@ Result<void> moveToTrash(const std::string& path) {
     if (!trash->topDirectory.empty()) {
         original = trash->topDirectory == "/" ? source.substr(1) : source.substr(trash->topDirectory.size() + 1);
     }
-    const auto trashInfo =
-        "[Trash Info]\nPath=" + percentEncoded(original) + "\nDeletionDate=" + deletionDate() + "\n";
+    const auto trashInfo = "[Trash Info]\nPath=" + percentEncoded(original) + "\nDeletionDate=" + deletionDate() + "\n";
 
     const auto infoDirectory = joinPath(trash->directory, "info");
     const auto filesDirectory = joinPath(trash->directory, "files");

@@ -45,10 +45,14 @@ void PublicTask::cancel() {
 class PublicTransfer : public QObject {
 public:
     PublicTransfer(QNetworkReply* reply, std::int64_t limit, std::chrono::milliseconds idleTimeout,
-                   std::shared_ptr<PublicTask> task, PublicLibraryClient::Completion<std::string> done,
-                   QObject* client)
-        : QObject(client), reply_(reply), requestedURL_(reply->request().url()), limit_(limit),
-          task_(std::move(task)), done_(std::move(done)), client_(client) {
+                   std::shared_ptr<PublicTask> task, PublicLibraryClient::Completion<std::string> done, QObject* client)
+        : QObject(client),
+          reply_(reply),
+          requestedURL_(reply->request().url()),
+          limit_(limit),
+          task_(std::move(task)),
+          done_(std::move(done)),
+          client_(client) {
         // Without a bound Qt buffers the whole body before we can refuse it.
         reply_->setReadBufferSize(readBufferSize);
         connect(reply_, &QNetworkReply::metaDataChanged, this, &PublicTransfer::checkHead);
@@ -136,7 +140,9 @@ struct PublicLibraryClient::CategoryFetch {
 };
 
 PublicLibraryClient::PublicLibraryClient(PublicLibraryConnection connection, QObject* parent)
-    : QObject(parent), connection_(std::move(connection)), manager_(new QNetworkAccessManager(this)) {}
+    : QObject(parent),
+      connection_(std::move(connection)),
+      manager_(new QNetworkAccessManager(this)) {}
 
 QUrl PublicLibraryClient::fileURL(std::string_view relativePath) const {
     QString path = QStringLiteral("/hubline/public/prompts");
@@ -161,8 +167,8 @@ QUrl PublicLibraryClient::fileURL(std::string_view relativePath) const {
 void PublicLibraryClient::downloadPublicFile(std::string_view relativePath, std::int64_t limit,
                                              std::shared_ptr<PublicTask> task, Completion<std::string> done) {
     if (task->isCancelled()) {
-        QMetaObject::invokeMethod(this, [done = std::move(done)] { done(failure(cancellationError())); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done(failure(cancellationError())); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(fileURL(relativePath));
@@ -200,8 +206,10 @@ void PublicLibraryClient::fetchCatalog(std::shared_ptr<PublicTask> task, Complet
 
 void PublicLibraryClient::fetchCategoryItems(RemoteCategory category, std::shared_ptr<PublicTask> task,
                                              Completion<std::vector<library::MarkdownItem>> done) {
-    auto fetch = std::make_shared<CategoryFetch>(CategoryFetch{std::move(category), std::move(task), std::move(done), {}, 0});
-    QMetaObject::invokeMethod(this, [this, fetch] { fetchNextPrompt(fetch); }, Qt::QueuedConnection);
+    auto fetch =
+        std::make_shared<CategoryFetch>(CategoryFetch{std::move(category), std::move(task), std::move(done), {}, 0});
+    QMetaObject::invokeMethod(
+        this, [this, fetch] { fetchNextPrompt(fetch); }, Qt::QueuedConnection);
 }
 
 void PublicLibraryClient::fetchNextPrompt(std::shared_ptr<CategoryFetch> fetch) {

@@ -33,9 +33,9 @@ inline constexpr std::int64_t categoryCacheLimit = 4'194'304;
 // product's; tests point it at a loopback server with their own authority.
 struct PublicLibraryConnection {
     QString host = QString::fromUtf8(makerWebHost);
-    int port = -1;  // the HTTPS default
+    int port = -1;                                              // the HTTPS default
     std::optional<QList<QSslCertificate>> trustedCertificates;  // none: the system's
-    std::chrono::milliseconds idleTimeout{12'000};  // while connecting or waiting for more data
+    std::chrono::milliseconds idleTimeout{12'000};              // while connecting or waiting for more data
 };
 
 // A cancellable fetch. Cancelling also abandons the transfer in progress; the

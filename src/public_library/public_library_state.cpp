@@ -7,7 +7,8 @@ namespace public_library {
 using platform::Result;
 
 PublicLibraryState::PublicLibraryState(PublicLibraryConnection connection, QObject* parent)
-    : QObject(parent), client_(std::move(connection)) {}
+    : QObject(parent),
+      client_(std::move(connection)) {}
 
 const RemoteCategory* PublicLibraryState::selectedRemoteCategory() const {
     if (!selectedRemoteID_) return nullptr;
@@ -33,8 +34,8 @@ void PublicLibraryState::loadRemoteCatalog() {
             remoteCategories_ = std::move(*categories);
             remoteCatalogStatus_ = remoteCategories_.empty() ? PublicLibraryStatus::noCategories : "";
         } else {
-            remoteCatalogStatus_ =
-                remoteCategories_.empty() ? PublicLibraryStatus::catalogUnavailable : PublicLibraryStatus::offlineCatalog;
+            remoteCatalogStatus_ = remoteCategories_.empty() ? PublicLibraryStatus::catalogUnavailable
+                                                             : PublicLibraryStatus::offlineCatalog;
         }
         // The pane follows the new catalog.
         if (remoteSelected_) {
@@ -69,18 +70,19 @@ void PublicLibraryState::selectRemoteCategory(std::optional<std::string> id) {
 
     auto task = std::make_shared<PublicTask>();
     remoteTask_ = task;
-    client_.fetchCategoryItems(*category, task, [this, task, request, foundCache](Result<std::vector<library::MarkdownItem>> items) {
-        const bool current = !task->isCancelled() && remoteRequest_ == request;
-        if (current) {
-            if (items)
-                remoteItems_ = std::move(*items);
-            else
-                remoteItemsStatus_ = foundCache ? PublicLibraryStatus::offlinePrompts : PublicLibraryStatus::promptsUnavailable;
-        }
-        // A cancelled task of the latest selection still ends its loading state.
-        if (remoteRequest_ == request) remoteItemsLoading_ = false;
-        emit changed();
-    });
+    client_.fetchCategoryItems(
+        *category, task, [this, task, request, foundCache](Result<std::vector<library::MarkdownItem>> items) {
+            const bool current = !task->isCancelled() && remoteRequest_ == request;
+            if (current) {
+                if (items) remoteItems_ = std::move(*items);
+                else
+                    remoteItemsStatus_ =
+                        foundCache ? PublicLibraryStatus::offlinePrompts : PublicLibraryStatus::promptsUnavailable;
+            }
+            // A cancelled task of the latest selection still ends its loading state.
+            if (remoteRequest_ == request) remoteItemsLoading_ = false;
+            emit changed();
+        });
     emit changed();
 }
 

@@ -24,7 +24,8 @@ Result<simdjson::dom::object> parseObject(simdjson::dom::parser& parser, const s
     return object->get_object().value_unsafe();
 }
 
-Result<simdjson::dom::object> requiredObject(simdjson::dom::object object, std::string_view key, std::string_view where) {
+Result<simdjson::dom::object> requiredObject(simdjson::dom::object object, std::string_view key,
+                                             std::string_view where) {
     auto value = json::required(object, key, element_type::OBJECT, where);
     if (!value) return failure(value.error());
     return value->get_object().value_unsafe();
@@ -51,8 +52,8 @@ Result<std::int64_t> requiredInteger(simdjson::dom::object object, std::string_v
     auto value = json::required(object, key, element_type::INT64, where);
     if (!value) return failure(value.error());
     if (std::int64_t integer; value->get_int64().get(integer) == simdjson::SUCCESS) return integer;
-    if (double real; value->get_double().get(real) == simdjson::SUCCESS && std::trunc(real) == real &&
-                     std::fabs(real) < 0x1p63)
+    if (double real;
+        value->get_double().get(real) == simdjson::SUCCESS && std::trunc(real) == real && std::fabs(real) < 0x1p63)
         return static_cast<std::int64_t>(real);
     return failure(json::shapeError(std::string(where) + ": \"" + std::string(key) + "\" must be a whole number."));
 }
@@ -84,8 +85,8 @@ Result<RemoteCategory> decodeCategory(simdjson::dom::object object, const std::s
     auto path = requiredArray(object, "path", where);
     if (!path) return failure(path.error());
     for (auto element : *path) {
-        auto text = json::expect(element, element_type::STRING, where + ": \"path\" element " +
-                                                                 std::to_string(category.path.size() + 1));
+        auto text = json::expect(element, element_type::STRING,
+                                 where + ": \"path\" element " + std::to_string(category.path.size() + 1));
         if (!text) return failure(text.error());
         category.path.emplace_back(text->get_string().value_unsafe());
     }
@@ -105,7 +106,13 @@ void writeCategory(json::JsonWriter& writer, const RemoteCategory& category) {
     for (const auto& element : category.path) writer.string(element);
     writer.endArray().key("prompts").beginArray();
     for (const auto& prompt : category.prompts) {
-        writer.beginObject().key("id").string(prompt.id).key("name").string(prompt.name).key("path").string(prompt.path);
+        writer.beginObject()
+            .key("id")
+            .string(prompt.id)
+            .key("name")
+            .string(prompt.name)
+            .key("path")
+            .string(prompt.path);
         if (prompt.description) writer.key("description").string(*prompt.description);
         if (prompt.version) writer.key("version").string(*prompt.version);
         writer.endObject();

@@ -63,7 +63,8 @@ public:
         std::vector<FolderEntry> entries;
         entries.reserve(folders->size());
         for (auto& folder : *folders)
-            entries.push_back({std::move(folder.id), std::move(folder.name), folder.category.value_or(std::vector<std::string>{})});
+            entries.push_back(
+                {std::move(folder.id), std::move(folder.name), folder.category.value_or(std::vector<std::string>{})});
         return entries;
     }
 
@@ -89,12 +90,12 @@ public:
 platform::Result<std::string> readRegistration(const std::string& containerDirectory) {
     // A path, so far shorter than this.
     constexpr size_t largestRegistration = 64 * 1024;
-    auto text = platform::readFile(platform::joinPath(containerDirectory, bridge::appPathFileName), 0,
-                                   largestRegistration);
+    auto text =
+        platform::readFile(platform::joinPath(containerDirectory, bridge::appPathFileName), 0, largestRegistration);
     if (!text) return text;
     if (!simdjson::validate_utf8(text->data(), text->size()))
-        return platform::failure({"Text", 1, std::string("The file “") + bridge::appPathFileName +
-                                                 "” is not UTF-8 text"});
+        return platform::failure(
+            {"Text", 1, std::string("The file “") + bridge::appPathFileName + "” is not UTF-8 text"});
     return text;
 }
 
@@ -125,10 +126,11 @@ void openManager(const std::shared_ptr<ExtensionContext>& context) {
             return sendReply(*context, CommandResult::failure(text::unexpectedBundleIdentifier(*info->identifier)));
     }
 
-    const auto outcome = bridge::requestManagerWindow(
-        *container, appLocation, [context, appLocation](platform::Result<void> launched) {
-            sendReply(*context, launched ? CommandResult::success()
-                                         : CommandResult::failure(text::unableToOpenApp(appLocation, launched.error().message)));
+    const auto outcome =
+        bridge::requestManagerWindow(*container, appLocation, [context, appLocation](platform::Result<void> launched) {
+            sendReply(*context,
+                      launched ? CommandResult::success()
+                               : CommandResult::failure(text::unableToOpenApp(appLocation, launched.error().message)));
         });
     if (const auto* notWritten = std::get_if<bridge::RequestNotWritten>(&outcome))
         return sendReply(*context, CommandResult::failure(text::unableToRequestWindow(notWritten->error.message)));

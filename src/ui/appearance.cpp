@@ -84,26 +84,26 @@ QFont typeFont(TypeStyle style) {
     QFont result = QApplication::font();
     const qreal base = result.pointSizeF() > 0 ? result.pointSizeF() : 10.0;
     switch (style) {
-    case TypeStyle::largeTitle:
-        result.setPointSizeF(base * 2.0);
-        result.setBold(true);
-        break;
-    case TypeStyle::title2:
-        result.setPointSizeF(base * 1.6);
-        result.setBold(true);
-        break;
-    case TypeStyle::headline:
-        result.setBold(true);
-        break;
-    case TypeStyle::subheadline:
-        result.setPointSizeF(base * 0.95);
-        result.setWeight(QFont::Medium);
-        break;
-    case TypeStyle::body:
-        break;
-    case TypeStyle::caption:
-        result.setPointSizeF(base * 0.85);
-        break;
+        case TypeStyle::largeTitle:
+            result.setPointSizeF(base * 2.0);
+            result.setBold(true);
+            break;
+        case TypeStyle::title2:
+            result.setPointSizeF(base * 1.6);
+            result.setBold(true);
+            break;
+        case TypeStyle::headline:
+            result.setBold(true);
+            break;
+        case TypeStyle::subheadline:
+            result.setPointSizeF(base * 0.95);
+            result.setWeight(QFont::Medium);
+            break;
+        case TypeStyle::body:
+            break;
+        case TypeStyle::caption:
+            result.setPointSizeF(base * 0.85);
+            break;
     }
     return result;
 }
@@ -113,7 +113,8 @@ void setResourceDirectory(std::string directory) { resourceDirectoryStorage() = 
 const std::string& resourceDirectory() { return resourceDirectoryStorage(); }
 
 QString resourcePath(std::string_view name) {
-    return QString::fromStdString(resourceDirectoryStorage()) + QLatin1Char('/') + QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return QString::fromStdString(resourceDirectoryStorage()) + QLatin1Char('/') +
+           QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 QString themeIconName(std::string_view symbol) {

@@ -30,8 +30,8 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ContentView::ContentView(library::LibraryStore& store, std::string version, public_library::PublicLibraryConnection connection,
-                         QObject* parent)
+ContentView::ContentView(library::LibraryStore& store, std::string version,
+                         public_library::PublicLibraryConnection connection, QObject* parent)
     : QObject(parent),
       store_(store),
       folders_(std::make_shared<const std::vector<Folder>>()),
@@ -228,9 +228,7 @@ void ContentView::dropFolderText(const QString& text, const std::string& targetF
     if (!text.startsWith(QLatin1String(folderDragPrefix))) return;
     const auto draggedID = text.mid(qsizetype(std::char_traits<char>::length(folderDragPrefix))).toStdString();
     const auto& list = *folders_;
-    const auto indexOf = [&](const std::string& id) {
-        return std::ranges::find(list, id, &Folder::id) - list.begin();
-    };
+    const auto indexOf = [&](const std::string& id) { return std::ranges::find(list, id, &Folder::id) - list.begin(); };
     const auto from = size_t(indexOf(draggedID));
     const auto to = size_t(indexOf(targetFolderID));
     if (from == list.size() || to == list.size() || from == to) return;
@@ -275,7 +273,8 @@ void ContentView::requestFolderRemoval() {
 void ContentView::beginCategoryEdit(const std::string& folderID) {
     const auto found = std::ranges::find(*folders_, folderID, &Folder::id);
     categoryFolderID_ = folderID;
-    categoryDraft_ = found == folders_->end() ? std::string() : categoryText(found->category.value_or(std::vector<std::string>{}));
+    categoryDraft_ =
+        found == folders_->end() ? std::string() : categoryText(found->category.value_or(std::vector<std::string>{}));
     categoryEditor_ = true;
     emit presentationChanged();
 }

@@ -34,8 +34,8 @@ public:
     // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
     using FolderPickerResult = platform::Result<std::vector<std::string>>;
 
-    ContentView(library::LibraryStore& store, std::string version, public_library::PublicLibraryConnection connection = {},
-                QObject* parent = nullptr);
+    ContentView(library::LibraryStore& store, std::string version,
+                public_library::PublicLibraryConnection connection = {}, QObject* parent = nullptr);
     ~ContentView() override;
 
     // Fields, in the order the window's state lists them.

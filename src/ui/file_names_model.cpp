@@ -18,13 +18,13 @@ QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
     const auto& item = *rows_[size_t(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return QString::fromStdString(item.name);
-    case Qt::ToolTipRole:
-        return plainToolTip(item.name);
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return QString::fromStdString(item.name);
+        case Qt::ToolTipRole:
+            return plainToolTip(item.name);
+        default:
+            return {};
     }
 }
 

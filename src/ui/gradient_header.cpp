@@ -45,7 +45,8 @@ private:
 }  // namespace
 
 GradientHeader::GradientHeader(std::string_view symbol, const QString& title, const QString& subtitle, QWidget* parent)
-    : QWidget(parent), title_(makePlainLabel(title)) {
+    : QWidget(parent),
+      title_(makePlainLabel(title)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(22, 22, 22, 22);
     row->setSpacing(14);

@@ -55,7 +55,9 @@ HeaderBand::HeaderBand(QWidget* parent) : QWidget(parent) {
     title->setFont(typeFont(TypeStyle::largeTitle));
     title->setStyleSheet(QStringLiteral("color: white;"));
     auto* subtitle = new QLabel(
-        QStringLiteral("Organize your prompts and explore the Corvanti Library. Available in Safari, Chrome and Firefox."), this);
+        QStringLiteral(
+            "Organize your prompts and explore the Corvanti Library. Available in Safari, Chrome and Firefox."),
+        this);
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setWordWrap(true);
     subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 82%);"));

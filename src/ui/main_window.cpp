@@ -40,7 +40,8 @@ const QString splitterKey = QStringLiteral("managerWindow/split");
 class Body : public QWidget {
 public:
     explicit Body(std::function<void()> firstPaint, QWidget* parent = nullptr)
-        : QWidget(parent), firstPaint_(std::move(firstPaint)) {}
+        : QWidget(parent),
+          firstPaint_(std::move(firstPaint)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -122,10 +123,12 @@ void MainWindow::addPublicLibrary() {
     detail_->setRemotePane(remotePane_);
     // One search text for the window: the pane shows it and edits it.
     connect(remotePane_, &RemoteLibraryPane::searchEdited, &contentView_, &ContentView::setSearch);
-    connect(&contentView_, &ContentView::searchChanged, remotePane_, [this] { remotePane_->setSearch(contentView_.search()); });
+    connect(&contentView_, &ContentView::searchChanged, remotePane_,
+            [this] { remotePane_->setSearch(contentView_.search()); });
     connect(remotePane_, &RemoteLibraryPane::previewRequested, &contentView_,
             [this](const library::MarkdownItem& item) { contentView_.setPreview(item); });
-    connect(remotePane_, &RemoteLibraryPane::instructionsRequested, &contentView_, [this] { contentView_.showInstructions(true); });
+    connect(remotePane_, &RemoteLibraryPane::instructionsRequested, &contentView_,
+            [this] { contentView_.showInstructions(true); });
 }
 
 void MainWindow::showPreview() {

@@ -61,15 +61,15 @@ void SidebarTreeView::expandBelow(const QModelIndex& parent, int first, int last
 
 QSize SidebarTreeView::sizeHint() const {
     int rows = 0;
-    for (auto index = model() ? model()->index(0, 0) : QModelIndex(); index.isValid(); index = indexBelow(index)) ++rows;
+    for (auto index = model() ? model()->index(0, 0) : QModelIndex(); index.isValid(); index = indexBelow(index))
+        ++rows;
     const int rowHeight = rows > 0 ? sizeHintForRow(0) : 0;
     return {QTreeView::sizeHint().width(), rows * rowHeight + 2 * frameWidth()};
 }
 
 QSize SidebarTreeView::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
-SidebarPanel::SidebarPanel(ContentView& contentView, QWidget* parent)
-    : QWidget(parent), contentView_(contentView) {
+SidebarPanel::SidebarPanel(ContentView& contentView, QWidget* parent) : QWidget(parent), contentView_(contentView) {
     setMinimumWidth(190);
     setMaximumWidth(320);
     auto* outer = new QVBoxLayout(this);
@@ -146,11 +146,12 @@ SidebarPanel::SidebarPanel(ContentView& contentView, QWidget* parent)
     connect(addButton_, &QToolButton::clicked, &contentView_, &ContentView::addFolder);
     connect(folderModel_, &SidebarTreeModel::textDropped, &contentView_, &ContentView::dropFolderText);
     connect(folderTree_, &QWidget::customContextMenuRequested, this, &SidebarPanel::showContextMenu);
-    connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (syncingSelection_ || !current.isValid()) return;
-        const auto leafID = current.data(SidebarTreeModel::LeafIDRole);
-        if (leafID.isValid()) contentView_.selectFolder(leafID.toString().toStdString());
-    });
+    connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (syncingSelection_ || !current.isValid()) return;
+                const auto leafID = current.data(SidebarTreeModel::LeafIDRole);
+                if (leafID.isValid()) contentView_.selectFolder(leafID.toString().toStdString());
+            });
     connect(folderTree_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         const auto leafID = index.data(SidebarTreeModel::LeafIDRole);
         if (leafID.isValid()) contentView_.selectFolder(leafID.toString().toStdString());
@@ -195,7 +196,8 @@ void SidebarPanel::showContextMenu(const QPoint& position) {
     if (!leafID.isValid()) return;
     QMenu menu(this);
     const auto folderID = leafID.toString().toStdString();
-    menu.addAction(QStringLiteral("Set Category…"), this, [this, folderID] { contentView_.beginCategoryEdit(folderID); });
+    menu.addAction(QStringLiteral("Set Category…"), this,
+                   [this, folderID] { contentView_.beginCategoryEdit(folderID); });
     menu.exec(folderTree_->viewport()->mapToGlobal(position));
 }
 

@@ -59,8 +59,8 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(textFont);
     painter->setPen(selected ? QColor(Qt::white) : option.palette.color(QPalette::Text));
     const QRect textRect = content.adjusted(iconSize + iconGap, 0, 0, 0);
-    const QString title = QFontMetrics(textFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                             textRect.width());
+    const QString title =
+        QFontMetrics(textFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
     // drawText with a plain QString never interprets markup.
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, title);
     painter->restore();

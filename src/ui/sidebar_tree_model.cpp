@@ -24,7 +24,8 @@ struct SidebarTreeModel::Node {
 
 namespace {
 
-std::unique_ptr<SidebarTreeModel::Node> makeNode(const library::PromptSidebarNode& source, SidebarTreeModel::Node* parent) {
+std::unique_ptr<SidebarTreeModel::Node> makeNode(const library::PromptSidebarNode& source,
+                                                 SidebarTreeModel::Node* parent) {
     auto node = std::make_unique<SidebarTreeModel::Node>();
     node->id = source.id;
     node->title = source.title;
@@ -47,7 +48,9 @@ void SidebarTreeModel::setTree(const std::vector<library::PromptSidebarNode>& no
 void SidebarTreeModel::merge(Node& parent, const std::vector<library::PromptSidebarNode>& nodes) {
     const QModelIndex parentIndex = indexOf(&parent);
     auto& children = parent.children;
-    const auto wanted = [&](const std::string& id) { return std::ranges::any_of(nodes, [&](auto& n) { return n.id == id; }); };
+    const auto wanted = [&](const std::string& id) {
+        return std::ranges::any_of(nodes, [&](auto& n) { return n.id == id; });
+    };
     for (int row = int(children.size()) - 1; row >= 0; --row) {
         if (wanted(children[size_t(row)]->id)) continue;
         beginRemoveRows(parentIndex, row, row);
@@ -127,20 +130,21 @@ QVariant SidebarTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const Node& node = *nodeOf(index);
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return QString::fromStdString(node.title);
-    case Qt::ToolTipRole:
-        if (!node.leafID) return {};
-        return plainToolTip(QString::fromStdString(toolTipFor_ ? toolTipFor_(*node.leafID, node.title) : node.title));
-    case NodeIDRole:
-        return QString::fromStdString(node.id);
-    case LeafIDRole:
-        return node.leafID ? QVariant(QString::fromStdString(*node.leafID)) : QVariant();
-    case IsLeafRole:
-        return node.leafID.has_value();
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return QString::fromStdString(node.title);
+        case Qt::ToolTipRole:
+            if (!node.leafID) return {};
+            return plainToolTip(
+                QString::fromStdString(toolTipFor_ ? toolTipFor_(*node.leafID, node.title) : node.title));
+        case NodeIDRole:
+            return QString::fromStdString(node.id);
+        case LeafIDRole:
+            return node.leafID ? QVariant(QString::fromStdString(*node.leafID)) : QVariant();
+        case IsLeafRole:
+            return node.leafID.has_value();
+        default:
+            return {};
     }
 }
 

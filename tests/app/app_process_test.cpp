@@ -30,7 +30,8 @@ protected:
     }
 
     // Starts the app with a clean environment of its own; standard error goes to `errors`.
-    pid_t start(const std::vector<std::string>& arguments, bool withDisplay = true, const std::string& errors = "/dev/null") {
+    pid_t start(const std::vector<std::string>& arguments, bool withDisplay = true,
+                const std::string& errors = "/dev/null") {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::clearenv();

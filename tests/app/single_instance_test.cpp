@@ -1,5 +1,5 @@
-#include "app/launch_mode.h"
 #include "app/single_instance.h"
+#include "app/launch_mode.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ TEST(LaunchMode, TheUrlArgumentIsTheFirstArgumentWithAScheme) {
 
 TEST(LaunchMode, ADisplayOrAnExplicitPlatformIsNeeded) {
     using Env = testing_support::ScopedEnvironment;
-    Env display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt), platform("QT_QPA_PLATFORM", std::nullopt);
+    Env display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt),
+        platform("QT_QPA_PLATFORM", std::nullopt);
     EXPECT_FALSE(app::hasDisplay());
     {
         Env set("WAYLAND_DISPLAY", "wayland-0");

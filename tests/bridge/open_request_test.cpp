@@ -43,8 +43,7 @@ TEST_F(Handshake, LogsARegistrationThatCannotBeWritten) {
     std::filesystem::create_directories(container + "/manager-app-path.txt/occupied");
     ::testing::internal::CaptureStderr();
     bridge::registerAppLocation(container, app);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Unable to register Quillary app location: Is a directory\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unable to register Quillary app location: Is a directory\n");
 }
 
 TEST_F(Handshake, TakesOnlyFreshRequestsForThisApp) {
@@ -59,15 +58,19 @@ TEST_F(Handshake, TakesOnlyFreshRequestsForThisApp) {
         {"fresh", requestJson(app, now()), true, false},
         {"29 seconds old", requestJson(app, now() - 29), true, false},
         {"4 seconds ahead", requestJson(app, now() + 4), true, false},
-        {"integer timestamp", "{\"path\":\"" + app + "\",\"timestamp\":" + std::to_string(long(now())) + "}", true, false},
-        {"same bundle written another way", requestJson(root / "Applications/../Applications/CorvantiQuillary.app/", now()), true, false},
+        {"integer timestamp", "{\"path\":\"" + app + "\",\"timestamp\":" + std::to_string(long(now())) + "}", true,
+         false},
+        {"same bundle written another way",
+         requestJson(root / "Applications/../Applications/CorvantiQuillary.app/", now()), true, false},
         {"31 seconds old", requestJson(app, now() - 31), false, false},
         {"6 seconds ahead", requestJson(app, now() + 6), false, false},
         {"another bundle, fresh", requestJson(other, now()), false, true},
         {"another bundle, old", requestJson(other, now() - 3600), false, true},
-        {"timestamp is a string", "{\"path\":\"" + app + "\",\"timestamp\":\"" + std::to_string(now()) + "\"}", false, true},
+        {"timestamp is a string", "{\"path\":\"" + app + "\",\"timestamp\":\"" + std::to_string(now()) + "\"}", false,
+         true},
         {"no path", "{\"timestamp\":" + std::to_string(now()) + "}", false, true},
-        {"path is not a string", "{\"path\":[\"" + app + "\"],\"timestamp\":" + std::to_string(now()) + "}", false, true},
+        {"path is not a string", "{\"path\":[\"" + app + "\"],\"timestamp\":" + std::to_string(now()) + "}", false,
+         true},
         {"not an object", "[\"" + app + "\"," + std::to_string(now()) + "]", false, true},
         {"not JSON", "{\"path\":", false, true},
     };

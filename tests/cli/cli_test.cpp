@@ -20,7 +20,6 @@ using testing_support::writeText;
 
 namespace {
 
-
 class CommandLineTest : public ::testing::Test {
 protected:
     testing_support::TempDir temporary_;
@@ -81,10 +80,19 @@ TEST_F(CommandLineTest, HelpOnEveryLevel) {
     const auto overview = run({"--help"});
     EXPECT_EQ(overview.status, 0);
     const std::vector<std::string> usages = {
-        "list [--json]", "add PATH [--category CATEGORY]", "reconnect FOLDER-ID PATH", "remove FOLDER-ID",
-        "set-category FOLDER-ID CATEGORY", "reorder FOLDER-ID...", "refresh", "sort FOLDER-ID ascending|descending",
-        "order FOLDER-ID ITEM-ID...", "save FOLDER-ID NAME [--previous OLD-NAME]", "trash FOLDER-ID NAME",
-        "categories", "migrate",
+        "list [--json]",
+        "add PATH [--category CATEGORY]",
+        "reconnect FOLDER-ID PATH",
+        "remove FOLDER-ID",
+        "set-category FOLDER-ID CATEGORY",
+        "reorder FOLDER-ID...",
+        "refresh",
+        "sort FOLDER-ID ascending|descending",
+        "order FOLDER-ID ITEM-ID...",
+        "save FOLDER-ID NAME [--previous OLD-NAME]",
+        "trash FOLDER-ID NAME",
+        "categories",
+        "migrate",
     };
     for (const auto& usage : usages) {
         SCOPED_TRACE(usage);
@@ -170,7 +178,8 @@ TEST_F(CommandLineTest, FailuresPrintTheMessageExactlyAndChangeNothing) {
         {{"remove", "no-such-id"}, "", "Choose a Markdown folder first.\n"},
         {{"add", folder.string()}, "", "This folder is already added.\n"},
         {{"reorder", id, id}, "", "The folder list changed. Refresh and try again.\n"},
-        {{"set-category", id, "a/b/c/d/e/f/g/h/i/j/k/l/m"}, "",
+        {{"set-category", id, "a/b/c/d/e/f/g/h/i/j/k/l/m"},
+         "",
          "Use up to 12 category levels, with no control characters and up to 100 characters each.\n"},
     };
     for (const auto& c : cases) {
@@ -223,7 +232,8 @@ TEST_F(CommandLineTest, RefreshPrintsWarningsAndSucceeds) {
     const auto refreshed = run({"refresh"});
 
     EXPECT_EQ(refreshed.status, 0);
-    EXPECT_TRUE(std::regex_match(refreshed.out, std::regex("broken: Unable to read Markdown file 'bad.md' as UTF-8: [^\n]+\n")))
+    EXPECT_TRUE(
+        std::regex_match(refreshed.out, std::regex("broken: Unable to read Markdown file 'bad.md' as UTF-8: [^\n]+\n")))
         << refreshed.out;
     EXPECT_NE(run({"list"}).out.find("kept\n"), std::string::npos);
     EXPECT_NE(run({"list"}).out.find("    a.md\n    b.md\n"), std::string::npos);
@@ -249,7 +259,9 @@ TEST_F(CommandLineTest, NothingPrintedForATerminalCarriesControlsOrReordering) {
     };
     const std::vector<Case> cases = {
         {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
-        {"c1\xc2\x9b" "2J", "c1\\u009b2J"},
+        {"c1\xc2\x9b"
+         "2J",
+         "c1\\u009b2J"},
         {"bidi\xe2\x80\xaegnp.md", "bidi\\u202egnp.md"},
         {"isolate\xe2\x81\xa6x", "isolate\\u2066x"},
         {"caf\xc3\xa9 \xe2\x80\x8f ok", "caf\xc3\xa9 \xe2\x80\x8f ok"},
@@ -267,7 +279,10 @@ TEST_F(CommandLineTest, NothingPrintedForATerminalCarriesControlsOrReordering) {
         }
     }
     // A byte that is not UTF-8 is a C1 control to a terminal in 8-bit mode.
-    EXPECT_EQ(run({"raw\x9b" "2J"}).err.substr(0, 36), "quillary: unknown command raw\\x9b2J\n");
+    EXPECT_EQ(run({"raw\x9b"
+                   "2J"})
+                  .err.substr(0, 36),
+              "quillary: unknown command raw\\x9b2J\n");
 }
 
 }  // namespace

@@ -82,22 +82,23 @@ PromptSidebarNode group(const std::string& key, const std::string& title, std::v
 
 TEST(BuildSidebarTree, GroupsStandWhereTheirFirstEntryPutThem) {
     const auto aThenB = buildSidebarTree({{"a", {"Dev", "a"}}, {"b", {"Dev", "Java", "b"}}}, "local");
-    EXPECT_EQ(aThenB, (std::vector{group("local/Dev", "Dev",
-                                         {leaf("a", "a"), group("local/Dev/Java", "Java", {leaf("b", "b")})})}));
+    EXPECT_EQ(
+        aThenB,
+        (std::vector{group("local/Dev", "Dev", {leaf("a", "a"), group("local/Dev/Java", "Java", {leaf("b", "b")})})}));
 
     const auto bThenA = buildSidebarTree({{"b", {"Dev", "Java", "b"}}, {"a", {"Dev", "a"}}}, "local");
-    EXPECT_EQ(bThenA, (std::vector{group("local/Dev", "Dev",
-                                         {group("local/Dev/Java", "Java", {leaf("b", "b")}), leaf("a", "a")})}));
+    EXPECT_EQ(
+        bThenA,
+        (std::vector{group("local/Dev", "Dev", {group("local/Dev/Java", "Java", {leaf("b", "b")}), leaf("a", "a")})}));
 }
 
 TEST(BuildSidebarTree, LeavesNeverMergeAndEmptyPathsAddNothing) {
     const auto tree = buildSidebarTree(
         {{"1", {"Notes"}}, {"2", {"Notes"}}, {"3", {}}, {"4", {"Notes", "x"}}, {"5", {"Other", "Notes", "y"}}},
         "remote");
-    EXPECT_EQ(tree, (std::vector{leaf("1", "Notes"), leaf("2", "Notes"),
-                                 group("remote/Notes", "Notes", {leaf("4", "x")}),
-                                 group("remote/Other", "Other",
-                                       {group("remote/Other/Notes", "Notes", {leaf("5", "y")})})}));
+    EXPECT_EQ(tree,
+              (std::vector{leaf("1", "Notes"), leaf("2", "Notes"), group("remote/Notes", "Notes", {leaf("4", "x")}),
+                           group("remote/Other", "Other", {group("remote/Other/Notes", "Notes", {leaf("5", "y")})})}));
 }
 
 }  // namespace

@@ -34,14 +34,15 @@ TEST(ValidateFilename, AppliesTheFilenameRules) {
     EXPECT_EQ(validateFilename("Notes.MARKDOWN"), "Notes.MARKDOWN");
     EXPECT_EQ(validateFilename("a.b.md"), "a.b.md");
 
-    const std::string invalid[] = {"",         "  \t",       " .md ",     ".",          "..",
-                                   ".hidden.md", "a/b.md",   "a:b.md",    "a\\b.md",    "a\nb.md",
-                                   "a\rb.md",  std::string("a\0b.md", 6), "caf\xe9.md"};
+    const std::string invalid[] = {"",          "  \t",   " .md ",   ".",       "..",      ".hidden.md",
+                                   "a/b.md",    "a:b.md", "a\\b.md", "a\nb.md", "a\rb.md", std::string("a\0b.md", 6),
+                                   "caf\xe9.md"};
     for (const auto& name : invalid) {
         auto result = validateFilename(name);
         ASSERT_FALSE(result) << name;
-        EXPECT_EQ(result.error(), LibraryError::make(5, "Enter a valid Markdown filename without path separators "
-                                                        "or leading dots."));
+        EXPECT_EQ(result.error(), LibraryError::make(5,
+                                                     "Enter a valid Markdown filename without path separators "
+                                                     "or leading dots."));
     }
     for (const auto& name : {"notes.txt", "notes", "notes.md.txt", "notes."}) {
         auto result = validateFilename(name);
@@ -185,8 +186,7 @@ protected:
     void fillDisk() {
         std::ofstream filler(disk_ / "filler", std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size()) && filler.flush()) {
-        }
+        while (filler.write(block.data(), block.size()) && filler.flush()) {}
     }
     fs::path disk_;
     bool mounted_ = false;

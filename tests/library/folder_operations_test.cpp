@@ -40,7 +40,8 @@ TEST_F(FolderOperationsTest, AddFolderStoresASortedFolderWithAFreshID) {
     const auto folders = stored();
     ASSERT_EQ(folders.size(), 1u);
     const auto& added = folders[0];
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
+    EXPECT_TRUE(
+        std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
     EXPECT_EQ(added.id, id);
     EXPECT_EQ(added.name, "Prompts");
     EXPECT_EQ(added.path, dir.string());
@@ -191,8 +192,9 @@ TEST_F(FolderOperationsTest, RefreshWarnsAboutFailingFoldersAndRefreshesTheOther
         auto warnings = store_.refreshAll();
         return warnings && warnings->size() == 2 &&
                (*warnings)[0] == "Locked: Folder 'Locked' is not accessible. Reconnect it in the Mac app." &&
-               (*warnings)[1] == "Renamed: Unable to read Markdown file 'bad.md' as UTF-8: "
-                                 "The text is not valid UTF-8.";
+               (*warnings)[1] ==
+                   "Renamed: Unable to read Markdown file 'bad.md' as UTF-8: "
+                   "The text is not valid UTF-8.";
     });
     EXPECT_TRUE(passed);
     const auto after = stored();

@@ -27,8 +27,12 @@ std::vector<std::string> sortedNames(std::vector<MarkdownItem> items) {
 }
 
 TEST_F(FolderScanningTest, ReadsVisibleRegularMarkdownFilesOnly) {
-    const auto dir = folder("notes", {{"a.md", "alpha"}, {"B.markdown", "beta"}, {"c.MD", "gamma"},
-                                      {"d.txt", "text"}, {".e.md", "hidden"}, {"md", "no extension"}});
+    const auto dir = folder("notes", {{"a.md", "alpha"},
+                                      {"B.markdown", "beta"},
+                                      {"c.MD", "gamma"},
+                                      {"d.txt", "text"},
+                                      {".e.md", "hidden"},
+                                      {"md", "no extension"}});
     fs::create_directory(dir / "f.md");
     fs::create_symlink(dir / "a.md", dir / "g.md");
     fs::create_directory(dir / "sub");
@@ -50,8 +54,9 @@ TEST_F(FolderScanningTest, InvalidUTF8FailsTheScanUnlessExcluded) {
 
     auto failed = readMarkdownFiles(store_.fileCache(), dir, {});
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error(), LibraryError::make(14, "Unable to read Markdown file 'bad.md' as UTF-8: "
-                                                     "The text is not valid UTF-8."));
+    EXPECT_EQ(failed.error(), LibraryError::make(14,
+                                                 "Unable to read Markdown file 'bad.md' as UTF-8: "
+                                                 "The text is not valid UTF-8."));
 }
 
 TEST_F(FolderScanningTest, AMarkdownFileOverTheSizeLimitFailsTheScanUnlessExcluded) {
@@ -90,8 +95,7 @@ TEST_F(FolderScanningTest, ExcludedFilesAreNeverOpened) {
         auto excluded = readMarkdownFiles(store_.fileCache(), dir, {"linked:secret.md"});
         auto unreadable = readMarkdownFiles(store_.fileCache(), dir, {});
         return excluded && excluded->size() == 1 && !unreadable && unreadable.error().code == 14 &&
-               unreadable.error().message ==
-                   "Unable to read Markdown file 'secret.md' as UTF-8: Permission denied";
+               unreadable.error().message == "Unable to read Markdown file 'secret.md' as UTF-8: Permission denied";
     });
     EXPECT_TRUE(passed);
 }
@@ -155,8 +159,9 @@ TEST_F(FolderScanningTest, FolderThatCannotBeEnteredFailsWithCode3AndStaysAsItWa
         Folder copy = record;
         auto items = scanFolder(store_.fileCache(), copy, {});
         return !items &&
-               items.error() == LibraryError::make(3, "Folder 'Locked Notes' is not accessible. "
-                                                      "Reconnect it in the Mac app.") &&
+               items.error() == LibraryError::make(3,
+                                                   "Folder 'Locked Notes' is not accessible. "
+                                                   "Reconnect it in the Mac app.") &&
                copy == record;
     });
     EXPECT_TRUE(passed);

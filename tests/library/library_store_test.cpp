@@ -11,8 +11,8 @@ using namespace library;
 using library::Folder;
 using library::LibraryStore;
 using library::SortOrder;
-using testing_support::TempDir;
 using testing_support::readText;
+using testing_support::TempDir;
 using testing_support::writeText;
 
 namespace {
@@ -27,10 +27,10 @@ protected:
     void SetUp() override { std::filesystem::create_directories(container); }
 
     std::string containerFile(const std::string& name) const { return container + "/" + name; }
-    void writeDefaults(const std::string& json) const {
-        writeText(defaultsFile, json);
+    void writeDefaults(const std::string& json) const { writeText(defaultsFile, json); }
+    std::vector<Folder> storedFolders() const {
+        return library::decodeFolders(readText(containerFile("markdown-folders.json"))).value();
     }
-    std::vector<Folder> storedFolders() const { return library::decodeFolders(readText(containerFile("markdown-folders.json"))).value(); }
 };
 
 }  // namespace
@@ -51,7 +51,8 @@ TEST_F(LibraryStoreTest, SaveAndLoadRoundTrip) {
 }
 
 TEST_F(LibraryStoreTest, DamagedFileIsReportedAndNeverRepaired) {
-    const std::string damaged = R"([{"id":"F","name":"Notes","path":"/n","bookmark":"","sortOrder":"Custom","items":[],"exclusions":[]}])";
+    const std::string damaged =
+        R"([{"id":"F","name":"Notes","path":"/n","bookmark":"","sortOrder":"Custom","items":[],"exclusions":[]}])";
     writeText(containerFile("markdown-folders.json"), damaged);
     writeText(containerFile("linked-folder.bookmark"), "legacy");
     auto loaded = store.loadFolders();
@@ -80,7 +81,10 @@ TEST_F(LibraryStoreTest, MigrationBuildsTheLegacyFolder) {
     writeDefaults(R"({"corvanti.quillary.sortOrder":"descending","corvanti.quillary.defaultFolderPath":"/elsewhere"})");
 
     ASSERT_TRUE(store.migrateLegacyLibrary());
-    Folder expected{.id = "legacy", .name = "Old Prompts", .path = folderPath, .bookmark = bookmark,
+    Folder expected{.id = "legacy",
+                    .name = "Old Prompts",
+                    .path = folderPath,
+                    .bookmark = bookmark,
                     .sortOrder = SortOrder::descending,
                     .items = {{"linked:b.md", "b.md", "B"}, {"linked:a.md", "a.md", "A"}},
                     .exclusions = {"linked:x.md"}};
@@ -96,10 +100,11 @@ TEST_F(LibraryStoreTest, MigrationFallsBackStepByStep) {
     };
     const Case cases[] = {
         {"nothing resolves, no defaults", "", "", "", "Markdown", "", SortOrder::ascending},
-        {"defaults path used", R"({"corvanti.quillary.defaultFolderPath":"/home/ana/Notes/","corvanti.quillary.sortOrder":"custom"})",
-         "", "", "Notes", "/home/ana/Notes/", SortOrder::custom},
-        {"capitalised order and damaged files", R"({"corvanti.quillary.sortOrder":"Custom"})", "[{", "{}", "Markdown", "",
-         SortOrder::ascending},
+        {"defaults path used",
+         R"({"corvanti.quillary.defaultFolderPath":"/home/ana/Notes/","corvanti.quillary.sortOrder":"custom"})", "", "",
+         "Notes", "/home/ana/Notes/", SortOrder::custom},
+        {"capitalised order and damaged files", R"({"corvanti.quillary.sortOrder":"Custom"})", "[{", "{}", "Markdown",
+         "", SortOrder::ascending},
         {"unreadable defaults", "{not json", R"([{"id":"linked:a.md"}])", "[1]", "Markdown", "", SortOrder::ascending},
     };
     for (const auto& c : cases) {
@@ -113,8 +118,11 @@ TEST_F(LibraryStoreTest, MigrationFallsBackStepByStep) {
         if (!c.exclusionsFile.empty()) writeText(containerFile("excluded-linked-files.json"), c.exclusionsFile);
 
         ASSERT_TRUE(store.migrateLegacyLibrary());
-        Folder expected{.id = "legacy", .name = c.expectedName, .path = c.expectedPath,
-                        .bookmark = "stale bookmark bytes", .sortOrder = c.expectedOrder};
+        Folder expected{.id = "legacy",
+                        .name = c.expectedName,
+                        .path = c.expectedPath,
+                        .bookmark = "stale bookmark bytes",
+                        .sortOrder = c.expectedOrder};
         EXPECT_EQ(storedFolders(), std::vector<Folder>{expected});
     }
 }

@@ -21,8 +21,9 @@ Folder sampleFolder() {
 
 std::string folderJson(const std::string& replaceKey, const std::string& value) {
     std::map<std::string, std::string> keys = {
-        {"id", R"("F1")"}, {"name", R"("Notes")"}, {"path", R"("/n")"}, {"bookmark", R"("AAEC")"},
-        {"sortOrder", R"("ascending")"}, {"items", "[]"}, {"exclusions", "[]"},
+        {"id", R"("F1")"},         {"name", R"("Notes")"},          {"path", R"("/n")"},
+        {"bookmark", R"("AAEC")"}, {"sortOrder", R"("ascending")"}, {"items", "[]"},
+        {"exclusions", "[]"},
     };
     if (value.empty()) keys.erase(replaceKey);
     else keys[replaceKey] = value;
@@ -109,7 +110,8 @@ TEST(RecordsJson, StrictDecodingSaysWhatAndWhere) {
         {"items", "{}", R"(Folder 1 “Notes”: "items" must be an array, not an object.)"},
         {"items", R"([{"id":"linked:a.md","name":"a.md"}])", R"(Folder 1 “Notes”, item 1: "content" is missing.)"},
         {"exclusions", "[1]", R"(Folder 1 “Notes”: "exclusions" element 1 must be a string, not a number.)"},
-        {"category", R"(["Work", false])", R"(Folder 1 “Notes”: "category" element 2 must be a string, not a boolean.)"},
+        {"category", R"(["Work", false])",
+         R"(Folder 1 “Notes”: "category" element 2 must be a string, not a boolean.)"},
         {"name", "7", R"(Folder 1: "name" must be a string, not a number.)"},
     };
     for (const auto& c : cases) {

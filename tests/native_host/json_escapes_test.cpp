@@ -1,5 +1,5 @@
-#include "escape_oracle.h"
 #include "native_host/json_escapes.h"
+#include "escape_oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ TEST(JsonEscapesTest, AcceptsExactlyTheJsonEscapesWhereverTheyFall) {
 // Random texts, mostly of good escapes with a few broken pieces among them, so that
 // both answers come up often, against the byte-by-byte reading.
 TEST(JsonEscapesTest, AgreesWithTheByteByByteCheck) {
-    const std::vector<std::string> good = {"a", "xyz", R"(\n)", R"(\\)", R"(\")", R"(\/)", R"(\u00e9)",
-                                           R"(\uD83D\uDE00)", R"(\udbff\udc00)"};
+    const std::vector<std::string> good = {"a",     "xyz",       R"(\n)",           R"(\\)",          R"(\")",
+                                           R"(\/)", R"(\u00e9)", R"(\uD83D\uDE00)", R"(\udbff\udc00)"};
     const std::vector<std::string> broken = {"\\", R"(\x)", R"(\uD83D)", R"(\uDE00)", R"(\u12)", "u", "D"};
     std::mt19937 random(20261216);
     const auto pick = [&](const std::vector<std::string>& pieces) {

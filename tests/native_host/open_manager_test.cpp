@@ -2,8 +2,8 @@
 #include "support/temporary_bundles.h"
 
 #include <atomic>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <simdjson.h>
@@ -25,7 +25,7 @@ std::unexpected<std::string> failedWith(std::string text) { return std::unexpect
 
 std::unexpected<std::string> reregisterText(const std::string& executable) {
     return failedWith("Chrome or Firefox is using a native helper outside the current Quillary app: " + executable +
-           ". Re-register the browser against the embedded helper.");
+                      ". Re-register the browser against the embedded helper.");
 }
 
 void installProbeAt(const std::string& path) {
@@ -38,7 +38,8 @@ void installProbeAt(const std::string& path) {
 bool readToEnd(int fd, std::string& text, std::chrono::milliseconds limit = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd watch{fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&watch, 1, static_cast<int>(left.count())) <= 0) return false;
         char buffer[4096];

@@ -62,12 +62,12 @@ TEST(ReaderAgreement, WayrelayListsWhatTheStrictDecoderReads) {
         {"S library", library::encodeFolders(syntheticFolders(smallLibrary))},
         {"names and contents with every escape",
          library::encodeFolders({folder("F-1", awkward, {{"linked:" + awkward + ".md", awkward + ".md", awkward}},
-                                       std::vector<std::string>{awkward, "B"})})},
+                                        std::vector<std::string>{awkward, "B"})})},
         {"empty folders, categories absent, empty and deep",
-         library::encodeFolders({folder("A", "Empty", {}), folder("B", "Top", {}, std::vector<std::string>{}),
-                                 folder("C", "Deep", {{"linked:a.md", "a.md", ""}},
-                                        std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
-                                                                 "11", "12"})})},
+         library::encodeFolders(
+             {folder("A", "Empty", {}), folder("B", "Top", {}, std::vector<std::string>{}),
+              folder("C", "Deep", {{"linked:a.md", "a.md", ""}},
+                     std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"})})},
         {"an id given twice", library::encodeFolders({folder("D", "First", {{"linked:1.md", "1.md", "one"}}),
                                                       folder("D", "Second", {{"linked:2.md", "2.md", "two"}})})},
         // Escapes the app's writer never makes but another writer may: \/, \u forms, pairs.
@@ -108,7 +108,8 @@ namespace {
 TEST(ReaderAgreement, OddButValidJsonIsReadOneWayByBoth) {
     const auto folderWith = [](const std::string& extra, const std::string& itemExtra = "") {
         return R"([{"id":"F","name":"N","path":"/p","bookmark":"","sortOrder":"custom","items":[{"id":"linked:a.md",)"
-               R"("name":"a.md","content":"A")" + itemExtra + R"(}],"exclusions":[])" + extra + "}]";
+               R"("name":"a.md","content":"A")" +
+               itemExtra + R"(}],"exclusions":[])" + extra + "}]";
     };
     const auto nested = [](size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
     struct Case {
@@ -168,8 +169,8 @@ TEST(ReaderAgreement, OddButValidJsonIsReadOneWayByBoth) {
         ASSERT_EQ(items.has_value(), read);
         const auto reply = bridge::answerListRequest(bridge::ListAction::list, std::nullopt, container.path(), reader);
         EXPECT_EQ(reply, read ? bridge::Reply(bridge::ItemListReply{{{"linked:a.md", "a.md", "A"}}, std::nullopt})
-                              : bridge::answerListRequest(bridge::ListAction::list, std::nullopt,
-                                                          refusingLegacy.path(), reader));
+                              : bridge::answerListRequest(bridge::ListAction::list, std::nullopt, refusingLegacy.path(),
+                                                          reader));
     }
 }
 

@@ -12,7 +12,6 @@
 
 namespace testing_support {
 
-
 namespace {
 
 void check(bool ok, const char* what) {
@@ -115,8 +114,7 @@ std::string frame(std::string_view body) {
     return bytes;
 }
 
-Exchange exchange(const std::string& executable, const std::vector<std::string>& environment,
-                  std::string_view input) {
+Exchange exchange(const std::string& executable, const std::vector<std::string>& environment, std::string_view input) {
     WayrelayProcess host(executable, environment);
     host.send(input);  // a host that stops reading early leaves the rest unsent
     host.closeInput();

@@ -41,7 +41,6 @@ struct Exchange {
 };
 
 // Writes all of `input`, closes the host's input and collects what it answers.
-Exchange exchange(const std::string& executable, const std::vector<std::string>& environment,
-                  std::string_view input);
+Exchange exchange(const std::string& executable, const std::vector<std::string>& environment, std::string_view input);
 
 }  // namespace testing_support

@@ -30,7 +30,9 @@ const std::string unsupported = R"({"ok":false,"error":"Unsupported native actio
 const std::string invalidMessage = R"({"ok":false,"error":"Invalid native message."})";
 
 const std::string list = R"({"action":"list"})";
-std::string listFolder(std::string_view id) { return R"({"action":"listFolder","folderID":")" + std::string(id) + "\"}"; }
+std::string listFolder(std::string_view id) {
+    return R"({"action":"listFolder","folderID":")" + std::string(id) + "\"}";
+}
 
 class WayrelayTest : public testing::Test {
 protected:
@@ -52,7 +54,8 @@ protected:
         auto result = run(frame(request));
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.trailingBytes, "");
-        return result.replies.size() == 1 ? result.replies[0] : "<" + std::to_string(result.replies.size()) + " replies>";
+        return result.replies.size() == 1 ? result.replies[0]
+                                          : "<" + std::to_string(result.replies.size()) + " replies>";
     }
 
     testing_support::TempDir temporary_;
@@ -86,7 +89,8 @@ TEST_F(WayrelayTest, FramingLimitsAndOrder) {
         {"length cut short", std::string("\x11\x00", 2), {}},
         {"no input", "", {}},
         {"back to back, in order", frame(nope) + frame("[]") + frame(nope), {unsupported, invalidMessage, unsupported}},
-        {"bad frame after good ones", frame(nope) + frame("[]") + std::string(4, '\0') + frame(nope),
+        {"bad frame after good ones",
+         frame(nope) + frame("[]") + std::string(4, '\0') + frame(nope),
          {unsupported, invalidMessage}},
     };
     for (const auto& c : cases) {
@@ -145,7 +149,8 @@ TEST_F(WayrelayTest, LenientReadingOfTheFolderFile) {
     const std::string item = R"({"id":"linked:a.md","name":"a.md","content":"Say \"hi\"\n"})";
     const std::string itemEntry = R"({"id":"linked:a.md","name":"a.md","content":"Say \"hi\"\n"})";
     const std::string full = R"({"id":"F","name":"Full","path":"/p","bookmark":"AA==","sortOrder":"custom",)"
-                             R"("exclusions":[],"category":["Work","Mail"],"items":[)" + item + "]}";
+                             R"("exclusions":[],"category":["Work","Mail"],"items":[)" +
+                             item + "]}";
     struct Case {
         const char* name;
         std::string folders;
@@ -154,7 +159,8 @@ TEST_F(WayrelayTest, LenientReadingOfTheFolderFile) {
     };
     const Case cases[] = {
         {"empty library", "[]", list, R"({"folders":[]})"},
-        {"complete folder", "[" + full + "]", list, R"({"folders":[{"id":"F","name":"Full","category":["Work","Mail"]}]})"},
+        {"complete folder", "[" + full + "]", list,
+         R"({"folders":[{"id":"F","name":"Full","category":["Work","Mail"]}]})"},
         {"only what the host needs", R"([{"id":"F","name":"N"}])", list,
          R"({"folders":[{"id":"F","name":"N","category":[]}]})"},
         {"folder without a name or a string id left out",
@@ -180,16 +186,17 @@ TEST_F(WayrelayTest, LenientReadingOfTheFolderFile) {
         {"unknown folder", "[" + full + "]", listFolder("G"), folderGone},
         {"items missing", R"([{"id":"F"}])", listFolder("F"), folderGone},
         {"items not an array", R"([{"id":"F","items":{}}])", listFolder("F"), folderGone},
-        {"an item that is not an object", R"([{"id":"F","name":"N","items":[)" + item + R"(,"x"]}])",
-         listFolder("F"), folderGone},
+        {"an item that is not an object", R"([{"id":"F","name":"N","items":[)" + item + R"(,"x"]}])", listFolder("F"),
+         folderGone},
         {"...while list still lists that folder", R"([{"id":"F","name":"N","items":["x"]}])", list,
          R"({"folders":[{"id":"F","name":"N","category":[]}]})"},
         {"items without a string id, name or content left out",
          R"([{"id":"F","items":[{"id":"a","name":"a"},{"id":"b","name":1,"content":""},)"
          R"({"id":"c","name":"c","content":"","extra":{}},{"id":"d","name":"d","content":null}]}])",
          listFolder("F"), R"({"items":[{"id":"c","name":"c","content":""}]})"},
-        {"control characters and NUL pass through escaped", R"([{"id":"F","items":[{"id":"a","name":"a","content":"\u0000\t\u001f"}]}])",
-         listFolder("F"), R"({"items":[{"id":"a","name":"a","content":"\u0000\t\u001f"}]})"},
+        {"control characters and NUL pass through escaped",
+         R"([{"id":"F","items":[{"id":"a","name":"a","content":"\u0000\t\u001f"}]}])", listFolder("F"),
+         R"({"items":[{"id":"a","name":"a","content":"\u0000\t\u001f"}]})"},
         {"precise numbers", R"([{"id":"F","name":"N","n":[18446744073709551615,1.00000000000000000000001,-0.0e-0]}])",
          list, R"({"folders":[{"id":"F","name":"N","category":[]}]})"},
         // The app cannot hold them either.
@@ -197,7 +204,8 @@ TEST_F(WayrelayTest, LenientReadingOfTheFolderFile) {
          unreadableFolders},
         {"number beyond a double", R"([{"id":"F","name":"N","n":1e400}])", list, unreadableFolders},
         {"element that is not an object", R"([{"id":"F","name":"N"},[]])", list, unreadableFolders},
-        {"...for listFolder too, even after the match", R"([{"id":"F","items":[]},"x"])", listFolder("F"), unreadableFolders},
+        {"...for listFolder too, even after the match", R"([{"id":"F","items":[]},"x"])", listFolder("F"),
+         unreadableFolders},
         {"not an array", R"({"id":"F","name":"N"})", list, unreadableFolders},
         {"empty file", "", list, unreadableFolders},
         {"only white space", " \n", list, unreadableFolders},
@@ -205,8 +213,8 @@ TEST_F(WayrelayTest, LenientReadingOfTheFolderFile) {
         {"trailing bytes", R"([{"id":"F","name":"N"}] x)", list, unreadableFolders},
         {"two documents", R"([] [])", list, unreadableFolders},
         {"missing comma", R"([{"id":"F" "name":"N"}])", list, unreadableFolders},
-        {"bad escape in an unsent content", R"([{"id":"F","name":"N","items":[{"id":"a","name":"a","content":"C:\dir"}]}])",
-         list, unreadableFolders},
+        {"bad escape in an unsent content",
+         R"([{"id":"F","name":"N","items":[{"id":"a","name":"a","content":"C:\dir"}]}])", list, unreadableFolders},
         {"truncated unicode escape in an unsent content",
          R"([{"id":"F","name":"N","items":[{"id":"a","name":"a","content":"\u12"}]}])", list, unreadableFolders},
         {"lone high surrogate in an unsent content",
@@ -227,8 +235,9 @@ TEST_F(WayrelayTest, LenientReadingOfTheFolderFile) {
         {"misspelt literal", R"([{"id":"F","name":"N","hidden":tru}])", list, unreadableFolders},
         {"literal with trailing letters", R"([{"id":"F","name":"N","hidden":nullx}])", list, unreadableFolders},
         {"single quotes", R"([{'id':"F","name":"N"}])", list, unreadableFolders},
-        {"nesting deeper than 1024 levels", R"([{"id":"F","name":"N","x":)" + std::string(1100, '[') +
-         std::string(1100, ']') + "}]", list, unreadableFolders},
+        {"nesting deeper than 1024 levels",
+         R"([{"id":"F","name":"N","x":)" + std::string(1100, '[') + std::string(1100, ']') + "}]", list,
+         unreadableFolders},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,9 +371,10 @@ TEST_F(WayrelayTest, OpenManagerFromTheHostsOwnPlace) {
 
     fs::remove(container_ / "manager-open-request.json");
     auto stray = exchange(strayHost, environment_, request);
-    EXPECT_EQ(stray.replies, std::vector<std::string>{R"({"ok":false,"error":"Chrome or Firefox is using a native helper )"
-                                                      R"(outside the current Quillary app: )" + strayHost +
-                                                      R"(. Re-register the browser against the embedded helper."})"});
+    EXPECT_EQ(stray.replies,
+              std::vector<std::string>{R"({"ok":false,"error":"Chrome or Firefox is using a native helper )"
+                                       R"(outside the current Quillary app: )" +
+                                       strayHost + R"(. Re-register the browser against the embedded helper."})"});
     EXPECT_FALSE(fs::exists(container_ / "manager-open-request.json"));
 }
 

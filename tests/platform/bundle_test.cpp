@@ -38,8 +38,9 @@ TEST(Bundle, WithoutUsableInfoItHasNoProgram) {
     for (const auto& bundle : {empty, numbers, escaping, notObject}) {
         const auto program = platform::bundleProgramPath(bundle);
         ASSERT_FALSE(program) << bundle;
-        EXPECT_EQ(program.error().message, "The application “" + platform::lastPathComponent(bundle) +
-                                               "” is damaged or incomplete: its Contents/Info.json names no executable.");
+        EXPECT_EQ(program.error().message,
+                  "The application “" + platform::lastPathComponent(bundle) +
+                      "” is damaged or incomplete: its Contents/Info.json names no executable.");
     }
     EXPECT_EQ(platform::bundleProgramPath(root / "Missing.app").error(), platform::posixError(ENOENT));
 }

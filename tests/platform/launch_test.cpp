@@ -32,12 +32,21 @@ Reported launchAndWait(const std::string& bundle) {
 TEST(Launch, StartsTheProgramDetachedWithoutTheCallersDescriptors) {
     TempDir root;
     const auto app = root / "Q.app";
-    makeScriptApp(app, "pwd > \"" + app + "/cwd\"\n"
-                       "echo $$ > \"" + app + "/started.tmp\"\n"
-                       "echo \"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\" > \"" + app + "/descriptors\"\n"
-                       "awk '{print $6}' /proc/$$/stat > \"" + app + "/session\"\n"
-                       "mv \"" + app + "/started.tmp\" \"" + app + "/started\"\n"
-                       "exec sleep 60\n");
+    makeScriptApp(app, "pwd > \"" + app +
+                           "/cwd\"\n"
+                           "echo $$ > \"" +
+                           app +
+                           "/started.tmp\"\n"
+                           "echo \"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\" > \"" +
+                           app +
+                           "/descriptors\"\n"
+                           "awk '{print $6}' /proc/$$/stat > \"" +
+                           app +
+                           "/session\"\n"
+                           "mv \"" +
+                           app + "/started.tmp\" \"" + app +
+                           "/started\"\n"
+                           "exec sleep 60\n");
     // A pipe that every child would inherit, as a browser's pipes reach its helper.
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);

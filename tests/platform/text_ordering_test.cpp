@@ -42,9 +42,9 @@ TEST(LocalizedStandardCompare, FollowsTheUsersCollationLocale) {
 
 TEST(PlainStringCompare, ComparesNormalizedScalarValues) {
     EXPECT_EQ(plainStringCompare("caf\u00e9", "cafe\u0301"), 0);  // canonically equivalent
-    EXPECT_LT(plainStringCompare("B", "a"), 0);                  // no case folding
+    EXPECT_LT(plainStringCompare("B", "a"), 0);                   // no case folding
     EXPECT_LT(plainStringCompare("Z", "\u00e9"), 0);
-    EXPECT_LT(plainStringCompare("\uffff", "\U0001F600"), 0);   // scalar, not UTF-16, order
+    EXPECT_LT(plainStringCompare("\uffff", "\U0001F600"), 0);  // scalar, not UTF-16, order
     EXPECT_GT(plainStringCompare("ab", "a"), 0);
 }
 
@@ -54,7 +54,7 @@ TEST(GraphemeCount, CountsUserPerceivedCharacters) {
     EXPECT_EQ(graphemeCount("e\u0301"), 1u);
     EXPECT_EQ(graphemeCount("\r\n"), 1u);
     EXPECT_EQ(graphemeCount("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1u);  // family emoji
-    EXPECT_EQ(graphemeCount("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"), 2u);     // two flags
+    EXPECT_EQ(graphemeCount("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"), 2u);    // two flags
 }
 
 TEST(TextTrimming, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {

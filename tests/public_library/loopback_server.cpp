@@ -12,7 +12,6 @@
 
 namespace testing_support {
 
-
 namespace {
 
 constexpr qint64 endlessChunk = 64 * 1024;
@@ -23,8 +22,8 @@ void runOpenSSL(const QString& directory, const QStringList& arguments) {
     process.setWorkingDirectory(directory);
     process.start(QStringLiteral("openssl"), arguments);
     if (!process.waitForFinished(30'000) || process.exitCode() != 0)
-        throw std::runtime_error("openssl " + arguments.join(u' ').toStdString() + " failed: " +
-                                 process.readAllStandardError().toStdString());
+        throw std::runtime_error("openssl " + arguments.join(u' ').toStdString() +
+                                 " failed: " + process.readAllStandardError().toStdString());
 }
 
 QByteArray readAll(const QString& path) {
@@ -44,18 +43,19 @@ TestCertificates makeCertificates() {
                                     QStringLiteral("-subj"), QStringLiteral("/CN=Quillary Test Authority"),
                                     QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
                                     QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign")});
-    runOpenSSL(dir, QStringList{QStringLiteral("req")} + ecKey +
-                        QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
-                                    QStringLiteral("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
+    runOpenSSL(dir,
+               QStringList{QStringLiteral("req")} + ecKey +
+                   QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
+                               QStringLiteral("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
     QFile extensions(dir + QStringLiteral("/server.ext"));
     if (!extensions.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write server.ext");
     extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
     extensions.close();
-    runOpenSSL(dir, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
-                     QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                     QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
-                     QStringLiteral("-extfile"), QStringLiteral("server.ext"), QStringLiteral("-out"),
-                     QStringLiteral("server.pem")});
+    runOpenSSL(dir, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                     QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                     QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                     QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
+                     QStringLiteral("server.ext"), QStringLiteral("-out"), QStringLiteral("server.pem")});
     return {QSslCertificate(readAll(dir + QStringLiteral("/ca.pem"))),
             QSslCertificate(readAll(dir + QStringLiteral("/server.pem"))),
             QSslKey(readAll(dir + QStringLiteral("/server.key")), QSsl::Ec)};
@@ -63,11 +63,16 @@ TestCertificates makeCertificates() {
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 301: return "Moved Permanently";
-        case 304: return "Not Modified";
-        case 404: return "Not Found";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 304:
+            return "Not Modified";
+        case 404:
+            return "Not Found";
+        default:
+            return "Status";
     }
 }
 
@@ -108,17 +113,17 @@ private:
         path_ = request.path;
         server_->requests_.append(request);
         const auto found = server_->responses_.find(path_);
-        response_ = found != server_->responses_.end() ? found->second : Response{404, "missing", {}, Delivery::whole, 1, {}};
+        response_ =
+            found != server_->responses_.end() ? found->second : Response{404, "missing", {}, Delivery::whole, 1, {}};
         emit server_->requestReceived(path_);
-        if (response_.delivery == Delivery::held)
-            waiting_ = true;
-        else
-            respond();
+        if (response_.delivery == Delivery::held) waiting_ = true;
+        else respond();
     }
 
     void respond() {
         waiting_ = false;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(response_.status) + ' ' + reasonPhrase(response_.status) + "\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(response_.status) + ' ' + reasonPhrase(response_.status) + "\r\n";
         head += "Connection: close\r\n";
         if (response_.delivery != Delivery::endless)
             head += "Content-Length: " + QByteArray::number(response_.body.size()) + "\r\n";

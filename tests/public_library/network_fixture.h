@@ -32,11 +32,15 @@ protected:
 
     static QByteArray at(const QByteArray& relativePath) { return QByteArray(base) + relativePath; }
 
-    void serve(const QByteArray& relativePath, QByteArray body) { server_->serve(at(relativePath), {200, std::move(body)}); }
+    void serve(const QByteArray& relativePath, QByteArray body) {
+        server_->serve(at(relativePath), {200, std::move(body)});
+    }
     void serve(const QByteArray& relativePath, LoopbackServer::Response response) {
         server_->serve(at(relativePath), std::move(response));
     }
-    void serveCatalog(const public_library::RemoteCatalog& catalog) { serve("catalog.json", QByteArray::fromStdString(public_library::encodeRemoteCatalog(catalog))); }
+    void serveCatalog(const public_library::RemoteCatalog& catalog) {
+        serve("catalog.json", QByteArray::fromStdString(public_library::encodeRemoteCatalog(catalog)));
+    }
 
     std::filesystem::path cacheFile(const std::string& name) const {
         return root_ / "group.com.corvanti.quillary" / "remote-prompt-cache" / name;
@@ -52,7 +56,8 @@ protected:
 inline public_library::RemoteCategory category(const std::string& id, std::vector<std::string> promptIDs) {
     public_library::RemoteCategory result{id, {"Library", "Category " + id}, {}};
     for (auto& promptID : promptIDs)
-        result.prompts.push_back({promptID, "Prompt " + promptID, id + "/" + promptID + ".md", std::nullopt, std::nullopt});
+        result.prompts.push_back(
+            {promptID, "Prompt " + promptID, id + "/" + promptID + ".md", std::nullopt, std::nullopt});
     return result;
 }
 

@@ -24,8 +24,9 @@ Result<std::vector<RemoteCategory>> fetchCatalog(PublicLibraryClient& client) {
         [&](auto done) { client.fetchCatalog(std::make_shared<PublicTask>(), std::move(done)); });
 }
 
-Result<std::vector<library::MarkdownItem>> fetchItems(PublicLibraryClient& client, const RemoteCategory& category,
-                                             std::shared_ptr<PublicTask> task = std::make_shared<PublicTask>()) {
+Result<std::vector<library::MarkdownItem>> fetchItems(
+    PublicLibraryClient& client, const RemoteCategory& category,
+    std::shared_ptr<PublicTask> task = std::make_shared<PublicTask>()) {
     return await<std::vector<library::MarkdownItem>>(
         [&](auto done) { client.fetchCategoryItems(category, task, std::move(done)); });
 }
@@ -44,10 +45,14 @@ std::string messageOf(const Result<std::vector<RemoteCategory>>& result) {
 }
 
 TEST_F(NetworkTest, FetchesTheCatalogWithBareRequestsAndCachesItsRecords) {
-    const QByteArray document = R"({"schemaVersion":1,"note":"dropped","categories":[{"id":"emails","path":["Marketing","Emails"],)"
-                                R"("shelf":3,"prompts":[{"id":"welcome","name":"Welcome","path":"emails/welcome.md","description":null}]}]})";
-    serve("catalog.json", {200, document, {{"Set-Cookie", "session=1; Path=/"}, {"Cache-Control", "max-age=3600"}, {"ETag", "\"v1\""}}});
-    const RemoteCatalog expected{1, {{"emails", {"Marketing", "Emails"}, {{"welcome", "Welcome", "emails/welcome.md", {}, {}}}}}};
+    const QByteArray document =
+        R"({"schemaVersion":1,"note":"dropped","categories":[{"id":"emails","path":["Marketing","Emails"],)"
+        R"("shelf":3,"prompts":[{"id":"welcome","name":"Welcome","path":"emails/welcome.md","description":null}]}]})";
+    serve(
+        "catalog.json",
+        {200, document, {{"Set-Cookie", "session=1; Path=/"}, {"Cache-Control", "max-age=3600"}, {"ETag", "\"v1\""}}});
+    const RemoteCatalog expected{
+        1, {{"emails", {"Marketing", "Emails"}, {{"welcome", "Welcome", "emails/welcome.md", {}, {}}}}}};
     PublicLibraryClient client(connection());
 
     for (int round = 0; round < 2; ++round) {
@@ -88,7 +93,8 @@ TEST_F(NetworkTest, CatalogFailuresLeaveTheCacheAsItWas) {
     const auto limit = PublicLibraryError::downloadLimitExceeded;
     const auto notReturned = PublicLibraryError::fileNotReturned;
     const auto movedURL = "https://127.0.0.1:" + QByteArray::number(server_->port()) + at("moved.json");
-    const auto duplicateIDs = QByteArray::fromStdString(encodeRemoteCatalog({1, {category("c", {}), category("c", {})}}));
+    const auto duplicateIDs =
+        QByteArray::fromStdString(encodeRemoteCatalog({1, {category("c", {}), category("c", {})}}));
     const std::vector<Case> cases = {
         {"one byte over the limit", {200, catalogOfSize(catalogDownloadLimit + 1)}, limit},
         {"a body that never ends", {200, {}, {}, LoopbackServer::Delivery::endless}, limit},
@@ -108,7 +114,8 @@ TEST_F(NetworkTest, CatalogFailuresLeaveTheCacheAsItWas) {
 
     for (const auto& test : cases) {
         serve("catalog.json", test.response);
-        auto settings = connection(test.target == Target::nothingListening ? std::optional(closedPort()) : std::nullopt);
+        auto settings =
+            connection(test.target == Target::nothingListening ? std::optional(closedPort()) : std::nullopt);
         if (test.target == Target::untrustedServer) settings.trustedCertificates.reset();
         PublicLibraryClient client(settings);
         auto result = fetchCatalog(client);
@@ -163,7 +170,8 @@ TEST_F(NetworkTest, CategoryLimitsAndEncoding) {
         }
         ASSERT_EQ(items->size(), test.bodies.size());
         for (size_t i = 0; i < items->size(); ++i)
-            EXPECT_EQ((*items)[i], (library::MarkdownItem{promptIDs[i], "Prompt " + promptIDs[i], test.bodies[i].toStdString()}));
+            EXPECT_EQ((*items)[i],
+                      (library::MarkdownItem{promptIDs[i], "Prompt " + promptIDs[i], test.bodies[i].toStdString()}));
         EXPECT_EQ(readCachedCategory(record), items) << test.name;
     }
     // The ninth file was downloaded before the category was refused.

@@ -20,7 +20,8 @@ protected:
     }
     // Serves the category's prompts with their ids as contents.
     void serveItems(const RemoteCategory& category) {
-        for (const auto& prompt : category.prompts) serve(QByteArray::fromStdString(prompt.path), QByteArray::fromStdString(prompt.id));
+        for (const auto& prompt : category.prompts)
+            serve(QByteArray::fromStdString(prompt.path), QByteArray::fromStdString(prompt.id));
     }
 };
 
@@ -93,9 +94,8 @@ TEST_F(PublicLibraryStateTest, OnlyTheLatestSelectionChangesWhatIsShown) {
     const auto firstTask = state.remoteTask();
     state.selectRemoteCategory("second");
     EXPECT_TRUE(firstTask->isCancelled());
-    ASSERT_TRUE(waitFor([&] {
-        return server_->abandoned(at("first/a.md")) == 1 && server_->requestCount(at("second/b.md")) == 1;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return server_->abandoned(at("first/a.md")) == 1 && server_->requestCount(at("second/b.md")) == 1; }));
     // The first download has ended by now; it changed nothing.
     EXPECT_TRUE(state.remoteItemsLoading());
     EXPECT_TRUE(state.remoteItems().empty());

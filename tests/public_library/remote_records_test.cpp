@@ -61,7 +61,8 @@ TEST(CatalogValidation, ChecksInOrderAndRejectsTheWholeCatalog) {
         {"path of 13", [](auto& c) { c.categories[1].path.assign(13, "Level"); }, invalid},
         {"empty path", [](auto& c) { c.categories[1].path.clear(); }, invalid},
         {"element of spaces", [](auto& c) { c.categories[1].path[0] = "   "; }, invalid},
-        {"element of no-break spaces and a line break", [](auto& c) { c.categories[1].path[0] = "\u00a0\n\u3000"; }, invalid},
+        {"element of no-break spaces and a line break", [](auto& c) { c.categories[1].path[0] = "\u00a0\n\u3000"; },
+         invalid},
         {"element padded with spaces", [](auto& c) { c.categories[1].path[0] = "  Sales  "; }, "valid"},
         {"element with a slash", [](auto& c) { c.categories[1].path[0] = "Sales/Leads"; }, invalid},
         {"duplicate prompt id", [](auto& c) { c.categories[1].prompts[1].id = "welcome"; }, invalid},
@@ -94,7 +95,7 @@ TEST(CatalogValidation, PromptPaths) {
         {"Emails/Welcome.MD", true},
         {"notes/x.markdown", true},
         {"a/b-c_d.e/x.Markdown", true},
-        {piece510 + ".md", false},  // 513
+        {piece510 + ".md", false},           // 513
         {piece510.substr(1) + ".md", true},  // 512
         {"emails//x.md", false},
         {"/x.md", false},
@@ -132,10 +133,9 @@ TEST(RemoteRecordsJSON, OptionalFieldsMissingOrNullAreAbsentAndStayOut) {
     EXPECT_EQ(prompts[2], (RemotePrompt{"p3", "Three", "a/three.md", "d", "7"}));
 
     const auto encoded = encodeRemoteCatalog(*catalog);
-    EXPECT_EQ(encoded,
-              R"({"schemaVersion":1,"categories":[{"id":"c","path":["A"],"prompts":[)"
-              R"({"id":"p1","name":"One","path":"a/one.md"},{"id":"p2","name":"Two","path":"a/two.md"},)"
-              R"({"id":"p3","name":"Three","path":"a/three.md","description":"d","version":"7"}]}]})");
+    EXPECT_EQ(encoded, R"({"schemaVersion":1,"categories":[{"id":"c","path":["A"],"prompts":[)"
+                       R"({"id":"p1","name":"One","path":"a/one.md"},{"id":"p2","name":"Two","path":"a/two.md"},)"
+                       R"({"id":"p3","name":"Three","path":"a/three.md","description":"d","version":"7"}]}]})");
     EXPECT_EQ(decodeRemoteCatalog(encoded), catalog);
 }
 
@@ -216,7 +216,8 @@ TEST_F(RemoteCacheFiles, CatalogIsReadBackOnlyWhileValid) {
 
 TEST_F(RemoteCacheFiles, CategoryIsUsedOnlyForTheSameRecord) {
     const auto current = category("emails");
-    const std::vector<library::MarkdownItem> items = {{"welcome", "Prompt welcome", "Hello"}, {"follow-up", "F", "Again"}};
+    const std::vector<library::MarkdownItem> items = {{"welcome", "Prompt welcome", "Hello"},
+                                                      {"follow-up", "F", "Again"}};
     ASSERT_TRUE(writeCachedCategory({current, items}));
     EXPECT_TRUE(std::filesystem::exists(cacheFile("category-emails.json")));
     EXPECT_EQ(readCachedCategory(current), items);

@@ -6,10 +6,10 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <mutex>
 #include <simdjson.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace safari_extension;
 using namespace std::chrono_literals;
@@ -79,7 +79,7 @@ std::string openError(const std::string& text) { return "{\"ok\":false,\"error\"
 std::string warning(const std::string& text) { return "{\"items\":[],\"warning\":" + quoted(text) + "}"; }
 
 library::Folder folder(std::string id, std::string name, std::vector<library::MarkdownItem> items,
-                            std::optional<std::vector<std::string>> category = std::nullopt) {
+                       std::optional<std::vector<std::string>> category = std::nullopt) {
     library::Folder folder;
     folder.id = std::move(id);
     folder.name = std::move(name);
@@ -117,8 +117,8 @@ TEST_F(SafariHandler, ListsFoldersAndTheirItemsInStoredOrder) {
     const library::MarkdownItem b{"linked:b.md", "b", "second \"quoted\"\n"};
     const library::MarkdownItem a{"linked:a.md", "a", "first"};
     writeText(foldersFile, library::encodeFolders({folder("F1", "Work", {b, a}, std::vector<std::string>{"Team", "Q1"}),
-                                          folder("F2", "Empty", {}, std::vector<std::string>{}),
-                                          folder("F1", "Shadowed", {a})}));
+                                                   folder("F2", "Empty", {}, std::vector<std::string>{}),
+                                                   folder("F1", "Shadowed", {a})}));
     EXPECT_EQ(answer("{\"action\":\"list\",\"folderID\":\"F2\"}"),
               "{\"folders\":[{\"id\":\"F1\",\"name\":\"Work\",\"category\":[\"Team\",\"Q1\"]},"
               "{\"id\":\"F2\",\"name\":\"Empty\",\"category\":[]},"
@@ -150,8 +150,9 @@ TEST_F(SafariHandler, AnUndecodableFolderFileGivesTheDecodersDescription) {
 TEST_F(SafariHandler, ServesTheLegacyItemsWithoutWarnings) {
     EXPECT_EQ(answer("{\"action\":\"list\"}"), "{\"items\":[]}");
     writeText(legacyFile, library::encodeItems({{"linked:x.md", "x", "X"}, {"linked:y.md", "y", "Y"}}));
-    const std::string both = "{\"items\":[{\"id\":\"linked:x.md\",\"name\":\"x\",\"content\":\"X\"},"
-                             "{\"id\":\"linked:y.md\",\"name\":\"y\",\"content\":\"Y\"}]}";
+    const std::string both =
+        "{\"items\":[{\"id\":\"linked:x.md\",\"name\":\"x\",\"content\":\"X\"},"
+        "{\"id\":\"linked:y.md\",\"name\":\"y\",\"content\":\"Y\"}]}";
     EXPECT_EQ(answer("{\"action\":\"list\"}"), both);
     EXPECT_EQ(answer("{\"action\":\"listFolder\",\"folderID\":\"whatever\"}"), both);
     writeText(legacyFile, "[{\"id\":\"linked:x.md\",\"name\":\"x\"}]");

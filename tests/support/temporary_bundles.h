@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testing_support {
@@ -38,7 +38,8 @@ inline void writeInfo(const std::string& bundle, const std::string& identifier =
                       const std::string& executable = "CorvantiQuillary") {
     writeText(bundle + "/Contents/Info.json", "{\"CFBundleIdentifier\": \"" + identifier +
                                                   "\", \"CFBundleShortVersionString\": \"1.0\", "
-                                                  "\"CFBundleExecutable\": \"" + executable + "\"}");
+                                                  "\"CFBundleExecutable\": \"" +
+                                                  executable + "\"}");
 }
 
 inline std::string programPath(const std::string& bundle, const std::string& executable = "CorvantiQuillary") {
@@ -60,10 +61,15 @@ inline void makeScriptApp(const std::string& bundle, const std::string& scriptBo
 // An app that notes its process id in `<bundle>/started`, then lives on for a minute
 // (stop it with killStartedApp).
 inline void makeLongLivedApp(const std::string& bundle) {
-    makeScriptApp(bundle, "echo $$ > \"" + bundle + "/started.tmp\"\n"
-                          "echo \"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\" > \"" + bundle + "/descriptors\"\n"
-                          "mv \"" + bundle + "/started.tmp\" \"" + bundle + "/started\"\n"
-                          "exec sleep 60\n");
+    makeScriptApp(bundle, "echo $$ > \"" + bundle +
+                              "/started.tmp\"\n"
+                              "echo \"$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\" > \"" +
+                              bundle +
+                              "/descriptors\"\n"
+                              "mv \"" +
+                              bundle + "/started.tmp\" \"" + bundle +
+                              "/started\"\n"
+                              "exec sleep 60\n");
 }
 
 inline void killStartedApp(const std::string& bundle) {

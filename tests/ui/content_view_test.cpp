@@ -144,7 +144,9 @@ TEST_F(ContentViewTest, TimerTicksWaitWhileAModalStateIsOpen) {
     const auto id = link(notes);
     ASSERT_TRUE(view_->loadLibrary());
     int files = 1;
-    const auto addFileOnDisk = [&] { testing_support::writeText(notes / ("new-" + std::to_string(++files) + ".md"), "x"); };
+    const auto addFileOnDisk = [&] {
+        testing_support::writeText(notes / ("new-" + std::to_string(++files) + ".md"), "x");
+    };
     const auto shownFiles = [&] { return view_->folders().front().items.size(); };
 
     struct Case {
@@ -153,9 +155,18 @@ TEST_F(ContentViewTest, TimerTicksWaitWhileAModalStateIsOpen) {
         std::function<void()> close;
     };
     const std::vector<Case> paused{
-        {"folder picker", [&] { view_->addFolder(); }, [&] { view_->folderPickerFinished(std::vector<std::string>{}); }},
-        {"category editor", [&] { view_->beginCategoryEdit(id); }, [&] { view_ = makeView(); (void)view_->loadLibrary(); }},
-        {"folder removal", [&] { view_->requestFolderRemoval(); }, [&] { view_ = makeView(); (void)view_->loadLibrary(); }},
+        {"folder picker", [&] { view_->addFolder(); },
+         [&] { view_->folderPickerFinished(std::vector<std::string>{}); }},
+        {"category editor", [&] { view_->beginCategoryEdit(id); },
+         [&] {
+             view_ = makeView();
+             (void)view_->loadLibrary();
+         }},
+        {"folder removal", [&] { view_->requestFolderRemoval(); },
+         [&] {
+             view_ = makeView();
+             (void)view_->loadLibrary();
+         }},
     };
     for (const auto& [state, open, close] : paused) {
         open();

@@ -9,13 +9,13 @@
 #include "ui/detail_pane.h"
 #include "ui/eliding_label.h"
 #include "ui/main_window.h"
-#include "ui/sidebar_panel.h"
-#include "ui/sidebar_tree_model.h"
 #include "ui/public_library/remote_library_pane.h"
 #include "ui/public_library/remote_library_section.h"
 #include "ui/public_library/remote_prompt_list_model.h"
 #include "ui/public_library/remote_prompt_preview.h"
 #include "ui/public_library/remote_prompt_row.h"
+#include "ui/sidebar_panel.h"
+#include "ui/sidebar_tree_model.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,8 +40,12 @@ using namespace testing_support;
 // views are the window's own.
 struct Browser {
     explicit Browser(public_library::PublicLibraryConnection connection, bool waitForCatalog = true)
-        : store(platform::containerDirectory().value()), contentView(store, "1.0", std::move(connection)), window(contentView), state(contentView.remote()),
-          section(window.remoteSection()), pane(window.remotePane()) {
+        : store(platform::containerDirectory().value()),
+          contentView(store, "1.0", std::move(connection)),
+          window(contentView),
+          state(contentView.remote()),
+          section(window.remoteSection()),
+          pane(window.remotePane()) {
         QSignalSpy started(&window, &MainWindow::started);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -92,12 +96,15 @@ class RemoteLibraryViewsTest : public NetworkTest {
 protected:
     QStringList statuses;
 
-    void serveItems(const public_library::RemoteCategory& record, LoopbackServer::Delivery delivery = LoopbackServer::Delivery::whole) {
+    void serveItems(const public_library::RemoteCategory& record,
+                    LoopbackServer::Delivery delivery = LoopbackServer::Delivery::whole) {
         for (const auto& prompt : record.prompts)
-            serve(QByteArray::fromStdString(prompt.path), {200, QByteArray::fromStdString("# " + prompt.name + "\n\nBody of " + prompt.id), {}, delivery});
+            serve(QByteArray::fromStdString(prompt.path),
+                  {200, QByteArray::fromStdString("# " + prompt.name + "\n\nBody of " + prompt.id), {}, delivery});
     }
-    static public_library::RemoteCategory named(public_library::RemoteCategory record, std::vector<std::string> path,
-                                std::vector<std::pair<std::string, std::optional<std::string>>> prompts) {
+    static public_library::RemoteCategory named(
+        public_library::RemoteCategory record, std::vector<std::string> path,
+        std::vector<std::pair<std::string, std::optional<std::string>>> prompts) {
         record.path = std::move(path);
         for (size_t i = 0; i < prompts.size(); ++i) {
             record.prompts[i].name = prompts[i].first;
@@ -161,7 +168,8 @@ TEST_F(RemoteLibraryViewsTest, CategoryTreeBreadcrumbAndPlainTexts) {
 
     // A prompt without description is its name alone, one line high.
     auto* list = browser.pane->list();
-    EXPECT_EQ(browser.pane->listModel()->index(0).data(RemotePromptListModel::DescriptionRole).toString(), "<i>about</i> & more");
+    EXPECT_EQ(browser.pane->listModel()->index(0).data(RemotePromptListModel::DescriptionRole).toString(),
+              "<i>about</i> & more");
     EXPECT_FALSE(browser.pane->listModel()->index(1).data(RemotePromptListModel::DescriptionRole).isValid());
     EXPECT_LT(list->visualRect(browser.pane->listModel()->index(1)).height(),
               list->visualRect(browser.pane->listModel()->index(0)).height());
@@ -209,8 +217,9 @@ TEST_F(RemoteLibraryViewsTest, ProgressOnlyWhileACategoryWithoutCacheLoads) {
 }
 
 TEST_F(RemoteLibraryViewsTest, SearchFiltersNamesAndAnotherCategoryClearsIt) {
-    const auto emails = named(category("emails", {"w", "f", "t"}), {"Emails"},
-                              {{"Welcome email", std::nullopt}, {"Follow-up", "Welcome them back"}, {"Thanks", std::nullopt}});
+    const auto emails =
+        named(category("emails", {"w", "f", "t"}), {"Emails"},
+              {{"Welcome email", std::nullopt}, {"Follow-up", "Welcome them back"}, {"Thanks", std::nullopt}});
     const auto other = category("other", {"o"});
     serveCatalog({1, {emails, other}});
     serveItems(emails);
@@ -239,7 +248,10 @@ TEST_F(RemoteLibraryViewsTest, SearchFiltersNamesAndAnotherCategoryClearsIt) {
 TEST_F(RemoteLibraryViewsTest, BothRefreshButtonsWaitForTheCatalog) {
     const auto only = category("only", {"o"});
     serveCatalog({1, {only}});
-    server_->serve(at("catalog.json"), {200, QByteArray::fromStdString(public_library::encodeRemoteCatalog({1, {only}})), {}, LoopbackServer::Delivery::held});
+    server_->serve(at("catalog.json"), {200,
+                                        QByteArray::fromStdString(public_library::encodeRemoteCatalog({1, {only}})),
+                                        {},
+                                        LoopbackServer::Delivery::held});
     serveItems(only);
     Browser browser(connection(), false);  // the window's own first load waits for the catalog
     EXPECT_TRUE(browser.state.remoteCatalogLoading());

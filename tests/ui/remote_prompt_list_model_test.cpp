@@ -22,7 +22,8 @@ std::vector<const library::MarkdownItem*> pointers(const std::vector<library::Ma
 
 std::string rowIDs(const RemotePromptListModel& model) {
     std::string ids;
-    for (int row = 0; row < model.rowCount(); ++row) ids += model.index(row).data(RemotePromptListModel::IDRole).toString().toStdString();
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids += model.index(row).data(RemotePromptListModel::IDRole).toString().toStdString();
     return ids;
 }
 
@@ -58,7 +59,10 @@ TEST(RemotePromptListModelTest, RowsFollowWithoutReset) {
 }
 
 TEST(RemotePromptListModelTest, ChangedItemsAndDescriptions) {
-    public_library::RemoteCategory category{"cat", {"Cat"}, {{"a", "Prompt a", "a.md", "About a", std::nullopt}, {"b", "Prompt b", "b.md", std::nullopt, std::nullopt}}};
+    public_library::RemoteCategory category{
+        "cat",
+        {"Cat"},
+        {{"a", "Prompt a", "a.md", "About a", std::nullopt}, {"b", "Prompt b", "b.md", std::nullopt, std::nullopt}}};
     auto items = itemsWithIDs("ab");
     RemotePromptListModel model;
     model.setItems(pointers(items), &category);

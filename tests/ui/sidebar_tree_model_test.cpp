@@ -1,5 +1,5 @@
-#include "ui/sidebar_panel.h"
 #include "ui/sidebar_tree_model.h"
+#include "ui/sidebar_panel.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -81,7 +81,7 @@ TEST(SidebarTreeModel, LeavesOfferTheirDragTextAndReportTextDroppedOnThem) {
 
     QMimeData text;
     text.setText(QStringLiteral("anything"));
-    EXPECT_FALSE(model.dropMimeData(&text, Qt::CopyAction, 0, 0, model.index(0, 0)));  // between rows
+    EXPECT_FALSE(model.dropMimeData(&text, Qt::CopyAction, 0, 0, model.index(0, 0)));    // between rows
     EXPECT_FALSE(model.dropMimeData(&text, Qt::CopyAction, -1, -1, model.index(0, 0)));  // on a group
     QMimeData image;
     image.setImageData(QColor(Qt::red));
@@ -101,7 +101,8 @@ TEST(SidebarTreeView, ExpandsNewGroupsAndKeepsACollapsedOneCollapsed) {
     EXPECT_TRUE(view.isExpanded(model.index(0, 0, dev)));
     view.collapse(dev);
 
-    model.setTree(tree({{"b", {"Ops", "B"}}, {"a", {"Dev", "Java", "A"}}, {"c", {"Dev", "Kotlin", "C"}}, {"d", {"New", "D"}}}));
+    model.setTree(
+        tree({{"b", {"Ops", "B"}}, {"a", {"Dev", "Java", "A"}}, {"c", {"Dev", "Kotlin", "C"}}, {"d", {"New", "D"}}}));
     EXPECT_FALSE(view.isExpanded(model.index(1, 0)));
     EXPECT_TRUE(view.isExpanded(model.index(0, 0)));
     EXPECT_TRUE(view.isExpanded(model.index(1, 0, model.index(1, 0))));

@@ -1,5 +1,5 @@
-#include "public_library/maker_web_host.h"
 #include "ui/web_links.h"
+#include "public_library/maker_web_host.h"
 
 #include <QUrlQuery>
 
@@ -37,13 +37,14 @@ TEST(WebLinks, TrialPageCarriesSixItemsInOrder) {
 
 TEST(WebLinks, ValuesCannotChangeTheQuerysShape) {
     const auto url = ui::makerURL({"Mac", "1.0&admin=1#x"}, "/updates/quillary/", {{"a b", "c+d=e"}});
-    EXPECT_EQ(queryOf(url), (decltype(queryOf(url)){{"app_type", "Mac"}, {"app_version", "1.0&admin=1#x"}, {"a b", "c+d=e"}}));
+    EXPECT_EQ(queryOf(url),
+              (decltype(queryOf(url)){{"app_type", "Mac"}, {"app_version", "1.0&admin=1#x"}, {"a b", "c+d=e"}}));
     EXPECT_TRUE(url.fragment().isEmpty());
 }
 
 TEST(WebLinks, KernelReleasesGiveThreeNumbers) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"6.1.0-18-amd64", "6.1.0"}, {"5.15", "5.15.0"}, {"6", "6.0.0"},       {"", "0.0.0"},
+        {"6.1.0-18-amd64", "6.1.0"},  {"5.15", "5.15.0"},     {"6", "6.0.0"},     {"", "0.0.0"},
         {"4.19.260+deb", "4.19.260"}, {"6.8.12.3", "6.8.12"}, {"x.1.2", "0.0.0"},
     };
     for (const auto& [release, expected] : cases) EXPECT_EQ(ui::versionNumbers(release), expected) << release;

@@ -34,10 +34,8 @@ QMessageBox* showConfirmationDialog(QWidget* parent, const ConfirmationText& tex
     box->setEscapeButton(cancel);
     QObject::connect(box, &QMessageBox::finished, box,
                      [box, destructive, onConfirm = std::move(onConfirm), onCancel = std::move(onCancel)] {
-                         if (box->clickedButton() == destructive)
-                             onConfirm();
-                         else
-                             onCancel();
+                         if (box->clickedButton() == destructive) onConfirm();
+                         else onCancel();
                      });
     box->open();
     return box;

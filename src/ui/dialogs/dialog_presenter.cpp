@@ -11,7 +11,9 @@
 namespace ui {
 
 DialogPresenter::DialogPresenter(ContentView& contentView, QWidget* window)
-    : QObject(window), contentView_(contentView), window_(window) {
+    : QObject(window),
+      contentView_(contentView),
+      window_(window) {
     connect(&contentView_, &ContentView::presentationChanged, this, &DialogPresenter::present);
 }
 

@@ -4,77 +4,83 @@ namespace ui {
 
 QString helpTabLabel(HelpTab tab) {
     switch (tab) {
-    case HelpTab::instructions:
-        return QStringLiteral("Instructions");
-    case HelpTab::safari:
-        return QStringLiteral("Safari Setup");
-    case HelpTab::chrome:
-        return QStringLiteral("Chrome Setup");
-    case HelpTab::firefox:
-        return QStringLiteral("Firefox Setup");
+        case HelpTab::instructions:
+            return QStringLiteral("Instructions");
+        case HelpTab::safari:
+            return QStringLiteral("Safari Setup");
+        case HelpTab::chrome:
+            return QStringLiteral("Chrome Setup");
+        case HelpTab::firefox:
+            return QStringLiteral("Firefox Setup");
     }
     return {};
 }
 
 QStringList helpGuide(HelpTab tab) {
     switch (tab) {
-    case HelpTab::instructions:
-        return {
-            QStringLiteral(
-                "Select Add (folder icon) to link a Markdown folder. Use Utils → Set Category to group folders "
-                "without moving files. Drag folder rows within a category to reorder them."),
-            QStringLiteral("Select New to create a Markdown file, or double-click an existing file to edit it."),
-            QStringLiteral(
-                "Drag files into your preferred order, or use Sort to arrange them A–Z or Z–A. Your order is "
-                "saved and used by all browser extensions, including when inserting or copying selected "
-                "files."),
-            QStringLiteral("Use the Refresh icon to reload files changed in all linked folders."),
-            QStringLiteral(
-                "Open Corvanti AI Quillary from your browser’s extensions toolbar or with its assigned keyboard "
-                "shortcut. Recommended on macOS: ⌃S (Control-S)."),
-            QStringLiteral("Choose My Prompts or Corvanti Library, select a category, and check prompts. Selections "
-                           "remain active as you browse categories. Review the selection count and choose Insert."),
-            QStringLiteral("Use the copy icon to copy selected content to the clipboard instead."),
-        };
-    case HelpTab::safari:
-        return {
-            QStringLiteral(
-                "Open Safari and choose Safari → Settings → Extensions. Select Corvanti AI Quillary and check "
-                "the box to enable it."),
-            QStringLiteral("Open ChatGPT, Claude, Gemini, Grok, or Perplexity. Click the Quillary icon in the Safari "
-                           "toolbar and allow access to the website if prompted."),
-            QStringLiteral("Select the prompts you want to use and click Insert to add them to your conversation."),
-            QStringLiteral("Optional: In Safari → Settings → Extensions, assign a keyboard shortcut if your version of "
-                           "Safari offers this option. Recommended: ⌃S (Control-S). You can always open Quillary from "
-                           "the toolbar."),
-        };
-    case HelpTab::chrome:
-        return {
-            QStringLiteral("In Chrome, click the Extensions icon (the puzzle piece) in the toolbar. Find Corvanti AI "
-                           "Quillary and click the pin icon to keep it visible in the toolbar."),
-            QStringLiteral(
-                "Open ChatGPT, Claude, Gemini, Grok, or Perplexity. Click the Quillary icon and allow access "
-                "to the website if prompted."),
-            QStringLiteral("Select the prompts you want to use and click Insert to add them to your conversation."),
-            QStringLiteral("Optional: Enter chrome://extensions/shortcuts in Chrome’s address bar. Find Corvanti AI "
-                           "Quillary and assign a shortcut to Activate the extension. Recommended: ⌃S (Control-S), if "
-                           "available."),
-            QStringLiteral("If Quillary cannot connect, quit and reopen Chrome."),
-        };
-    case HelpTab::firefox:
-        return {
-            QStringLiteral("In Firefox, click the Extensions icon (the puzzle piece) in the toolbar. Find Corvanti AI "
-                           "Quillary, open its settings menu, and choose Pin to Toolbar."),
-            QStringLiteral(
-                "Open ChatGPT, Claude, Gemini, Grok, or Perplexity. Click the Quillary icon and allow access "
-                "to the website if prompted."),
-            QStringLiteral("Select the prompts you want to use and click Insert to add them to your conversation."),
-            QStringLiteral(
-                "Optional: Enter about:addons in Firefox’s address bar, select Extensions, and choose Manage "
-                "Extension Shortcuts from the gear menu. Review or change the shortcut for Corvanti AI "
-                "Quillary. Recommended: ⌃S (Control-S), if available."),
-            QStringLiteral("If Quillary cannot connect, quit and reopen Firefox."),
-        };
+        case HelpTab::instructions:
+            return {
+                QStringLiteral(
+                    "Select Add (folder icon) to link a Markdown folder. Use Utils → Set Category to group folders "
+                    "without moving files. Drag folder rows within a category to reorder them."),
+                QStringLiteral("Select New to create a Markdown file, or double-click an existing file to edit it."),
+                QStringLiteral(
+                    "Drag files into your preferred order, or use Sort to arrange them A–Z or Z–A. Your order is "
+                    "saved and used by all browser extensions, including when inserting or copying selected "
+                    "files."),
+                QStringLiteral("Use the Refresh icon to reload files changed in all linked folders."),
+                QStringLiteral(
+                    "Open Corvanti AI Quillary from your browser’s extensions toolbar or with its assigned keyboard "
+                    "shortcut. Recommended on macOS: ⌃S (Control-S)."),
+                QStringLiteral(
+                    "Choose My Prompts or Corvanti Library, select a category, and check prompts. Selections "
+                    "remain active as you browse categories. Review the selection count and choose Insert."),
+                QStringLiteral("Use the copy icon to copy selected content to the clipboard instead."),
+            };
+        case HelpTab::safari:
+            return {
+                QStringLiteral(
+                    "Open Safari and choose Safari → Settings → Extensions. Select Corvanti AI Quillary and check "
+                    "the box to enable it."),
+                QStringLiteral(
+                    "Open ChatGPT, Claude, Gemini, Grok, or Perplexity. Click the Quillary icon in the Safari "
+                    "toolbar and allow access to the website if prompted."),
+                QStringLiteral("Select the prompts you want to use and click Insert to add them to your conversation."),
+                QStringLiteral(
+                    "Optional: In Safari → Settings → Extensions, assign a keyboard shortcut if your version of "
+                    "Safari offers this option. Recommended: ⌃S (Control-S). You can always open Quillary from "
+                    "the toolbar."),
+            };
+        case HelpTab::chrome:
+            return {
+                QStringLiteral(
+                    "In Chrome, click the Extensions icon (the puzzle piece) in the toolbar. Find Corvanti AI "
+                    "Quillary and click the pin icon to keep it visible in the toolbar."),
+                QStringLiteral(
+                    "Open ChatGPT, Claude, Gemini, Grok, or Perplexity. Click the Quillary icon and allow access "
+                    "to the website if prompted."),
+                QStringLiteral("Select the prompts you want to use and click Insert to add them to your conversation."),
+                QStringLiteral(
+                    "Optional: Enter chrome://extensions/shortcuts in Chrome’s address bar. Find Corvanti AI "
+                    "Quillary and assign a shortcut to Activate the extension. Recommended: ⌃S (Control-S), if "
+                    "available."),
+                QStringLiteral("If Quillary cannot connect, quit and reopen Chrome."),
+            };
+        case HelpTab::firefox:
+            return {
+                QStringLiteral(
+                    "In Firefox, click the Extensions icon (the puzzle piece) in the toolbar. Find Corvanti AI "
+                    "Quillary, open its settings menu, and choose Pin to Toolbar."),
+                QStringLiteral(
+                    "Open ChatGPT, Claude, Gemini, Grok, or Perplexity. Click the Quillary icon and allow access "
+                    "to the website if prompted."),
+                QStringLiteral("Select the prompts you want to use and click Insert to add them to your conversation."),
+                QStringLiteral(
+                    "Optional: Enter about:addons in Firefox’s address bar, select Extensions, and choose Manage "
+                    "Extension Shortcuts from the gear menu. Review or change the shortcut for Corvanti AI "
+                    "Quillary. Recommended: ⌃S (Control-S), if available."),
+                QStringLiteral("If Quillary cannot connect, quit and reopen Firefox."),
+            };
     }
     return {};
 }

@@ -41,8 +41,7 @@ qsizetype graphemes(const QString& text) {
     qsizetype count = 0;
     if (U_SUCCESS(status))
         while (ubrk_next(breaks) != UBRK_DONE) ++count;
-    else
-        count = text.size();
+    else count = text.size();
     ubrk_close(breaks);
     return count;
 }
@@ -57,7 +56,8 @@ qsizetype cachedGraphemes(const QTextBlock& block) {
 }  // namespace
 
 MarkdownTextArea::MarkdownTextArea(std::shared_ptr<SpellChecker> checker, QWidget* parent)
-    : QPlainTextEdit(parent), highlighter_(new SpellingHighlighter(std::move(checker), document())) {
+    : QPlainTextEdit(parent),
+      highlighter_(new SpellingHighlighter(std::move(checker), document())) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(false);

@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTimer>
-#include <QTextCharFormat>
 
 #include <algorithm>
 
@@ -82,10 +82,8 @@ bool overlaps(const std::vector<Range>& excluded, int start, int end) {
 std::vector<WordSpan> checkableWords(const QString& line, FenceState& fence) {
     if (const auto marker = fenceMarker(line)) {
         const auto kind = marker->first == u'`' ? FenceState::backticks : FenceState::tildes;
-        if (fence == FenceState::outside)
-            fence = kind;
-        else if (fence == kind)
-            fence = FenceState::outside;
+        if (fence == FenceState::outside) fence = kind;
+        else if (fence == kind) fence = FenceState::outside;
         return {};
     }
     if (fence != FenceState::outside) return {};
@@ -111,7 +109,8 @@ std::vector<WordSpan> checkableWords(const QString& line, FenceState& fence) {
 }
 
 SpellingHighlighter::SpellingHighlighter(std::shared_ptr<SpellChecker> checker, QTextDocument* document)
-    : QSyntaxHighlighter(document), checker_(std::move(checker)) {
+    : QSyntaxHighlighter(document),
+      checker_(std::move(checker)) {
     connect(document, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         if (position < nextUnchecked_) nextUnchecked_ = std::max(position, nextUnchecked_ + added - removed);
     });

@@ -22,7 +22,9 @@ using Part = FileRowDelegate::Part;
 }  // namespace
 
 FileListView::FileListView(FileListModel* model, FileListActions actions, QWidget* parent)
-    : QListView(parent), model_(model), actions_(std::move(actions)) {
+    : QListView(parent),
+      model_(model),
+      actions_(std::move(actions)) {
     setModel(model);
     setItemDelegate(new FileRowDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);

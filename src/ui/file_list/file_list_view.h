@@ -20,7 +20,8 @@ class FileDragMimeData : public QMimeData {
 
 public:
     FileDragMimeData(QByteArray payload, QString suggestedName)
-        : payload_(std::move(payload)), suggestedName_(std::move(suggestedName)) {}
+        : payload_(std::move(payload)),
+          suggestedName_(std::move(suggestedName)) {}
 
     const QByteArray& payload() const { return payload_; }
     const QString& suggestedName() const { return suggestedName_; }

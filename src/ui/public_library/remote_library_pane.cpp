@@ -42,11 +42,19 @@ QToolButton* smallBorderedButton(std::string_view symbol, const QString& toolTip
 }  // namespace
 
 RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, QWidget* parent)
-    : QWidget(parent), state_(state), breadcrumb_(new ElidingLabel(Qt::ElideMiddle, this)), title_(plainLabel(this)),
+    : QWidget(parent),
+      state_(state),
+      breadcrumb_(new ElidingLabel(Qt::ElideMiddle, this)),
+      title_(plainLabel(this)),
       help_(smallBorderedButton("questionmark.circle", QStringLiteral("Instructions"), this)),
       refresh_(smallBorderedButton("arrow.clockwise", QStringLiteral("Refresh Corvanti Library"), this)),
-      search_(new QLineEdit(this)), status_(plainLabel(this)), progress_(new QProgressBar(this)), hint_(plainLabel(this)),
-      list_(new QListView(this)), model_(new RemotePromptListModel(this)), count_(plainLabel(this)) {
+      search_(new QLineEdit(this)),
+      status_(plainLabel(this)),
+      progress_(new QProgressBar(this)),
+      hint_(plainLabel(this)),
+      list_(new QListView(this)),
+      model_(new RemotePromptListModel(this)),
+      count_(plainLabel(this)) {
     makeSecondary(breadcrumb_, TypeStyle::caption);
     title_->setFont(typeFont(TypeStyle::title2));
 
@@ -94,7 +102,8 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
             [this](const QModelIndex& index) { copyRemotePrompt(model_->item(index.row())); });
     auto* copyCurrent = new QShortcut(QKeySequence::Copy, list_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(copyCurrent, &QShortcut::activated, this, [this] {
-        if (const auto current = list_->currentIndex(); current.isValid()) copyRemotePrompt(model_->item(current.row()));
+        if (const auto current = list_->currentIndex(); current.isValid())
+            copyRemotePrompt(model_->item(current.row()));
     });
 
     makeSecondary(count_, TypeStyle::caption);

@@ -19,8 +19,13 @@
 namespace ui {
 
 RemoteLibrarySection::RemoteLibrarySection(public_library::PublicLibraryState& state, QWidget* parent)
-    : QWidget(parent), state_(state), library_(new QToolButton(this)), refresh_(new QToolButton(this)),
-      progress_(new QProgressBar(this)), status_(makePlainLabel({}, this)), tree_(new SidebarTreeView(this)),
+    : QWidget(parent),
+      state_(state),
+      library_(new QToolButton(this)),
+      refresh_(new QToolButton(this)),
+      progress_(new QProgressBar(this)),
+      status_(makePlainLabel({}, this)),
+      tree_(new SidebarTreeView(this)),
       model_(new SidebarTreeModel(this)) {
     library_->setText(QStringLiteral("Corvanti Library"));
     library_->setIcon(tintedIcon(symbolIcon("cloud"), accentBlue(), 16));
@@ -104,9 +109,8 @@ void RemoteLibrarySection::render() {
     std::vector<library::SidebarEntry> entries;
     entries.reserve(state_.remoteCategories().size());
     for (const auto& category : state_.remoteCategories()) entries.push_back({category.id, category.path});
-    const bool sameTree = std::ranges::equal(entries, shownEntries_, [](const auto& a, const auto& b) {
-        return a.leafID == b.leafID && a.path == b.path;
-    });
+    const bool sameTree = std::ranges::equal(
+        entries, shownEntries_, [](const auto& a, const auto& b) { return a.leafID == b.leafID && a.path == b.path; });
     if (!sameTree) {
         model_->setTree(library::buildSidebarTree(entries, "remote"));
         shownEntries_ = std::move(entries);
@@ -117,12 +121,11 @@ void RemoteLibrarySection::render() {
 
 void RemoteLibrarySection::showSelection() {
     QModelIndex selected;
-    if (state_.remoteSelected() && state_.selectedRemoteID()) selected = model_->indexOfLeaf(*state_.selectedRemoteID());
+    if (state_.remoteSelected() && state_.selectedRemoteID())
+        selected = model_->indexOfLeaf(*state_.selectedRemoteID());
     auto* selection = tree_->selectionModel();
-    if (selected.isValid())
-        selection->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
-    else
-        selection->clearSelection();
+    if (selected.isValid()) selection->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+    else selection->clearSelection();
 }
 
 }  // namespace ui

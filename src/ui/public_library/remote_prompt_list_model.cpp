@@ -8,7 +8,8 @@ namespace ui {
 
 namespace {
 
-std::unordered_map<std::string_view, const public_library::RemotePrompt*> promptsByID(const public_library::RemoteCategory* category) {
+std::unordered_map<std::string_view, const public_library::RemotePrompt*> promptsByID(
+    const public_library::RemoteCategory* category) {
     std::unordered_map<std::string_view, const public_library::RemotePrompt*> prompts;
     if (!category) return prompts;
     prompts.reserve(category->prompts.size());
@@ -19,21 +20,25 @@ std::unordered_map<std::string_view, const public_library::RemotePrompt*> prompt
 
 }  // namespace
 
-void RemotePromptListModel::setItems(const std::vector<const library::MarkdownItem*>& items, const public_library::RemoteCategory* category) {
+void RemotePromptListModel::setItems(const std::vector<const library::MarkdownItem*>& items,
+                                     const public_library::RemoteCategory* category) {
     const auto prompts = promptsByID(category);
     auto descriptionOf = [&](const library::MarkdownItem& item) -> std::optional<QString> {
         const auto found = prompts.find(item.id);
         if (found == prompts.end() || !found->second->description) return std::nullopt;
         return QString::fromStdString(*found->second->description);
     };
-    auto makeRow = [&](const library::MarkdownItem& item) { return Row{item, QString::fromStdString(item.name), descriptionOf(item)}; };
+    auto makeRow = [&](const library::MarkdownItem& item) {
+        return Row{item, QString::fromStdString(item.name), descriptionOf(item)};
+    };
 
     syncRows(
         rows_, items, [](const Row& row) -> std::string_view { return row.item.id; },
         [](const library::MarkdownItem* item) -> std::string_view { return item->id; },
         [this](size_t first, size_t last) {
             beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
-            rows_.erase(rows_.begin() + static_cast<ptrdiff_t>(first), rows_.begin() + static_cast<ptrdiff_t>(last) + 1);
+            rows_.erase(rows_.begin() + static_cast<ptrdiff_t>(first),
+                        rows_.begin() + static_cast<ptrdiff_t>(last) + 1);
             endRemoveRows();
         },
         [&](size_t position, size_t freshFirst, size_t freshLast) {
@@ -64,21 +69,22 @@ QVariant RemotePromptListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     const auto& row = rows_[static_cast<size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return row.name;
-    case DescriptionRole:
-        return row.description ? QVariant(*row.description) : QVariant();
-    case Qt::AccessibleDescriptionRole:
-        return row.description.value_or(QString());
-    case IDRole:
-        return QString::fromStdString(row.item.id);
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return row.name;
+        case DescriptionRole:
+            return row.description ? QVariant(*row.description) : QVariant();
+        case Qt::AccessibleDescriptionRole:
+            return row.description.value_or(QString());
+        case IDRole:
+            return QString::fromStdString(row.item.id);
+        default:
+            return {};
     }
 }
 
-std::vector<const library::MarkdownItem*> itemsMatching(const std::vector<library::MarkdownItem>& items, const QString& search) {
+std::vector<const library::MarkdownItem*> itemsMatching(const std::vector<library::MarkdownItem>& items,
+                                                        const QString& search) {
     const auto needle = search.trimmed();
     std::vector<const library::MarkdownItem*> matching;
     matching.reserve(items.size());

@@ -25,7 +25,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // `category` supplies the descriptions, looked up by prompt id; it may be null.
-    void setItems(const std::vector<const library::MarkdownItem*>& items, const public_library::RemoteCategory* category);
+    void setItems(const std::vector<const library::MarkdownItem*>& items,
+                  const public_library::RemoteCategory* category);
     const library::MarkdownItem& item(int row) const { return rows_[static_cast<size_t>(row)].item; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +44,7 @@ private:
 
 // The items whose name contains `search` (trimmed; case-insensitive), in order; all of
 // them when the trimmed text is empty.
-std::vector<const library::MarkdownItem*> itemsMatching(const std::vector<library::MarkdownItem>& items, const QString& search);
+std::vector<const library::MarkdownItem*> itemsMatching(const std::vector<library::MarkdownItem>& items,
+                                                        const QString& search);
 
 }  // namespace ui

@@ -14,8 +14,11 @@
 namespace ui {
 
 RemotePromptPreview::RemotePromptPreview(library::MarkdownItem item, QWidget* parent)
-    : QDialog(parent), item_(std::move(item)), content_(new QPlainTextEdit(this)),
-      copy_(new QPushButton(QStringLiteral("Copy"), this)), done_(new QPushButton(QStringLiteral("Done"), this)) {
+    : QDialog(parent),
+      item_(std::move(item)),
+      content_(new QPlainTextEdit(this)),
+      copy_(new QPushButton(QStringLiteral("Copy"), this)),
+      done_(new QPushButton(QStringLiteral("Done"), this)) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QString::fromStdString(item_.name));
     setMinimumSize(500, 350);

@@ -53,7 +53,8 @@ int descriptionLines(const QString& description, const QFontMetrics& metrics, in
 // The width left for the name and the description in a row of `rowWidth`.
 int textWidth(int rowWidth) { return std::max(0, rowWidth - 2 * horizontalPadding - 3 * iconSize - 3 * spacing); }
 
-int textHeight(const QFontMetrics& name, const QFontMetrics& caption, const std::optional<QString>& description, int width) {
+int textHeight(const QFontMetrics& name, const QFontMetrics& caption, const std::optional<QString>& description,
+               int width) {
     if (!description) return name.height();
     return name.height() + descriptionSpacing + descriptionLines(*description, caption, width) * caption.lineSpacing();
 }
@@ -76,7 +77,8 @@ RowGeometry geometry(const QStyleOptionViewItem& option, const QModelIndex& inde
 
     const int nameWidth = std::min(width, nameMetrics.horizontalAdvance(index.data().toString()));
     row.name = QRect(textLeft, top, nameWidth, nameMetrics.height());
-    if (description) row.description = QRect(textLeft, row.name.bottom() + 1 + descriptionSpacing, width, descriptionHeight);
+    if (description)
+        row.description = QRect(textLeft, row.name.bottom() + 1 + descriptionSpacing, width, descriptionHeight);
     return row;
 }
 
@@ -138,8 +140,9 @@ void RemotePromptRow::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->drawPixmap(parts.copy, selected ? symbols.copySelected : symbols.copy);
     painter->setPen(text);
     painter->setFont(row.font);
-    painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetrics(row.font).elidedText(index.data().toString(), Qt::ElideRight, parts.name.width() + 1));
+    painter->drawText(
+        parts.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetrics(row.font).elidedText(index.data().toString(), Qt::ElideRight, parts.name.width() + 1));
     if (const auto description = descriptionOf(index)) {
         painter->setPen(selected ? text : row.palette.color(QPalette::PlaceholderText));
         drawDescription(painter, parts.description, *description, typeFont(TypeStyle::caption));
@@ -179,15 +182,15 @@ bool RemotePromptRow::editorEvent(QEvent* event, QAbstractItemModel* model, cons
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             switch (targetAt(option, index, mouse->position().toPoint())) {
-            case Target::name:
-            case Target::preview:
-                emit previewRequested(index);
-                return true;
-            case Target::copy:
-                emit copyRequested(index);
-                return true;
-            case Target::none:
-                break;
+                case Target::name:
+                case Target::preview:
+                    emit previewRequested(index);
+                    return true;
+                case Target::copy:
+                    emit copyRequested(index);
+                    return true;
+                case Target::none:
+                    break;
             }
         }
     }
@@ -198,15 +201,15 @@ bool RemotePromptRow::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
                                 const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip) {
         switch (targetAt(option, index, event->pos())) {
-        case Target::preview:
-            QToolTip::showText(event->globalPos(), QStringLiteral("Preview prompt"), view);
-            return true;
-        case Target::copy:
-            QToolTip::showText(event->globalPos(), QStringLiteral("Copy prompt"), view);
-            return true;
-        default:
-            QToolTip::hideText();
-            return true;
+            case Target::preview:
+                QToolTip::showText(event->globalPos(), QStringLiteral("Preview prompt"), view);
+                return true;
+            case Target::copy:
+                QToolTip::showText(event->globalPos(), QStringLiteral("Copy prompt"), view);
+                return true;
+            default:
+                QToolTip::hideText();
+                return true;
         }
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
