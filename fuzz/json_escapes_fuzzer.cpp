@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static_assert(characters.size() == 16);
     std::string document(size, ' ');
     for (size_t i = 0; i < size; ++i) document[i] = characters[data[i] % 16];
-    if (validEscapes(document) != validEscapesOneByOne(document)) std::abort();
+    if (native_host::validEscapes(document) != testing_support::validEscapesOneByOne(document)) std::abort();
     return 0;
 }
