@@ -59,7 +59,6 @@ const OnDisk& mediumOnDisk() {
     return onDisk;
 }
 
-
 void BM_ListAndLstatFloor(benchmark::State& state) {
     const auto& onDisk = mediumOnDisk();
     for (auto _ : state) {
@@ -73,7 +72,7 @@ void BM_ListAndLstatFloor(benchmark::State& state) {
 }
 
 void BM_IdleRefreshAll(benchmark::State& state) {
-    mediumOnDisk();
+    const auto& onDisk = mediumOnDisk();
     for (auto _ : state) {
         auto warnings = onDisk.store->refreshAll();
         if (!warnings) state.SkipWithError(warnings.error().message.c_str());

@@ -2,6 +2,7 @@
 
 #include "json/flat_object.h"
 #include "json/writer.h"
+#include "platform/bundle.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/running_applications.h"
@@ -77,7 +78,7 @@ ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory,
 
     // A running instance takes the request by itself; on this platform that is all
     // "activating" it means.
-    for (const auto& application : platform::runningApplications(appBundleIdentifier)) {
+    for (const auto& application : platform::runningApplications(platform::appBundleIdentifier)) {
         if (application.terminated || !application.bundlePath) continue;
         if (platform::standardizedResolvedPath(*application.bundlePath) == appLocation) return InstanceActivated{};
     }

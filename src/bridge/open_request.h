@@ -14,7 +14,6 @@ namespace bridge {
 
 inline constexpr const char* appPathFileName = "manager-app-path.txt";
 inline constexpr const char* requestFileName = "manager-open-request.json";
-inline constexpr const char* appBundleIdentifier = "com.corvanti.CorvantiQuillary.CorvantiQuillary";
 // A request is stale when the app's clock is more than this after its timestamp…
 inline constexpr double maximumAge = 30;
 // …or more than this before it.

@@ -57,10 +57,7 @@ Result<std::string> validateExistingFilename(std::string_view trimmed) {
     if (invalid)
         return failure(LibraryError::make(LibraryError::invalidFilename,
                                           "Enter a valid Markdown filename without path separators or leading dots."));
-    auto extension = platform::pathExtension(trimmed);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != "md" && extension != "markdown")
+    if (!hasMarkdownExtension(trimmed))
         return failure(LibraryError::make(LibraryError::invalidExtension, "The filename must end in .md or .markdown."));
     return std::string(trimmed);
 }
@@ -150,7 +147,7 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
 
     std::vector<std::string> ids;
     for (const auto& item : folder.items)
-        ids.push_back(previous && item.id == "linked:" + *previous ? "linked:" + *newName : item.id);
+        ids.push_back(previous && item.id == itemID(*previous) ? itemID(*newName) : item.id);
 
     auto location = accessFolder(folder);
     if (!location) return failure(location.error());

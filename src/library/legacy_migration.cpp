@@ -41,7 +41,7 @@ Result<void> LibraryStore::migrateLegacyLibrary() {
     if (auto bytes = platform::readFile(libraryFileURL(), simdjson::SIMDJSON_PADDING)) {
         if (auto items = decodeItems(*bytes)) {
             for (auto& item : *items)
-                if (item.id.starts_with("linked:")) folder.items.push_back(std::move(item));
+                if (item.id.starts_with(linkedItemPrefix)) folder.items.push_back(std::move(item));
         }
     }
     if (auto bytes = platform::readFile(platform::joinPath(container_, legacyExclusionsFileName),

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 using platform::failure;
 using platform::Result;
@@ -14,9 +13,8 @@ namespace library {
 
 LibraryStore::Lock::~Lock() {
     if (!store_ || --store_->lockDepth_ > 0) return;
-    ::flock(store_->lockDescriptor_, LOCK_UN);
-    ::close(store_->lockDescriptor_);
-    store_->lockDescriptor_ = -1;
+    ::flock(store_->lockDescriptor_.get(), LOCK_UN);
+    store_->lockDescriptor_.reset();
 }
 
 Result<LibraryStore::Lock> LibraryStore::lockLibrary() {
@@ -25,15 +23,12 @@ Result<LibraryStore::Lock> LibraryStore::lockLibrary() {
         return Lock(this);
     }
     const auto path = platform::joinPath(container_, lockFileName);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return failure(platform::posixError(errno));
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        const int error = errno;
-        ::close(fd);
-        return failure(platform::posixError(error));
+    platform::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!fd) return failure(platform::posixError(errno));
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) return failure(platform::posixError(errno));
     }
-    lockDescriptor_ = fd;
+    lockDescriptor_ = std::move(fd);
     lockDepth_ = 1;
     return Lock(this);
 }

@@ -1,6 +1,20 @@
 #include "library/library_records.h"
 
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <cctype>
+
 namespace library {
+
+std::string itemID(std::string_view fileName) { return std::string(linkedItemPrefix).append(fileName); }
+
+bool hasMarkdownExtension(std::string_view name) {
+    auto extension = platform::pathExtension(name);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "md" || extension == "markdown";
+}
 
 std::string_view sortOrderValue(SortOrder order) {
     switch (order) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace library {
@@ -16,6 +17,12 @@ struct MarkdownItem {
 
     bool operator==(const MarkdownItem&) const = default;
 };
+
+// A linked file's item id is this prefix and its file name.
+inline constexpr std::string_view linkedItemPrefix = "linked:";
+std::string itemID(std::string_view fileName);
+// Whether the name ends in ".md" or ".markdown", in any letter case.
+bool hasMarkdownExtension(std::string_view name);
 
 enum class SortOrder { ascending, descending, custom };
 

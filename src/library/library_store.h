@@ -2,6 +2,7 @@
 
 #include "library/library_records.h"
 #include "library/markdown_file_cache.h"
+#include "platform/file_descriptor.h"
 
 #include <cstdint>
 #include <memory>
@@ -139,7 +140,7 @@ private:
     std::vector<std::optional<VerifiedFolder>> lastRefreshVerified_;  // by position in lastRefreshFolders_
 
     int lockDepth_ = 0;
-    int lockDescriptor_ = -1;
+    platform::FileDescriptor lockDescriptor_;
 };
 
 platform::Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view folderID);

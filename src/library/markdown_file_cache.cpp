@@ -13,13 +13,9 @@ void MarkdownFileCache::keepCachedDirectories(const std::set<std::string>& direc
 }
 
 bool isMarkdownFileName(const std::string& name) {
-    auto extension = platform::pathExtension(name);
-    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // Names are written into the library as JSON text, which must be UTF-8.
-    return (extension == "md" || extension == "markdown") && simdjson::validate_utf8(name.data(), name.size());
+    return hasMarkdownExtension(name) && simdjson::validate_utf8(name.data(), name.size());
 }
-
-std::string itemID(const std::string& fileName) { return "linked:" + fileName; }
 
 bool MarkdownFileCache::cachedReadingStillHolds(const std::string& directory, const std::set<std::string>& excluded,
                                                 std::uint64_t version) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/library_records.h"
 #include "platform/directory_listing.h"
 
 #include <cstdint>
@@ -56,6 +57,5 @@ private:
 };
 
 bool isMarkdownFileName(const std::string& name);
-std::string itemID(const std::string& fileName);
 
 }  // namespace library

@@ -21,8 +21,8 @@ Reply handleNativeRequest(const std::string& action, const std::optional<std::st
         return answerListRequest(isList ? ListAction::list : ListAction::listFolder, folderID, container, reader);
     }
     if (action == openManagerAction) {
-        auto error = openManagerFromHost(*container, launchTimeLimit);
-        return error ? CommandResult::failure(*error) : CommandResult::success();
+        const auto opened = openManagerFromHost(*container, launchTimeLimit);
+        return opened ? CommandResult::success() : CommandResult::failure(opened.error());
     }
     return CommandResult::failure(text::unsupportedNativeAction);
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "bridge/browser_protocol.h"
+#include "native_host/open_manager.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
 
 namespace native_host {
-
-// How long "openManager" waits for a launch to report.
-inline constexpr std::chrono::milliseconds appLaunchTimeLimit = std::chrono::seconds(15);
 
 // The reply to one request. The container is looked up before the action, so
 // without it every action gets the container text.

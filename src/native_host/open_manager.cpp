@@ -1,9 +1,9 @@
 #include "native_host/open_manager.h"
 
-#include "platform/bundle.h"
-#include "platform/paths.h"
 #include "bridge/browser_protocol.h"
 #include "bridge/texts.h"
+#include "platform/bundle.h"
+#include "platform/paths.h"
 
 #include <array>
 #include <memory>
@@ -43,15 +43,15 @@ OpenManagerReply waitForLaunch(LaunchResult& box, std::chrono::milliseconds limi
     }
     std::lock_guard guard(box.lock);
     if (box.result) return *box.result;
-    return std::string(text::openTimedOut);
+    return std::unexpected(std::string(text::openTimedOut));
 }
 
 OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePath,
                              const std::string& containerDirectory, std::chrono::milliseconds launchTimeLimit,
                              const bridge::AppLauncher& launch) {
-    if (!hostExecutablePath) return std::string(text::helperPathUnknown);
+    if (!hostExecutablePath) return std::unexpected(std::string(text::helperPathUnknown));
     const auto appLocation = appLocationOfHost(*hostExecutablePath);
-    if (!appLocation) return text::helperOutsideApp(*hostExecutablePath);
+    if (!appLocation) return std::unexpected(text::helperOutsideApp(*hostExecutablePath));
 
     // Shared with the completion, which may come after the wait has given up.
     auto box = std::make_shared<LaunchResult>();
@@ -59,17 +59,17 @@ OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePat
         containerDirectory, *appLocation,
         [box, appLocation = *appLocation](platform::Result<void> launched) {
             std::lock_guard guard(box->lock);
-            box->result = launched ? OpenManagerReply{} : text::unableToOpenApp(appLocation, launched.error().message);
+            box->result = launched ? OpenManagerReply{}
+                                   : std::unexpected(text::unableToOpenApp(appLocation, launched.error().message));
         },
         launch);
     if (const auto* notWritten = std::get_if<bridge::RequestNotWritten>(&outcome))
-        return text::unableToRequestWindow(notWritten->error.message);
-    if (std::holds_alternative<bridge::InstanceActivated>(outcome)) return std::nullopt;
+        return std::unexpected(text::unableToRequestWindow(notWritten->error.message));
+    if (std::holds_alternative<bridge::InstanceActivated>(outcome)) return {};
     return waitForLaunch(*box, launchTimeLimit);
 }
 
-std::optional<std::string> openManagerFromHost(const std::string& containerDirectory,
-                                               std::chrono::milliseconds launchTimeLimit) {
+OpenManagerReply openManagerFromHost(const std::string& containerDirectory, std::chrono::milliseconds launchTimeLimit) {
     const auto hostExecutableLocation = platform::executablePath();
     return openManager(hostExecutableLocation, containerDirectory, launchTimeLimit, platform::launchApplication);
 }

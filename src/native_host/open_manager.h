@@ -3,6 +3,7 @@
 #include "bridge/open_request.h"
 
 #include <chrono>
+#include <expected>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,11 +13,14 @@ namespace native_host {
 // The host's answer to "openManager": it finds its app from its own place inside the
 // app bundle, asks for the manager window and waits a bounded time for a launch.
 
-// None means {"ok": true}; otherwise the "error" text of {"ok": false}.
-using OpenManagerReply = std::optional<std::string>;
+// How long "openManager" waits for a launch to report.
+inline constexpr std::chrono::milliseconds appLaunchTimeLimit = std::chrono::seconds(15);
 
-std::optional<std::string> openManagerFromHost(const std::string& containerDirectory,
-                                               std::chrono::milliseconds launchTimeLimit = std::chrono::seconds(15));
+// A value means {"ok": true}; an error is the "error" text of {"ok": false}.
+using OpenManagerReply = std::expected<void, std::string>;
+
+OpenManagerReply openManagerFromHost(const std::string& containerDirectory,
+                                               std::chrono::milliseconds launchTimeLimit = appLaunchTimeLimit);
 
 // The app bundle around a host executable at
 // <app>.app/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay; none elsewhere.

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// The app's bundle identifier: the name its running copies are known by, and the
+// folder of its settings of older versions.
+inline constexpr const char* appBundleIdentifier = "com.corvanti.CorvantiQuillary.CorvantiQuillary";
+
 // What a bundle says about itself in Contents/Info.json. A key that is missing or
 // not a string is absent.
 struct BundleInfo {

@@ -23,6 +23,12 @@ std::optional<std::string> dataHome() {
     return std::nullopt;
 }
 
+std::optional<std::string> configHome() {
+    if (auto xdg = absoluteEnvironment("XDG_CONFIG_HOME")) return xdg;
+    if (auto home = absoluteEnvironment("HOME")) return joinPath(*home, ".config");
+    return std::nullopt;
+}
+
 std::optional<std::string> containerDirectory() {
     const auto data = dataHome();
     if (!data) return std::nullopt;

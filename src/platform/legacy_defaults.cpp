@@ -1,6 +1,8 @@
 #include "platform/legacy_defaults.h"
 
 #include "json/flat_object.h"
+#include "platform/bundle.h"
+#include "platform/container.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -10,15 +12,9 @@
 namespace platform {
 
 std::optional<std::string> legacyDefaultsFile() {
-    std::string configHome;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-        configHome = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        configHome = joinPath(home, ".config");
-    } else {
-        return std::nullopt;
-    }
-    return joinPath(joinPath(configHome, "com.corvanti.CorvantiQuillary.CorvantiQuillary"), "defaults.json");
+    const auto config = configHome();
+    if (!config) return std::nullopt;
+    return joinPath(joinPath(*config, appBundleIdentifier), "defaults.json");
 }
 
 std::optional<std::string> legacyDefaultsString(const std::string& file, const std::string& key) {

@@ -1,5 +1,7 @@
 #include "public_library/catalog_validation.h"
 
+#include "platform/text_ordering.h"
+
 #include <cstdint>
 #include <unordered_set>
 
@@ -13,31 +15,8 @@ constexpr size_t maximumPromptPathLength = 512;
 
 bool isASCIIAlphanumeric(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-// The next scalar value of valid UTF-8 (JSON strings are validated by the parser).
-char32_t nextScalar(std::string_view text, size_t& index) {
-    const auto lead = static_cast<unsigned char>(text[index]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t scalar = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length && index + i < text.size(); ++i)
-        scalar = (scalar << 6) | (static_cast<unsigned char>(text[index + i]) & 0x3F);
-    index += length;
-    return scalar;
-}
-
-// Unicode white space and line breaks.
-bool isWhitespace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-bool isBlank(std::string_view text) {
-    for (size_t index = 0; index < text.size();)
-        if (!isWhitespace(nextScalar(text, index))) return false;
-    return true;
-}
-
 bool isValidPathElement(std::string_view element) {
-    return !isBlank(element) && element.find('/') == std::string_view::npos;
+    return !platform::trimWhitespaceAndNewlines(element).empty() && element.find('/') == std::string_view::npos;
 }
 
 bool isValidPromptPathPiece(std::string_view piece) {

@@ -1,16 +1,16 @@
 #include "safari_extension/safari_web_extension_handler.h"
 
+#include "bridge/browser_protocol.h"
 #include "bridge/open_request.h"
+#include "bridge/texts.h"
 #include "library/library_store.h"
 #include "library/records_json.h"
 #include "platform/bundle.h"
 #include "platform/container.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "bridge/browser_protocol.h"
-#include "bridge/texts.h"
+#include "platform/text_ordering.h"
 
-#include <array>
 #include <simdjson.h>
 
 namespace safari_extension {
@@ -86,28 +86,6 @@ public:
     }
 };
 
-// White space and line breaks, Unicode ones included.
-constexpr std::array<std::string_view, 25> whiteSpace = {
-    " ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085", "\u00A0", "\u1680",
-    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
-    "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
-
-std::string_view trimmed(std::string_view text) {
-    const auto trimFront = [&] {
-        for (const auto space : whiteSpace)
-            if (text.starts_with(space)) return text.remove_prefix(space.size()), true;
-        return false;
-    };
-    const auto trimBack = [&] {
-        for (const auto space : whiteSpace)
-            if (text.ends_with(space)) return text.remove_suffix(space.size()), true;
-        return false;
-    };
-    while (trimFront()) {}
-    while (trimBack()) {}
-    return text;
-}
-
 platform::Result<std::string> readRegistration(const std::string& containerDirectory) {
     // A path, so far shorter than this.
     constexpr size_t largestRegistration = 64 * 1024;
@@ -131,7 +109,7 @@ void openManager(const std::shared_ptr<ExtensionContext>& context) {
     if (!registration)
         return sendReply(*context, CommandResult::failure(text::cannotReadRegistration(registration.error().message)));
 
-    const std::string registeredPath(trimmed(*registration));
+    const std::string registeredPath(platform::trimWhitespaceAndNewlines(*registration));
     if (!registeredPath.starts_with('/'))
         return sendReply(*context, CommandResult::failure(text::invalidRegisteredAppPath(registeredPath)));
     const auto appLocation = platform::standardizedResolvedPath(registeredPath);
@@ -143,7 +121,7 @@ void openManager(const std::shared_ptr<ExtensionContext>& context) {
         const auto info = platform::bundleInfo(appLocation);
         if (!info || !info->identifier)
             return sendReply(*context, CommandResult::failure(std::string(text::registeredAppWithoutIdentifier)));
-        if (*info->identifier != bridge::appBundleIdentifier)
+        if (*info->identifier != platform::appBundleIdentifier)
             return sendReply(*context, CommandResult::failure(text::unexpectedBundleIdentifier(*info->identifier)));
     }
 

@@ -1,16 +1,14 @@
 // Runs the built `quillary` as a script would and checks what it prints and returns.
+#include "support/child_process.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -20,11 +18,6 @@ using testing_support::writeText;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -34,28 +27,8 @@ protected:
     testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", data_.string()};
     testing_support::ScopedEnvironment home_{"HOME", (root_ / "home").string()};
 
-    Outcome run(const std::vector<std::string>& arguments, const std::string& input = "") {
-        const auto in = root_ / "stdin", out = root_ / "stdout", err = root_ / "stderr";
-        writeText(in, input);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const auto redirect = [](const fs::path& path, int flags, int target) {
-                const int fd = ::open(path.c_str(), flags, 0600);
-                if (fd < 0 || ::dup2(fd, target) < 0) ::_exit(127);
-                ::close(fd);
-            };
-            redirect(in, O_RDONLY, 0);
-            redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
-            redirect(err, O_WRONLY | O_CREAT | O_TRUNC, 2);
-            std::vector<char*> argv{const_cast<char*>(QUILLARY_PROGRAM)};
-            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(QUILLARY_PROGRAM, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+    testing_support::Finished run(const std::vector<std::string>& arguments, const std::string& input = "") {
+        return testing_support::runProgram(QUILLARY_PROGRAM, arguments, input);
     }
 
     // Adds `folder` and returns its id.

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (argc != 3 && !(argc == 4 && std::string_view(argv[3]) == "wait")) return 2;
     if (argc == 4)
         while (std::getchar() != EOF) {}
-    const auto error = native_host::openManagerFromHost(argv[1], std::chrono::milliseconds(std::atoi(argv[2])));
-    std::printf("%s\n", error ? error->c_str() : "ok");
+    const auto opened = native_host::openManagerFromHost(argv[1], std::chrono::milliseconds(std::atoi(argv[2])));
+    std::printf("%s\n", opened ? "ok" : opened.error().c_str());
     return 0;
 }

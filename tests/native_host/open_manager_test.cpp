@@ -19,9 +19,13 @@ std::string hostIn(const std::string& appBundle) {
     return appBundle + "/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay";
 }
 
-std::string reregisterText(const std::string& executable) {
-    return "Chrome or Firefox is using a native helper outside the current Quillary app: " + executable +
-           ". Re-register the browser against the embedded helper.";
+const OpenManagerReply opened;
+
+std::unexpected<std::string> failedWith(std::string text) { return std::unexpected(std::move(text)); }
+
+std::unexpected<std::string> reregisterText(const std::string& executable) {
+    return failedWith("Chrome or Firefox is using a native helper outside the current Quillary app: " + executable +
+           ". Re-register the browser against the embedded helper.");
 }
 
 void installProbeAt(const std::string& path) {
@@ -115,7 +119,7 @@ TEST(HostLocation, AcceptsOnlyTheHelperPlaceInsideAnAppBundle) {
 TEST_F(OpenManager, AnswersLocationFailuresWithoutWritingARequest) {
     const auto neverLaunch = [](const std::string&, platform::LaunchCompletion) { FAIL() << "launched"; };
     EXPECT_EQ(openManager(std::nullopt, container, 15s, neverLaunch),
-              "Unable to determine the native helper executable path.");
+              failedWith("Unable to determine the native helper executable path."));
     const auto outside = root / "Applications/Wayrelay.app/Contents/MacOS/Wayrelay";
     EXPECT_EQ(openManager(outside, container, 15s, neverLaunch), reregisterText(outside));
     EXPECT_FALSE(exists(requestFile()));
@@ -124,13 +128,13 @@ TEST_F(OpenManager, AnswersLocationFailuresWithoutWritingARequest) {
 TEST_F(OpenManager, ReportsARequestThatCannotBeWritten) {
     const auto neverLaunch = [](const std::string&, platform::LaunchCompletion) { FAIL() << "launched"; };
     EXPECT_EQ(openManager(hostIn(app), root / "no-such-container", 15s, neverLaunch),
-              "Unable to request Quillary window: No such file or directory");
+              failedWith("Unable to request Quillary window: No such file or directory"));
 }
 
 TEST_F(OpenManager, StartsTheAppWhichFindsItsRequest) {
     makeScriptApp(app, "touch \"" + app + "/started\"\n");
     const auto before = std::chrono::system_clock::now();
-    EXPECT_EQ(openManager(hostIn(app), container, 15s, platform::launchApplication), std::nullopt);
+    EXPECT_EQ(openManager(hostIn(app), container, 15s, platform::launchApplication), opened);
     EXPECT_TRUE(waitUntil([&] { return exists(app + "/started"); }));
 
     simdjson::dom::parser parser;
@@ -144,7 +148,7 @@ TEST_F(OpenManager, StartsTheAppWhichFindsItsRequest) {
 TEST_F(OpenManager, ReportsALaunchThatFails) {
     writeInfo(app);  // no program inside
     EXPECT_EQ(openManager(hostIn(app), container, 15s, platform::launchApplication),
-              "Unable to open Quillary at " + app + ": No such file or directory");
+              failedWith("Unable to open Quillary at " + app + ": No such file or directory"));
 }
 
 TEST_F(OpenManager, LeavesARunningInstanceToTakeTheRequest) {
@@ -153,19 +157,19 @@ TEST_F(OpenManager, LeavesARunningInstanceToTakeTheRequest) {
     ASSERT_TRUE(running.waitUntilExecuted());
     std::atomic<int> launches = 0;
     const auto countLaunch = [&](const std::string&, platform::LaunchCompletion) { ++launches; };
-    EXPECT_EQ(openManager(hostIn(app), container, 15s, countLaunch), std::nullopt);
+    EXPECT_EQ(openManager(hostIn(app), container, 15s, countLaunch), opened);
     EXPECT_EQ(launches, 0);
     EXPECT_TRUE(exists(requestFile()));
 }
 
 TEST_F(OpenManager, WaitsForALaunchThatReportsLate) {
-    const auto reportIn3Seconds = [](const std::string&, platform::LaunchCompletion completion) {
+    const auto reportLater = [](const std::string&, platform::LaunchCompletion completion) {
         std::thread([completion] {
-            std::this_thread::sleep_for(3s);
+            std::this_thread::sleep_for(300ms);
             completion({});
         }).detach();
     };
-    EXPECT_EQ(openManager(hostIn(app), container, 15s, reportIn3Seconds), std::nullopt);
+    EXPECT_EQ(openManager(hostIn(app), container, 15s, reportLater), opened);
 }
 
 TEST_F(OpenManager, TimesOutAndIgnoresALaterReport) {
@@ -173,7 +177,7 @@ TEST_F(OpenManager, TimesOutAndIgnoresALaterReport) {
     const auto holdLaunch = [&](const std::string&, platform::LaunchCompletion completion) {
         held = std::move(completion);
     };
-    EXPECT_EQ(openManager(hostIn(app), container, 200ms, holdLaunch), "Timed out opening Quillary.");
+    EXPECT_EQ(openManager(hostIn(app), container, 200ms, holdLaunch), failedWith("Timed out opening Quillary."));
     ASSERT_TRUE(held);
     held(platform::failure(platform::posixError(ENOENT)));  // into a box nobody reads any more
 }
@@ -184,7 +188,7 @@ TEST_F(OpenManager, HostOutsideAnAppBundleIsToldToReRegister) {
     const auto withoutExtension = hostIn(root / "Applications/CorvantiQuillary");
     for (const auto& host : {outside, withoutExtension}) {
         installProbeAt(host);
-        EXPECT_EQ(runProbe(host, container).output, reregisterText(host));
+        EXPECT_EQ(runProbe(host, container).output, reregisterText(host).error());
     }
     EXPECT_FALSE(exists(requestFile()));
 }

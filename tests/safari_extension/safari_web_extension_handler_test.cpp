@@ -1,5 +1,6 @@
 #include "safari_extension/safari_web_extension_handler.h"
 #include "library/records_json.h"
+#include "support/child_process.h"
 #include "support/temporary_bundles.h"
 
 #include <condition_variable>
@@ -296,26 +297,8 @@ TEST_F(SafariHandler, ReportsARequestFileThatCannotBeWritten) {
 TEST_F(SafariHandler, ProgramAnswersTheMessageOnItsStandardInput) {
     writeText(foldersFile, library::encodeFolders({folder("F1", "Work", {{"linked:a.md", "a", "A"}})}));
     const auto run = [](const std::string& input) {
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return std::string("(no pipe)");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::execl(EXTENSION_PROGRAM, EXTENSION_PROGRAM, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        [[maybe_unused]] auto written = ::write(in[1], input.data(), input.size());
-        ::close(in[1]);
-        std::string output;
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(got));
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : "(failed) " + output;
+        const auto finished = runProgram(EXTENSION_PROGRAM, {}, input);
+        return finished.status == 0 ? finished.out : "(failed) " + finished.out;
     };
     EXPECT_EQ(run("{\"action\":\"list\"}"), "{\"folders\":[{\"id\":\"F1\",\"name\":\"Work\",\"category\":[]}]}\n");
     EXPECT_EQ(run("{\"action\":\"listFolder\",\"folderID\":\"F1\"}"),
