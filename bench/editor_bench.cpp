@@ -3,6 +3,7 @@
 // editing, character count, spell checking of the changed block, layout and painting).
 #include "synthetic_library.h"
 
+#include "ui/appearance.h"
 #include "ui/editor/markdown_editor_view.h"
 #include "ui/editor/markdown_text_area.h"
 #include "ui/editor/spell_checker.h"
@@ -42,7 +43,7 @@ void openEditor(benchmark::State& state) {
         shown.start();
         auto view = makeView();
         view->show();
-        QTest::qWaitForWindowExposed(view.get());
+        if (!QTest::qWaitForWindowExposed(view.get())) return state.SkipWithError("the editor window was not shown");
         QCoreApplication::processEvents();
         state.SetIterationTime(shown.nsecsElapsed() / 1e9);
         state.PauseTiming();
@@ -56,7 +57,7 @@ BENCHMARK(openEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 void typeCharacter(benchmark::State& state) {
     auto view = makeView();
     view->show();
-    QTest::qWaitForWindowExposed(view.get());
+    if (!QTest::qWaitForWindowExposed(view.get())) return state.SkipWithError("the editor window was not shown");
     QCoreApplication::processEvents();
     auto* area = view->textArea();
     // Typing starts once the opening's spell check has gone through the whole text.
@@ -87,6 +88,7 @@ BENCHMARK(typeCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

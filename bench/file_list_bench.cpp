@@ -6,6 +6,7 @@
 #include "library/library_store.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/file_list/file_list_pane.h"
 #include "ui/file_list/file_list_view.h"
@@ -88,6 +89,7 @@ BENCHMARK(selectLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
