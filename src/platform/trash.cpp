@@ -1,6 +1,7 @@
 #include "platform/trash.h"
 
 #include "platform/container.h"
+#include "platform/file_descriptor.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -234,18 +235,6 @@ int moveWithoutReplacing(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
 
 Result<void> moveToTrash(const std::string& path) {
@@ -278,10 +267,9 @@ Result<void> moveToTrash(const std::string& path) {
             if (errno == EEXIST) continue;
             return failure(trashError(path, errno));
         }
-        const bool written = writeAll(fd, trashInfo);
-        const int writeErrno = errno;
+        const auto written = writeAll(fd, trashInfo);
         if (::close(fd) != 0 || !written) {
-            const int error = written ? errno : writeErrno;
+            const int error = written ? errno : written.error().code;
             ::unlink(infoPath.c_str());
             return failure(trashError(path, error));
         }
