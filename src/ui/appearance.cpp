@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <QSvgRenderer>
+#include <QWidget>
 
 #include <array>
 #include <utility>
@@ -127,6 +129,31 @@ QIcon symbolIcon(std::string_view symbol) {
     const QIcon ours(new PaletteIconEngine(resourcePath("icons/" + std::string(symbol) + ".svg")));
     const QString theme = themeIconName(symbol);
     return theme.isEmpty() ? ours : QIcon::fromTheme(theme, ours);
+}
+
+void paintHeaderGradient(QWidget* widget) {
+    QPainter painter(widget);
+    QLinearGradient gradient(widget->rect().topLeft(), widget->rect().bottomRight());
+    gradient.setColorAt(0, deepBlue());
+    gradient.setColorAt(0.5, accentBlue());
+    gradient.setColorAt(1, navy());
+    painter.fillRect(widget->rect(), gradient);
+}
+
+void paintBodyGradient(QWidget* widget) {
+    // The tint is blended into the window colour, so the gradient stays opaque.
+    constexpr float tint = 0.10f;
+    const QColor window = widget->palette().color(QPalette::Window);
+    const QColor blue = accentBlue();
+    const QColor middle = QColor::fromRgbF(window.redF() * (1 - tint) + blue.redF() * tint,
+                                           window.greenF() * (1 - tint) + blue.greenF() * tint,
+                                           window.blueF() * (1 - tint) + blue.blueF() * tint);
+    QPainter painter(widget);
+    QLinearGradient gradient(widget->rect().topLeft(), widget->rect().bottomRight());
+    gradient.setColorAt(0, window);
+    gradient.setColorAt(0.5, middle);
+    gradient.setColorAt(1, window);
+    painter.fillRect(widget->rect(), gradient);
 }
 
 }  // namespace ui

@@ -9,6 +9,8 @@
 #include <string_view>
 
 // Colours, type styles and icons shared by every window.
+class QWidget;
+
 namespace ui {
 
 inline QColor deepBlue() { return QColor::fromRgbF(0.09f, 0.17f, 0.38f); }
@@ -19,6 +21,11 @@ inline QColor logoOutline() { return QColor::fromRgbF(0.2f, 0.44f, 0.78f); }
 enum class TypeStyle { largeTitle, title2, headline, subheadline, body, caption };
 // The application font scaled to one of the named type styles.
 QFont typeFont(TypeStyle style);
+
+// The headers' band: deepBlue → accentBlue → navy, top-leading to bottom-trailing.
+void paintHeaderGradient(QWidget* widget);
+// The body behind a window's content: window background → accentBlue at 10 % → window background.
+void paintBodyGradient(QWidget* widget);
 
 // The directory that holds our own icons and the logo (Contents/Resources of the bundle).
 void setResourceDirectory(std::string directory);

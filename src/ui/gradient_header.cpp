@@ -67,27 +67,6 @@ GradientHeader::GradientHeader(std::string_view symbol, const QString& title, co
 
 QString GradientHeader::title() const { return title_->text(); }
 
-void GradientHeader::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, deepBlue());
-    gradient.setColorAt(0.5, accentBlue());
-    gradient.setColorAt(1, navy());
-    painter.fillRect(rect(), gradient);
-}
-
-void paintBodyGradient(QWidget* widget) {
-    QPainter painter(widget);
-    const QColor window = widget->palette().color(QPalette::Window);
-    QColor tint = accentBlue();
-    tint.setAlphaF(0.10f);
-    QLinearGradient gradient(widget->rect().topLeft(), widget->rect().bottomRight());
-    gradient.setColorAt(0, window);
-    gradient.setColorAt(
-        0.5, QColor::fromRgbF(window.redF() * 0.9f + tint.redF() * 0.1f, window.greenF() * 0.9f + tint.greenF() * 0.1f,
-                              window.blueF() * 0.9f + tint.blueF() * 0.1f));
-    gradient.setColorAt(1, window);
-    painter.fillRect(widget->rect(), gradient);
-}
+void GradientHeader::paintEvent(QPaintEvent*) { paintHeaderGradient(this); }
 
 }  // namespace ui

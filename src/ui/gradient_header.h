@@ -25,7 +25,4 @@ private:
     QLabel* title_;
 };
 
-// The body behind a sheet's content: window background → accent blue at 10 % → window background.
-void paintBodyGradient(QWidget* widget);
-
 }  // namespace ui

@@ -67,13 +67,6 @@ HeaderBand::HeaderBand(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void HeaderBand::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, deepBlue());
-    gradient.setColorAt(0.5, accentBlue());
-    gradient.setColorAt(1, navy());
-    painter.fillRect(rect(), gradient);
-}
+void HeaderBand::paintEvent(QPaintEvent*) { paintHeaderGradient(this); }
 
 }  // namespace ui

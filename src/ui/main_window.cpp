@@ -45,27 +45,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QColor window = palette().color(QPalette::Window);
-        QColor tint = accentBlue();
-        tint.setAlphaF(0.10f);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, window);
-        gradient.setColorAt(0.5, blend(window, tint));
-        gradient.setColorAt(1, window);
-        painter.fillRect(rect(), gradient);
+        paintBodyGradient(this);
         if (firstPaint_) std::exchange(firstPaint_, nullptr)();
     }
 
 private:
-    // The tint laid over the window colour, so the gradient stays opaque.
-    static QColor blend(const QColor& base, const QColor& over) {
-        const float alpha = over.alphaF();
-        return QColor::fromRgbF(base.redF() * (1 - alpha) + over.redF() * alpha,
-                                base.greenF() * (1 - alpha) + over.greenF() * alpha,
-                                base.blueF() * (1 - alpha) + over.blueF() * alpha);
-    }
-
     std::function<void()> firstPaint_;
 };
 
