@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")));
     if (!container) {
         QMessageBox alert(QMessageBox::Critical, QString::fromUtf8(ui::errorAlertTitle),
-                          QString::fromStdString(library::LibraryError::containerUnavailableError().message));
+                          QString::fromStdString(library::library_error::containerUnavailableError().message));
         alert.setTextFormat(Qt::PlainText);
         alert.exec();
         return 1;

@@ -5,6 +5,7 @@
 #include "cli/texts.h"
 #include "library/category_paths.h"
 #include "library/library_store.h"
+#include "library/texts.h"
 #include "platform/bookmark.h"
 #include "platform/container.h"
 #include "platform/paths.h"
@@ -30,7 +31,7 @@ platform::Error commandLineError(std::string_view message) { return {"quillary",
 
 Result<library::Category> parsedCategory(const std::string& text) {
     auto levels = library::parseCategoryPath(text);
-    if (!levels) return failure(commandLineError(library::invalidCategoryPathMessage));
+    if (!levels) return failure(commandLineError(library::text::invalidCategoryPath));
     return library::Category(std::move(*levels));
 }
 
@@ -203,7 +204,7 @@ int runCommandLine(std::span<const std::string> words) {
 
     const auto container = platform::containerDirectory();
     if (!container) {
-        std::cerr << library::LibraryError::containerUnavailableError().message << '\n';
+        std::cerr << library::library_error::containerUnavailableError().message << '\n';
         return 1;
     }
     LibraryStore store(*container);

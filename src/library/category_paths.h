@@ -9,9 +9,6 @@
 
 namespace library {
 
-inline constexpr const char* invalidCategoryPathMessage =
-    "Use up to 12 category levels, with no control characters and up to 100 characters each.";
-
 // The levels typed as "A / B / C"; none when the path breaks the rules.
 std::optional<std::vector<std::string>> parseCategoryPath(std::string_view text);
 // The text form of a category: its levels joined by " / ".

@@ -2,6 +2,7 @@
 
 #include "library/folder_scanning.h"
 #include "library/library_store.h"
+#include "library/texts.h"
 #include "platform/bookmark.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -31,17 +32,11 @@ unsigned newFileMode() {
 }
 
 platform::Error fileExistsError(const std::string& name) {
-    return LibraryError::make(LibraryError::fileExists, "A file named " + name + " already exists.");
-}
-
-// A change that stands on disk while the library could not take it in.
-platform::Error changedButNotRecorded(const std::string& whatHappened, platform::Error error) {
-    error.message = whatHappened + ", but the library could not be updated: " + error.message;
-    return error;
+    return library_error::make(library_error::fileExists, text::fileExists(name));
 }
 
 platform::Error originalVanishedError() {
-    return LibraryError::make(LibraryError::fileVanished, "The original file no longer exists. Refresh the library.");
+    return library_error::make(library_error::fileVanished, text::originalFileVanished);
 }
 
 }  // namespace
@@ -54,12 +49,9 @@ Result<std::string> validateExistingFilename(std::string_view trimmed) {
     const bool invalid = trimmed.empty() || trimmed == "." || trimmed == ".." || trimmed.front() == '.' ||
                          trimmed.find_first_of(std::string_view("/:\\\0\n\r", 6)) != std::string_view::npos ||
                          !simdjson::validate_utf8(trimmed.data(), trimmed.size());
-    if (invalid)
-        return failure(LibraryError::make(LibraryError::invalidFilename,
-                                          "Enter a valid Markdown filename without path separators or leading dots."));
+    if (invalid) return failure(library_error::make(library_error::invalidFilename, text::invalidFilename));
     if (!hasMarkdownExtension(trimmed))
-        return failure(
-            LibraryError::make(LibraryError::invalidExtension, "The filename must end in .md or .markdown."));
+        return failure(library_error::make(library_error::invalidExtension, text::invalidExtension));
     return std::string(trimmed);
 }
 
@@ -134,7 +126,7 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
                                     const std::string& name, const std::string& content) {
     auto newName = validateFilename(name);
     if (!newName) return failure(newName.error());
-    if (content.size() > largestMarkdownFile) return failure(LibraryError::markdownTooLargeError(*newName));
+    if (content.size() > largestMarkdownFile) return failure(library_error::markdownTooLargeError(*newName));
     std::optional<std::string> previous;
     if (previousName) {
         auto validated = validateExistingFilename(*previousName);
@@ -170,7 +162,9 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
         return {};
     }
     if (step->undo()) return saved;
-    return failure(changedButNotRecorded(*newName + " was saved", saved.error()));
+    auto error = saved.error();
+    error.message = text::savedButNotRecorded(*newName, error.message);
+    return failure(std::move(error));
 }
 
 Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const std::string& fileName) {
@@ -185,8 +179,7 @@ Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const st
     const auto path = platform::joinPath(*location, *name);
     if (!platform::entryExists(path)) {
         platform::stopAccessingFolder(*location);
-        return failure(
-            LibraryError::make(LibraryError::fileVanished, "The file no longer exists. Refresh the library."));
+        return failure(library_error::make(library_error::fileVanished, text::fileVanished));
     }
     auto trashed = platform::moveToTrash(path);
     platform::stopAccessingFolder(*location);
@@ -194,8 +187,10 @@ Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const st
 
     auto recorded = rescanFolder(fileCache_, folder);
     if (recorded) recorded = saveFolders(opened->folders);
-    if (!recorded) return failure(changedButNotRecorded(*name + " was moved to the Trash", recorded.error()));
-    return {};
+    if (recorded) return {};
+    auto error = recorded.error();
+    error.message = text::trashedButNotRecorded(*name, error.message);
+    return failure(std::move(error));
 }
 
 Result<void> LibraryStore::setSortOrder(const std::string& folderID, SortOrder order,

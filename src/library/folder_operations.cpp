@@ -1,6 +1,7 @@
 #include "library/library_store.h"
 
 #include "library/folder_scanning.h"
+#include "library/texts.h"
 #include "platform/bookmark.h"
 #include "platform/paths.h"
 #include "platform/printable_text.h"
@@ -38,10 +39,8 @@ std::string newFolderID() {
 // record would never equal what a rescan finds, so the folder is refused up front.
 Result<void> requireUTF8Location(const std::string& location) {
     if (simdjson::validate_utf8(location.data(), location.size())) return {};
-    return failure(LibraryError::make(LibraryError::locationNotUTF8,
-                                      "The folder “" + platform::printable(location) +
-                                          "” cannot be linked because its name is not valid UTF-8 text. "
-                                          "Rename it and try again."));
+    return failure(
+        library_error::make(library_error::locationNotUTF8, text::locationNotUTF8(platform::printable(location))));
 }
 
 }  // namespace
@@ -50,7 +49,7 @@ Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view 
     const auto found =
         std::find_if(folders.begin(), folders.end(), [&](const Folder& folder) { return folder.id == folderID; });
     if (found == folders.end())
-        return failure(LibraryError::make(LibraryError::folderNotFound, "Choose a Markdown folder first."));
+        return failure(library_error::make(library_error::folderNotFound, text::chooseFolderFirst));
     return static_cast<size_t>(found - folders.begin());
 }
 
@@ -74,7 +73,7 @@ Result<std::string> LibraryStore::addFolder(const std::string& location, const C
 
     const auto path = platform::standardizedResolvedPath(location);
     if (std::any_of(folders->begin(), folders->end(), [&](const Folder& folder) { return folder.path == path; }))
-        return failure(LibraryError::make(LibraryError::folderAlreadyAdded, "This folder is already added."));
+        return failure(library_error::make(library_error::folderAlreadyAdded, text::folderAlreadyAdded));
     auto bookmark = platform::createBookmark(location);
     if (!bookmark) return failure(bookmark.error());
     auto items = readMarkdownFiles(fileCache_, location, {});
@@ -103,7 +102,7 @@ Result<void> LibraryStore::reconnectFolder(const std::string& folderID, const st
     const auto path = platform::standardizedResolvedPath(location);
     if (std::any_of(folders.begin(), folders.end(),
                     [&](const Folder& folder) { return folder.id != folderID && folder.path == path; }))
-        return failure(LibraryError::make(LibraryError::folderAlreadyAdded, "This folder is already added."));
+        return failure(library_error::make(library_error::folderAlreadyAdded, text::folderAlreadyAdded));
     auto bookmark = platform::createBookmark(location);
     if (!bookmark) return failure(bookmark.error());
 
@@ -139,8 +138,7 @@ Result<void> LibraryStore::reorderFolders(const std::vector<std::string>& ids) {
     auto folders = loadFolders();
     if (!folders) return failure(folders.error());
     const auto changedList = [] {
-        return failure(
-            LibraryError::make(LibraryError::folderListChanged, "The folder list changed. Refresh and try again."));
+        return failure(library_error::make(library_error::folderListChanged, text::folderListChanged));
     };
     if (ids.size() != folders->size()) return changedList();
 

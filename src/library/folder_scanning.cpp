@@ -1,6 +1,7 @@
 #include "library/folder_scanning.h"
 
 #include "library/markdown_file_cache.h"
+#include "library/texts.h"
 #include "platform/bookmark.h"
 #include "platform/directory_listing.h"
 #include "platform/files.h"
@@ -20,17 +21,16 @@ namespace library {
 
 namespace {
 
-platform::Error unreadableFile(const std::string& name, const std::string& description) {
-    return LibraryError::make(LibraryError::unreadableMarkdown,
-                              "Unable to read Markdown file '" + name + "' as UTF-8: " + description);
+platform::Error unreadableFile(const std::string& name, std::string_view description) {
+    return library_error::make(library_error::unreadableMarkdown, text::unreadableMarkdown(name, description));
 }
 
 Result<std::string> readUTF8File(const std::string& path, const std::string& name) {
     auto bytes = platform::readFile(path, 0, largestMarkdownFile);
-    if (!bytes && bytes.error().code == EFBIG) return failure(LibraryError::markdownTooLargeError(name));
+    if (!bytes && bytes.error().code == EFBIG) return failure(library_error::markdownTooLargeError(name));
     if (!bytes) return failure(unreadableFile(name, bytes.error().message));
     if (!simdjson::validate_utf8(bytes->data(), bytes->size()))
-        return failure(unreadableFile(name, "The text is not valid UTF-8."));
+        return failure(unreadableFile(name, text::notValidUTF8));
     return bytes;
 }
 
@@ -61,7 +61,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         auto id = itemID(name);
         if (excluded.contains(id)) continue;
         if (static_cast<std::uint64_t>(status->size) > largestMarkdownFile)
-            return fail(LibraryError::markdownTooLargeError(name));
+            return fail(library_error::markdownTooLargeError(name));
 
         auto hit = cached.files.find(name);
         if (hit != cached.files.end() && hit->second.settled && hit->second.status == *status) {
@@ -89,9 +89,7 @@ Result<std::string> accessFolder(Folder& folder) {
     if (!resolved) return failure(resolved.error());
     const auto& location = resolved->path;
     if (!platform::startAccessingFolder(location))
-        return failure(
-            LibraryError::make(LibraryError::folderNotAccessible,
-                               "Folder '" + folder.name + "' is not accessible. Reconnect it in the Mac app."));
+        return failure(library_error::make(library_error::folderNotAccessible, text::folderNotAccessible(folder.name)));
     if (resolved->stale) {
         auto bookmark = platform::createBookmark(location);
         if (!bookmark) {

@@ -1,5 +1,6 @@
 #include "library/library_records.h"
 
+#include "library/texts.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -35,15 +36,14 @@ std::optional<SortOrder> sortOrderFromValue(std::string_view value) {
     return std::nullopt;
 }
 
-namespace LibraryError {
+namespace library_error {
 
-platform::Error containerUnavailableError() { return make(containerUnavailable, "App Group container unavailable."); }
+platform::Error containerUnavailableError() { return make(containerUnavailable, text::containerUnavailable); }
 
 platform::Error markdownTooLargeError(const std::string& name) {
-    return make(markdownTooLarge, "Unable to read Markdown file '" + name + "': it is larger than " +
-                                      std::to_string(largestMarkdownFile >> 20) + " MB.");
+    return make(markdownTooLarge, text::markdownTooLarge(name, largestMarkdownFile >> 20));
 }
 
-}  // namespace LibraryError
+}  // namespace library_error
 
 }  // namespace library

@@ -51,7 +51,7 @@ using Category = std::optional<std::vector<std::string>>;
 // bounded (the JSON of a file can be six times its size).
 inline constexpr size_t largestMarkdownFile = 16 * 1024 * 1024;
 
-namespace LibraryError {
+namespace library_error {
 
 inline constexpr const char* domain = "Corvanti";
 
@@ -72,10 +72,10 @@ enum Code : int {
 
 platform::Error markdownTooLargeError(const std::string& name);
 
-inline platform::Error make(int code, std::string message) { return {domain, code, std::move(message)}; }
+inline platform::Error make(int code, std::string_view message) { return {domain, code, std::string(message)}; }
 
 platform::Error containerUnavailableError();
 
-}  // namespace LibraryError
+}  // namespace library_error
 
 }  // namespace library

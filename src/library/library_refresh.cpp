@@ -1,6 +1,7 @@
 #include "library/library_store.h"
 
 #include "library/folder_scanning.h"
+#include "library/texts.h"
 #include "platform/bookmark.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -55,7 +56,7 @@ Result<std::vector<std::string>> LibraryStore::refreshAll() {
             platform::removeTemporariesOfDeadWriters(directory);
         }
         if (!scanned) {
-            warnings.push_back(copy.name + ": " + scanned.error().message);
+            warnings.push_back(text::refreshWarning(copy.name, scanned.error().message));
             continue;
         }
         copy.items = mergeItems(std::move(*scanned), copy.sortOrder, itemIDs(stored));

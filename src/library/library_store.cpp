@@ -1,6 +1,7 @@
 #include "library/library_store.h"
 
 #include "library/records_json.h"
+#include "library/texts.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -23,7 +24,7 @@ Result<std::vector<Folder>> readFoldersFile(const std::string& path) {
     auto folders = decodeFolders(*bytes);
     if (!folders) {
         auto error = folders.error();
-        error.message = "The library file “" + std::string(foldersFileName) + "” is damaged. " + error.message;
+        error.message = text::damagedLibraryFile(foldersFileName, error.message);
         return failure(std::move(error));
     }
     return folders;

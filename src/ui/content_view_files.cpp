@@ -2,6 +2,7 @@
 #include "ui/content_view.h"
 
 #include "library/category_paths.h"
+#include "library/texts.h"
 #include "ui/editor/editor_rules.h"
 
 #include <QApplication>
@@ -159,7 +160,7 @@ void ContentView::saveCategory() {
     if (!categoryFolderID_) return;
     const auto levels = library::parseCategoryPath(categoryDraft_);
     if (!levels) {
-        setError(library::invalidCategoryPathMessage);
+        setError(std::string(library::text::invalidCategoryPath));
         return;
     }
     if (auto stored = store_.setCategory(*categoryFolderID_, *levels); !stored) {

@@ -1,4 +1,5 @@
 #include "library/category_paths.h"
+#include "library/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(ParseCategoryPath, SplitsTrimsAndChecksTheLevels) {
         {repeated("\U0001F600", 101), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseCategoryPath(c.text), c.parsed) << c.text;
-    EXPECT_EQ(std::string(invalidCategoryPathMessage),
+    EXPECT_EQ(std::string(text::invalidCategoryPath),
               "Use up to 12 category levels, with no control characters and up to 100 characters each.");
 }
 

@@ -40,14 +40,14 @@ TEST(ValidateFilename, AppliesTheFilenameRules) {
     for (const auto& name : invalid) {
         auto result = validateFilename(name);
         ASSERT_FALSE(result) << name;
-        EXPECT_EQ(result.error(), LibraryError::make(5,
-                                                     "Enter a valid Markdown filename without path separators "
-                                                     "or leading dots."));
+        EXPECT_EQ(result.error(), library_error::make(5,
+                                                      "Enter a valid Markdown filename without path separators "
+                                                      "or leading dots."));
     }
     for (const auto& name : {"notes.txt", "notes", "notes.md.txt", "notes."}) {
         auto result = validateFilename(name);
         ASSERT_FALSE(result) << name;
-        EXPECT_EQ(result.error(), LibraryError::make(6, "The filename must end in .md or .markdown."));
+        EXPECT_EQ(result.error(), library_error::make(6, "The filename must end in .md or .markdown."));
     }
 }
 
@@ -58,7 +58,7 @@ TEST_F(FileOperationsTest, NewFilesAreWrittenAndListedButNeverReplaceAnExistingO
 
     auto exists = store_.saveFile(id_, std::nullopt, "a.md", "overwritten");
     ASSERT_FALSE(exists);
-    EXPECT_EQ(exists.error(), LibraryError::make(8, "A file named a.md already exists."));
+    EXPECT_EQ(exists.error(), library_error::make(8, "A file named a.md already exists."));
     EXPECT_EQ(readText(dir_ / "a.md"), "alpha");
 }
 
@@ -89,12 +89,12 @@ TEST_F(FileOperationsTest, RenameKeepsItsPlaceInACustomOrder) {
 TEST_F(FileOperationsTest, AFileThatVanishedCanBeNeitherSavedNorTrashed) {
     fs::remove(dir_ / "a.md");
     const auto before = readText(foldersFile());
-    const auto vanished = LibraryError::make(9, "The original file no longer exists. Refresh the library.");
+    const auto vanished = library_error::make(9, "The original file no longer exists. Refresh the library.");
     EXPECT_EQ(store_.saveFile(id_, "a.md", "a.md", "x").error(), vanished);
     EXPECT_EQ(store_.saveFile(id_, "a.md", "renamed.md", "x").error(), vanished);
     EXPECT_FALSE(fs::exists(dir_ / "renamed.md"));
     EXPECT_EQ(store_.moveFileToTrash(id_, "a.md").error(),
-              LibraryError::make(9, "The file no longer exists. Refresh the library."));
+              library_error::make(9, "The file no longer exists. Refresh the library."));
     EXPECT_EQ(readText(foldersFile()), before);
 }
 

@@ -59,7 +59,7 @@ TEST_F(FolderOperationsTest, AddingTheSamePathTwiceFailsWithCode17) {
     for (const auto& again : {dir, root_ / "shortcut", root_ / "Prompts" / ".." / "Prompts"}) {
         auto id = store_.addFolder(again, std::nullopt);
         ASSERT_FALSE(id) << again;
-        EXPECT_EQ(id.error(), LibraryError::make(17, "This folder is already added."));
+        EXPECT_EQ(id.error(), library_error::make(17, "This folder is already added."));
     }
     EXPECT_EQ(stored().size(), 1u);
 }
@@ -67,9 +67,9 @@ TEST_F(FolderOperationsTest, AddingTheSamePathTwiceFailsWithCode17) {
 // The library file is JSON text: such a name would be stored altered and never match a rescan.
 TEST_F(FolderOperationsTest, ALocationThatIsNotUTF8IsRefusedAndNothingIsWritten) {
     const auto latin1 = folder("Caf\xe9", {{"a.md", "1"}});
-    const auto refusal = LibraryError::make(19, "The folder “" + root_.string() +
-                                                    "/Caf\\xe9” cannot be linked because its name is not valid "
-                                                    "UTF-8 text. Rename it and try again.");
+    const auto refusal = library_error::make(19, "The folder “" + root_.string() +
+                                                     "/Caf\\xe9” cannot be linked because its name is not valid "
+                                                     "UTF-8 text. Rename it and try again.");
     auto added = store_.addFolder(latin1, std::nullopt);
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error(), refusal);
@@ -115,7 +115,7 @@ TEST_F(FolderOperationsTest, ReconnectKeepsTheCustomOrderAndRefusesAnotherFolder
 }
 
 TEST_F(FolderOperationsTest, OperationsOnAnUnknownFolderFailWithCode7) {
-    const auto notFound = LibraryError::make(7, "Choose a Markdown folder first.");
+    const auto notFound = library_error::make(7, "Choose a Markdown folder first.");
     // No library file at all reads as an empty library.
     EXPECT_EQ(store_.removeFolder("nope").error(), notFound);
     EXPECT_FALSE(fs::exists(foldersFile()));
@@ -150,7 +150,7 @@ TEST_F(FolderOperationsTest, ReorderNeedsExactlyTheStoredIDs) {
     for (const auto& ids : wrong) {
         auto result = store_.reorderFolders(ids);
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.error(), LibraryError::make(18, "The folder list changed. Refresh and try again."));
+        EXPECT_EQ(result.error(), library_error::make(18, "The folder list changed. Refresh and try again."));
     }
     expectUnchangedSince(before, text);
 

@@ -54,9 +54,9 @@ TEST_F(FolderScanningTest, InvalidUTF8FailsTheScanUnlessExcluded) {
 
     auto failed = readMarkdownFiles(store_.fileCache(), dir, {});
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error(), LibraryError::make(14,
-                                                 "Unable to read Markdown file 'bad.md' as UTF-8: "
-                                                 "The text is not valid UTF-8."));
+    EXPECT_EQ(failed.error(), library_error::make(14,
+                                                  "Unable to read Markdown file 'bad.md' as UTF-8: "
+                                                  "The text is not valid UTF-8."));
 }
 
 TEST_F(FolderScanningTest, AMarkdownFileOverTheSizeLimitFailsTheScanUnlessExcluded) {
@@ -69,7 +69,7 @@ TEST_F(FolderScanningTest, AMarkdownFileOverTheSizeLimitFailsTheScanUnlessExclud
     ASSERT_TRUE(excluded) << excluded.error().message;
     EXPECT_EQ(sortedNames(*excluded), (std::vector<std::string>{"good.md", "largest.md"}));
 
-    const auto tooLarge = LibraryError::make(20, "Unable to read Markdown file 'huge.md': it is larger than 16 MB.");
+    const auto tooLarge = library_error::make(20, "Unable to read Markdown file 'huge.md': it is larger than 16 MB.");
     auto failed = readMarkdownFiles(store_.fileCache(), dir, {});
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), tooLarge);
@@ -159,9 +159,9 @@ TEST_F(FolderScanningTest, FolderThatCannotBeEnteredFailsWithCode3AndStaysAsItWa
         Folder copy = record;
         auto items = scanFolder(store_.fileCache(), copy, {});
         return !items &&
-               items.error() == LibraryError::make(3,
-                                                   "Folder 'Locked Notes' is not accessible. "
-                                                   "Reconnect it in the Mac app.") &&
+               items.error() == library_error::make(3,
+                                                    "Folder 'Locked Notes' is not accessible. "
+                                                    "Reconnect it in the Mac app.") &&
                copy == record;
     });
     EXPECT_TRUE(passed);
