@@ -2,6 +2,7 @@
 
 #include "json/writer.h"
 #include "library/category_paths.h"
+#include "library/record_keys.h"
 #include "platform/printable_text.h"
 
 namespace cli {
@@ -32,23 +33,28 @@ std::string foldersJson(const std::vector<library::Folder>& folders) {
     writer.beginArray();
     for (const auto& folder : folders) {
         writer.beginObject()
-            .key("id")
+            .key(library::keys::id)
             .string(folder.id)
-            .key("name")
+            .key(library::keys::name)
             .string(folder.name)
-            .key("path")
+            .key(library::keys::path)
             .string(folder.path)
-            .key("sortOrder")
+            .key(library::keys::sortOrder)
             .string(library::sortOrderValue(folder.sortOrder));
         // Absent and empty differ in the library; the listing keeps the difference.
         if (folder.category) {
-            writer.key("category").beginArray();
+            writer.key(library::keys::category).beginArray();
             for (const auto& level : *folder.category) writer.string(level);
             writer.endArray();
         }
-        writer.key("items").beginArray();
+        writer.key(library::keys::items).beginArray();
         for (const auto& item : folder.items)
-            writer.beginObject().key("id").string(item.id).key("name").string(item.name).endObject();
+            writer.beginObject()
+                .key(library::keys::id)
+                .string(item.id)
+                .key(library::keys::name)
+                .string(item.name)
+                .endObject();
         writer.endArray().endObject();
     }
     writer.endArray();

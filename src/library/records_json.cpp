@@ -3,6 +3,7 @@
 #include "json/base64.h"
 #include "json/reading.h"
 #include "json/writer.h"
+#include "library/record_keys.h"
 
 using platform::failure;
 using platform::Result;
@@ -23,7 +24,8 @@ Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::strin
     auto object = json::expect(element, element_type::OBJECT, where);
     if (!object) return failure(object.error());
     MarkdownItem item;
-    for (auto [key, field] : {std::pair{"id", &item.id}, {"name", &item.name}, {"content", &item.content}}) {
+    for (auto [key, field] :
+         {std::pair{keys::id, &item.id}, {keys::name, &item.name}, {keys::content, &item.content}}) {
         auto text = json::requiredString(object->get_object().value_unsafe(), key, where);
         if (!text) return failure(text.error());
         field->assign(*text);
@@ -65,26 +67,27 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
     auto checked = json::expect(element, element_type::OBJECT, where);
     if (!checked) return failure(checked.error());
     const auto object = checked->get_object().value_unsafe();
-    if (std::string_view name; json::lastValue(object, "name").get(name) == simdjson::SUCCESS) {
+    if (std::string_view name; json::lastValue(object, keys::name).get(name) == simdjson::SUCCESS) {
         where += " “";
         where += name;
         where += "”";
     }
 
     Folder folder;
-    for (auto [key, field] : {std::pair{"id", &folder.id}, {"name", &folder.name}, {"path", &folder.path}}) {
+    for (auto [key, field] :
+         {std::pair{keys::id, &folder.id}, {keys::name, &folder.name}, {keys::path, &folder.path}}) {
         auto text = json::requiredString(object, key, where);
         if (!text) return failure(text.error());
         field->assign(*text);
     }
 
-    auto bookmark = json::requiredString(object, "bookmark", where);
+    auto bookmark = json::requiredString(object, keys::bookmark, where);
     if (!bookmark) return failure(bookmark.error());
     auto bytes = json::base64Decode(*bookmark);
     if (!bytes) return failure(json::shapeError(where + ": \"bookmark\" is not valid Base64."));
     folder.bookmark = std::move(*bytes);
 
-    auto sortOrder = json::requiredString(object, "sortOrder", where);
+    auto sortOrder = json::requiredString(object, keys::sortOrder, where);
     if (!sortOrder) return failure(sortOrder.error());
     auto order = sortOrderFromValue(*sortOrder);
     if (!order)
@@ -93,20 +96,20 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
                                         std::string(*sortOrder) + "\"."));
     folder.sortOrder = *order;
 
-    auto items = json::required(object, "items", element_type::ARRAY, where);
+    auto items = json::required(object, keys::items, element_type::ARRAY, where);
     if (!items) return failure(items.error());
     auto decodedItems = decodeItemArray(items->get_array().value_unsafe(), where + ", ");
     if (!decodedItems) return failure(decodedItems.error());
     folder.items = std::move(*decodedItems);
 
-    auto exclusions = json::required(object, "exclusions", element_type::ARRAY, where);
+    auto exclusions = json::required(object, keys::exclusions, element_type::ARRAY, where);
     if (!exclusions) return failure(exclusions.error());
     auto excluded = decodeStrings(exclusions->get_array().value_unsafe(), where + ": \"exclusions\"");
     if (!excluded) return failure(excluded.error());
     folder.exclusions.insert(std::make_move_iterator(excluded->begin()), std::make_move_iterator(excluded->end()));
 
     simdjson::dom::element category;
-    if (json::lastValue(object, "category").get(category) == simdjson::SUCCESS && !category.is_null()) {
+    if (json::lastValue(object, keys::category).get(category) == simdjson::SUCCESS && !category.is_null()) {
         auto array = json::expect(category, element_type::ARRAY, where + ": \"category\"");
         if (!array) return failure(array.error());
         auto levels = decodeStrings(array->get_array().value_unsafe(), where + ": \"category\"");
@@ -132,30 +135,36 @@ size_t estimatedSize(const std::vector<Folder>& folders) {
 }  // namespace
 
 void writeItem(json::JsonWriter& writer, const MarkdownItem& item) {
-    writer.beginObject().key("id").string(item.id).key("name").string(item.name).key("content").string(item.content);
+    writer.beginObject()
+        .key(keys::id)
+        .string(item.id)
+        .key(keys::name)
+        .string(item.name)
+        .key(keys::content)
+        .string(item.content);
     writer.endObject();
 }
 
 void writeFolder(json::JsonWriter& writer, const Folder& folder) {
     writer.beginObject()
-        .key("id")
+        .key(keys::id)
         .string(folder.id)
-        .key("name")
+        .key(keys::name)
         .string(folder.name)
-        .key("path")
+        .key(keys::path)
         .string(folder.path)
-        .key("bookmark")
+        .key(keys::bookmark)
         .string(json::base64Encode(folder.bookmark))
-        .key("sortOrder")
+        .key(keys::sortOrder)
         .string(sortOrderValue(folder.sortOrder))
-        .key("items")
+        .key(keys::items)
         .beginArray();
     for (const auto& item : folder.items) writeItem(writer, item);
-    writer.endArray().key("exclusions").beginArray();
+    writer.endArray().key(keys::exclusions).beginArray();
     for (const auto& excluded : folder.exclusions) writer.string(excluded);
     writer.endArray();
     if (folder.category) {
-        writer.key("category").beginArray();
+        writer.key(keys::category).beginArray();
         for (const auto& level : *folder.category) writer.string(level);
         writer.endArray();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The escape rules read one byte at a time: the reference the block-wise check is
-// compared with, in the tests and in the differential fuzzer.
+// The escape rules read one byte at a time: the reference Wayrelay's reader is compared
+// with, in the tests and in the escape fuzzer.
 
 #include <optional>
 #include <string_view>
@@ -38,6 +38,15 @@ inline bool validEscapesOneByOne(std::string_view document) {
         at += 5;
     }
     return true;
+}
+
+// Whether a quote that no backslash escapes ends a string early.
+inline bool hasUnescapedQuote(std::string_view text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\\') ++at;
+        else if (text[at] == '"') return true;
+    }
+    return false;
 }
 
 }  // namespace testing_support
