@@ -95,13 +95,19 @@ std::vector<Browser> knownBrowsers() {
     const auto configHome = chromiumConfigHome().value_or(platform::joinPath(*home, ".config"));
     for (const auto& chromium : chromiumBrowsers) {
         const auto userData = platform::joinPath(configHome, chromium.directory);
-        browsers.push_back({std::string(chromium.name), std::string(chromium.option), BrowserFamily::chromium,
-                            {userData}, platform::joinPath(userData, "NativeMessagingHosts")});
+        browsers.push_back({std::string(chromium.name),
+                            std::string(chromium.option),
+                            BrowserFamily::chromium,
+                            {userData},
+                            platform::joinPath(userData, "NativeMessagingHosts")});
     }
     const auto legacyFirefox = platform::joinPath(*home, ".mozilla");
-    const auto xdgFirefox = platform::joinPath(platform::configHome().value_or(platform::joinPath(*home, ".config")),
-                                               "mozilla");
-    browsers.push_back({"Firefox", "firefox", BrowserFamily::firefox, {legacyFirefox, xdgFirefox},
+    const auto xdgFirefox =
+        platform::joinPath(platform::configHome().value_or(platform::joinPath(*home, ".config")), "mozilla");
+    browsers.push_back({"Firefox",
+                        "firefox",
+                        BrowserFamily::firefox,
+                        {legacyFirefox, xdgFirefox},
                         platform::joinPath(legacyFirefox, "native-messaging-hosts")});
     return browsers;
 }
@@ -126,8 +132,7 @@ RegistrationStatus registrationStatus(const Browser& browser, const std::string&
     }
     auto path = registeredPath(*manifest);
     if (!path) return {Registration::unreadable, {}, std::string(text::manifestWithoutPath)};
-    const bool here =
-        platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath);
+    const bool here = platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath);
     return {here ? Registration::registered : Registration::registeredElsewhere, std::move(*path), {}};
 }
 
