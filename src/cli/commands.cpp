@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/browser_commands.h"
 #include "cli/command_line.h"
 #include "cli/folder_listing.h"
 #include "cli/texts.h"
@@ -146,6 +147,7 @@ constexpr Command commands[] = {
     {text::trashCommand, trash},
     {text::categoriesCommand, categories},
     {text::migrateCommand, migrate},
+    {text::browsersCommand, nullptr, browsers},
 };
 
 std::string usageLine(const Command& command) {
@@ -175,6 +177,14 @@ void printHelp(const Command& command, std::ostream& out) {
     if (!command.help.details.empty()) out << command.help.details << '\n';
 }
 
+Result<void> runCommand(const Command& command, const Invocation& invocation) {
+    if (command.runWithoutLibrary) return command.runWithoutLibrary(invocation);
+    const auto container = platform::containerDirectory();
+    if (!container) return failure(library::library_error::containerUnavailableError());
+    LibraryStore store(*container);
+    return command.run(store, invocation);
+}
+
 int wrongUsage(std::string_view problem, std::string_view usage) {
     std::cerr << text::problemPrefix << problem << '\n' << usage << '\n';
     return 2;
@@ -202,14 +212,10 @@ int runCommandLine(std::span<const std::string> words) {
             break;
     }
 
-    const auto container = platform::containerDirectory();
-    if (!container) {
-        std::cerr << library::library_error::containerUnavailableError().message << '\n';
-        return 1;
-    }
-    LibraryStore store(*container);
-    const auto result = command->run(store, parsed.invocation);
+    const auto result = runCommand(*command, parsed.invocation);
     std::cout.flush();
+    if (!result && result.error().domain == usageErrorDomain)
+        return wrongUsage(std::string(command->help.name) + ": " + result.error().message, usageLine(*command));
     if (!result) {
         std::cerr << printable(result.error().message) << '\n';
         return 1;
