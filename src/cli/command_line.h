@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/texts.h"
 #include "platform/error.h"
 
 #include <map>
@@ -15,7 +16,7 @@ class LibraryStore;
 
 namespace cli {
 
-// A command is described by its synopsis, e.g. "FOLDER-ID NAME [--previous OLD-NAME]":
+// A command is described by its synopsis (in texts.h), e.g. "FOLDER-ID NAME [--previous OLD-NAME]":
 // the same text is the usage line and the grammar its arguments are checked against.
 // Words: NAME (one argument), NAME... (any number, last), a|b (one of these words),
 // [--flag] and [--option VALUE].
@@ -29,12 +30,14 @@ struct Invocation {
 };
 
 struct Command {
-    std::string_view name;
-    std::string_view synopsis;
-    std::string_view summary;
-    std::string_view details;  // more for --help; may be empty
+    text::CommandHelp help;
     platform::Result<void> (*run)(library::LibraryStore& store, const Invocation&);
+    // For a command that leaves the library alone, in place of `run`.
+    platform::Result<void> (*runWithoutLibrary)(const Invocation&) = nullptr;
 };
+
+// The error domain of a run that finds an argument wrong: a usage error, status 2.
+inline constexpr std::string_view usageErrorDomain = "quillary usage";
 
 struct ParsedArguments {
     enum class Kind { run, help, usageError };
