@@ -174,7 +174,7 @@ class Firefox:
         (profile / "user.js").write_text(
             "".join(f"user_pref({json.dumps(k)}, {json.dumps(v)});\n" for k, v in preferences.items()))
         self.process = subprocess.Popen(
-            ["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", str(profile)],
+            ["firefox-esr", "--headless", "--marionette", "-remote-allow-system-access", "--no-remote", "--profile", str(profile)],
             env=env, stdout=open(workdir / "firefox.log", "wb"), stderr=subprocess.STDOUT)
         self._socket = wait_until(self._connect, "Marionette", timeout=60, interval=0.2)
         self._reader = self._socket.makefile("rb")
@@ -209,9 +209,25 @@ class Firefox:
                 return result
 
     def open_tab(self, url):
-        handle = self.call("WebDriver:NewWindow", type="tab")["handle"]
+        if not url.startswith("moz-extension:"):
+            handle = self.call("WebDriver:NewWindow", type="tab")["handle"]
+            self.call("WebDriver:SwitchToWindow", handle=handle)
+            self.call("WebDriver:Navigate", url=url)
+            return handle
+        # Marionette navigates content only to web pages; the browser's own chrome opens extension pages.
+        before = set(self.call("WebDriver:GetWindowHandles"))
+        self.call("Marionette:SetContext", value="chrome")
+        try:
+            self.call("WebDriver:ExecuteScript", args=[url], script="""
+                const browserWindow = Services.wm.getMostRecentWindow("navigator:browser");
+                const tab = browserWindow.gBrowser.addTab(arguments[0], {
+                    triggeringPrincipal: Services.scriptSecurityManager.getSystemPrincipal()});
+                browserWindow.gBrowser.selectedTab = tab;""")
+        finally:
+            self.call("Marionette:SetContext", value="content")
+        handle = wait_until(lambda: set(self.call("WebDriver:GetWindowHandles")) - before, "the popup tab").pop()
         self.call("WebDriver:SwitchToWindow", handle=handle)
-        self.call("WebDriver:Navigate", url=url)
+        wait_until(lambda: self.evaluate(handle, "return document.readyState === 'complete';"), "the popup page")
         return handle
 
     def evaluate(self, tab, expression):
@@ -303,20 +319,6 @@ def make_library(root, quillary, env):
         subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL)
 
 
-def register_host(name, quillary, bundle, env, home):
-    # TEMPORARY until `quillary browsers install` lands.
-    path = (home / ".config/chromium/NativeMessagingHosts" if name == "chromium" else home / ".mozilla/native-messaging-hosts")
-    path.mkdir(parents=True, exist_ok=True)
-    manifest = {"name": HOST_NAME, "description": "Quillary", "type": "stdio",
-                "path": str(bundle / "Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay")}
-    if name == "chromium":
-        manifest["allowed_origins"] = [f"chrome-extension://{CHROMIUM_EXTENSION_ID}/"]
-    else:
-        manifest["allowed_extensions"] = [FIREFOX_EXTENSION_ID]
-    (path / f"{HOST_NAME}.json").write_text(json.dumps(manifest))
-    return path / f"{HOST_NAME}.json"
-
-
 def wayrelay_processes(executable):
     found = []
     for entry in Path("/proc").iterdir():
@@ -354,7 +356,7 @@ def check_item(name):
     label.querySelector('input').click();"""
 
 
-MESSAGE = "const m = document.getElementById('message'); return m.hidden ? '' : m.textContent;"
+MESSAGE = "const m = document.getElementById('message'); return !m || m.hidden ? '' : m.textContent;"
 
 
 def wait_message(browser, popup, predicate, what):
@@ -520,11 +522,12 @@ def main():
 
         for name in arguments.browser or ("chromium", "firefox"):
             started = time.monotonic()
-            registry = {"chromium": "chromium", "firefox": "firefox"}[name]
-            manifest = register_host(name, quillary, bundle, env, home)
+            subprocess.run([quillary, "browsers", "install", "--browser", name], env=env, check=True,
+                           stdout=subprocess.DEVNULL)
 
-            def unregister(manifest=manifest):
-                manifest.unlink()
+            def unregister(name=name):
+                subprocess.run([quillary, "browsers", "uninstall", "--browser", name], env=env, check=True,
+                               stdout=subprocess.DEVNULL)
 
             browser = None
             try:
