@@ -1,0 +1,67 @@
+// Runs inside the chat page (scripting.executeScript serialises it), so it must not use anything
+// from outside its own body. It types the text into the conversation's message box at the cursor
+// through the editing commands, so that the page's own editor sees input events as from typing.
+// Returns "inserted" or "no-message-box".
+export function insertIntoMessageBox(text) {
+    const siteEditors = {
+        'chatgpt.com': ['#prompt-textarea', 'div.ProseMirror[contenteditable="true"]'],
+        'claude.ai': ['div.ProseMirror[contenteditable="true"]', '[contenteditable="true"][role="textbox"]'],
+        'gemini.google.com': ['rich-textarea .ql-editor[contenteditable="true"]', '.ql-editor[contenteditable="true"]'],
+        'grok.com': ['textarea', 'div.ProseMirror[contenteditable="true"]'],
+        'www.perplexity.ai': ['#ask-input', 'textarea', '[contenteditable="true"][role="textbox"]'],
+    };
+
+    const isTextField = (element) =>
+        element instanceof HTMLTextAreaElement ||
+        (element instanceof HTMLInputElement && /^(text|search|)$/.test(element.type));
+    const isEditable = (element) =>
+        element instanceof HTMLElement && !element.disabled && !element.readOnly &&
+        (isTextField(element) || element.isContentEditable);
+    const isVisible = (element) => element.getClientRects().length > 0;
+
+    const focusedEditable = () => {
+        let element = document.activeElement;
+        while (element?.shadowRoot?.activeElement) element = element.shadowRoot.activeElement;
+        return isEditable(element) ? element : null;
+    };
+    const firstVisible = (selectors) => {
+        for (const selector of selectors)
+            for (const element of document.querySelectorAll(selector))
+                if (isEditable(element) && isVisible(element)) return element;
+        return null;
+    };
+
+    const box =
+        focusedEditable() ??
+        firstVisible(siteEditors[location.hostname] ?? []) ??
+        firstVisible(['textarea', '[contenteditable="true"]', '[role="textbox"][contenteditable]']);
+    if (!box) return 'no-message-box';
+
+    if (document.activeElement !== box) box.focus();
+    if (box.isContentEditable) {
+        // Keep the user's cursor when it is in the box; otherwise type at the end.
+        const selection = window.getSelection();
+        const inBox = selection.rangeCount > 0 && box.contains(selection.getRangeAt(0).commonAncestorContainer);
+        if (!inBox) {
+            const range = document.createRange();
+            range.selectNodeContents(box);
+            range.collapse(false);
+            selection.removeAllRanges();
+            selection.addRange(range);
+        }
+    }
+    if (document.execCommand('insertText', false, text)) return 'inserted';
+
+    // Editing commands refused: put the text in and tell the page the way typing would.
+    if (isTextField(box)) {
+        box.setRangeText(text, box.selectionStart, box.selectionEnd, 'end');
+    } else {
+        const range = window.getSelection().getRangeAt(0);
+        range.deleteContents();
+        const node = document.createTextNode(text);
+        range.insertNode(node);
+        range.setStartAfter(node);
+    }
+    box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: text }));
+    return 'inserted';
+}
