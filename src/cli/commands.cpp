@@ -5,6 +5,7 @@
 #include "library/category_paths.h"
 #include "library/library_store.h"
 #include "platform/bookmark.h"
+#include "platform/bundle.h"
 #include "platform/container.h"
 #include "platform/paths.h"
 #include "platform/printable_text.h"
@@ -175,7 +176,7 @@ void printOverview(std::ostream& out) {
         out << "  " << synopsis << std::string(std::max<size_t>(2, 44 - synopsis.size()), ' ') << command.summary
             << '\n';
     }
-    out << "\nRun \"quillary COMMAND --help\" for more about a command.\n"
+    out << "\nRun \"quillary COMMAND --help\" for more about a command; \"quillary --version\" prints the version.\n"
            "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
 }
 
@@ -191,6 +192,19 @@ int wrongUsage(std::string_view problem, std::string_view usage) {
     return 2;
 }
 
+// The version of the bundle quillary belongs to, as its Info.json gives it: the app shows the same.
+int printVersion() {
+    const auto bundle = platform::mainBundlePath();
+    const auto info = bundle ? platform::bundleInfo(*bundle) : std::nullopt;
+    if (!info || !info->version) {
+        std::cerr << "quillary: the version cannot be read from "
+                  << (bundle ? printable(*bundle) : std::string("the bundle")) << "/Contents/Info.json\n";
+        return 1;
+    }
+    std::cout << "quillary " << printable(*info->version) << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int runCommandLine(std::span<const std::string> words) {
@@ -200,6 +214,7 @@ int runCommandLine(std::span<const std::string> words) {
         printOverview(std::cout);
         return 0;
     }
+    if (words[0] == "--version") return printVersion();
     const auto command = std::ranges::find(commands, words[0], &Command::name);
     if (command == std::end(commands))
         return wrongUsage("unknown command " + printable(words[0]),
