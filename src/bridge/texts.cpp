@@ -33,4 +33,12 @@ std::string helperOutsideApp(std::string_view executablePath) {
            std::string(executablePath) + ". Re-register the browser against the embedded helper.";
 }
 
+std::string hostMissing(std::string_view hostPath) {
+    return "The native helper is missing from the Quillary app: " + std::string(hostPath);
+}
+
+std::string hostRegistrationFailed(std::string_view reason) {
+    return "Unable to register the Quillary native helper with the browsers: " + std::string(reason);
+}
+
 }  // namespace bridge::text

@@ -39,4 +39,9 @@ inline constexpr std::string_view folderTooLarge =
 inline constexpr std::string_view folderListTooLarge =
     "The folder list is too large for the browser (more than 1 MB). Remove some folders.";
 
+// Host registration with the browsers.
+std::string hostMissing(std::string_view hostPath);
+inline constexpr std::string_view manifestWithoutPath = "not a host manifest with a path";
+std::string hostRegistrationFailed(std::string_view reason);
+
 }  // namespace bridge::text

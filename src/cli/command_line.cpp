@@ -70,7 +70,7 @@ std::optional<std::string> Invocation::value(std::string_view option) const {
 }
 
 ParsedArguments parseArguments(const Command& command, std::span<const std::string> words) {
-    const auto grammar = grammarOf(command.synopsis);
+    const auto grammar = grammarOf(command.help.synopsis);
     ParsedArguments parsed;
     bool optionsEnded = false;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -88,12 +88,12 @@ ParsedArguments parseArguments(const Command& command, std::span<const std::stri
             continue;
         }
         const auto rule = std::ranges::find(grammar.options, word, &OptionRule::name);
-        if (rule == grammar.options.end()) return usageError("unknown option " + word);
-        if (parsed.invocation.has(word)) return usageError(word + " is given twice");
+        if (rule == grammar.options.end()) return usageError(text::unknownOption(word));
+        if (parsed.invocation.has(word)) return usageError(text::optionGivenTwice(word));
         if (!rule->takesValue) {
             parsed.invocation.options[word] = "";
         } else if (i + 1 == words.size()) {
-            return usageError(word + " needs a value");
+            return usageError(text::optionNeedsValue(word));
         } else {
             parsed.invocation.options[word] = words[++i];
         }
@@ -103,10 +103,11 @@ ParsedArguments parseArguments(const Command& command, std::span<const std::stri
     const auto& expected = grammar.arguments;
     const bool variadic = !expected.empty() && isVariadic(expected.back());
     const size_t required = variadic ? expected.size() - 1 : expected.size();
-    if (given.size() < required) return usageError("missing " + expected[given.size()]);
-    if (!variadic && given.size() > expected.size()) return usageError("unexpected argument " + given[expected.size()]);
+    if (given.size() < required) return usageError(text::missingArgument(expected[given.size()]));
+    if (!variadic && given.size() > expected.size())
+        return usageError(text::unexpectedArgument(given[expected.size()]));
     for (size_t i = 0; i < required; ++i) {
-        if (!acceptsWord(expected[i], given[i])) return usageError(expected[i] + " expected, not " + given[i]);
+        if (!acceptsWord(expected[i], given[i])) return usageError(text::wordExpected(expected[i], given[i]));
     }
     return parsed;
 }

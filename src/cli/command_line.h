@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/texts.h"
 #include "platform/error.h"
 
 #include <map>
@@ -15,7 +16,7 @@ class LibraryStore;
 
 namespace cli {
 
-// A command is described by its synopsis, e.g. "FOLDER-ID NAME [--previous OLD-NAME]":
+// A command is described by its synopsis (in texts.h), e.g. "FOLDER-ID NAME [--previous OLD-NAME]":
 // the same text is the usage line and the grammar its arguments are checked against.
 // Words: NAME (one argument), NAME... (any number, last), a|b (one of these words),
 // [--flag] and [--option VALUE].
@@ -29,10 +30,7 @@ struct Invocation {
 };
 
 struct Command {
-    std::string_view name;
-    std::string_view synopsis;
-    std::string_view summary;
-    std::string_view details;  // more for --help; may be empty
+    text::CommandHelp help;
     platform::Result<void> (*run)(library::LibraryStore& store, const Invocation&);
 };
 

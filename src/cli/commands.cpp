@@ -2,6 +2,7 @@
 
 #include "cli/command_line.h"
 #include "cli/folder_listing.h"
+#include "cli/texts.h"
 #include "library/category_paths.h"
 #include "library/library_store.h"
 #include "platform/bookmark.h"
@@ -26,7 +27,7 @@ using platform::Result;
 
 namespace {
 
-platform::Error commandLineError(std::string message) { return {"quillary", 1, std::move(message)}; }
+platform::Error commandLineError(std::string_view message) { return {"quillary", 1, std::string(message)}; }
 
 Result<library::Category> parsedCategory(const std::string& text) {
     auto levels = library::parseCategoryPath(text);
@@ -58,8 +59,8 @@ Result<void> list(LibraryStore& store, const Invocation& invocation) {
 
 Result<void> add(LibraryStore& store, const Invocation& invocation) {
     library::Category category;
-    if (auto text = invocation.value("--category")) {
-        auto parsed = parsedCategory(*text);
+    if (auto written = invocation.value("--category")) {
+        auto parsed = parsedCategory(*written);
         if (!parsed) return failure(parsed.error());
         category = std::move(*parsed);
     }
@@ -100,7 +101,7 @@ Result<void> refresh(LibraryStore& store, const Invocation&) {
 Result<void> sort(LibraryStore& store, const Invocation& invocation) {
     const auto order = library::sortOrderFromValue(invocation.arguments[1]);
     if (!order || *order == library::SortOrder::custom)
-        return failure(commandLineError("The sort order must be ascending or descending."));
+        return failure(commandLineError(text::sortOrderNotAscendingOrDescending));
     return store.setSortOrder(invocation.arguments[0], *order, std::nullopt);
 }
 
@@ -111,10 +112,10 @@ Result<void> order(LibraryStore& store, const Invocation& invocation) {
 
 Result<void> save(LibraryStore& store, const Invocation& invocation) {
     const std::string content{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    if (std::cin.bad()) return failure(commandLineError("Could not read the content from standard input."));
+    if (std::cin.bad()) return failure(commandLineError(text::unreadableStandardInput));
     // A file that is not UTF-8 would stop its whole folder from being scanned.
     if (!simdjson::validate_utf8(content.data(), content.size()))
-        return failure(commandLineError("The content on standard input is not valid UTF-8; nothing was saved."));
+        return failure(commandLineError(text::standardInputNotUtf8));
     return store.saveFile(invocation.arguments[0], invocation.value("--previous"), invocation.arguments[1], content);
 }
 
@@ -132,63 +133,50 @@ Result<void> categories(LibraryStore& store, const Invocation&) {
 Result<void> migrate(LibraryStore& store, const Invocation&) { return store.migrateLegacyLibrary(); }
 
 constexpr Command commands[] = {
-    {"list", "[--json]", "the folders with their id, category, name, path, sort order and items",
-     "--json writes them as a JSON array for scripts; item ids are those that order expects.", list},
-    {"add", "PATH [--category CATEGORY]", "links the folder at PATH and prints its id",
-     "CATEGORY is written as levels joined by slashes, \"Work / Prompts\"; \"\" is the top level.", add},
-    {"reconnect", "FOLDER-ID PATH", "points a folder at a new location", "", reconnect},
-    {"remove", "FOLDER-ID", "unlinks a folder; its files stay where they are", "", remove},
-    {"set-category", "FOLDER-ID CATEGORY", "sets a folder's category, such as \"Work / Prompts\"",
-     "\"\" moves the folder to the top level.", setCategory},
-    {"reorder", "FOLDER-ID...", "puts the folders in this order", "Every folder id must be given, each once.", reorder},
-    {"refresh", "", "rescans every folder and prints a warning for each one that failed",
-     "Warnings are not failures: the status is 0 when the library could be updated.", refresh},
-    {"sort", "FOLDER-ID ascending|descending", "orders a folder's files by name", "", sort},
-    {"order", "FOLDER-ID ITEM-ID...", "gives a folder's files a custom order",
-     "An item id is \"linked:\" followed by the file name, as list --json shows; files not named keep their "
-     "place after the named ones.",
-     order},
-    {"save", "FOLDER-ID NAME [--previous OLD-NAME]", "writes standard input to a Markdown file",
-     "Without --previous, NAME must be a new file. With --previous OLD-NAME the file OLD-NAME is saved, and "
-     "renamed to NAME when the two differ.",
-     save},
-    {"trash", "FOLDER-ID NAME", "moves a Markdown file of a folder to the Trash", "", trash},
-    {"categories", "", "the categories in use, one a line", "", categories},
-    {"migrate", "", "builds the library from the settings of older versions, once", "", migrate},
+    {text::listCommand, list},
+    {text::addCommand, add},
+    {text::reconnectCommand, reconnect},
+    {text::removeCommand, remove},
+    {text::setCategoryCommand, setCategory},
+    {text::reorderCommand, reorder},
+    {text::refreshCommand, refresh},
+    {text::sortCommand, sort},
+    {text::orderCommand, order},
+    {text::saveCommand, save},
+    {text::trashCommand, trash},
+    {text::categoriesCommand, categories},
+    {text::migrateCommand, migrate},
 };
 
 std::string usageLine(const Command& command) {
-    std::string line = "usage: quillary ";
-    line += command.name;
-    if (!command.synopsis.empty()) {
+    std::string line(text::usagePrefix);
+    line += command.help.name;
+    if (!command.help.synopsis.empty()) {
         line += ' ';
-        line += command.synopsis;
+        line += command.help.synopsis;
     }
     return line;
 }
 
 void printOverview(std::ostream& out) {
-    out << "quillary works on the same Markdown library as the Quillary app.\n\n"
-           "usage: quillary COMMAND [ARGUMENTS]\n\ncommands:\n";
+    out << text::overviewHead;
     for (const auto& command : commands) {
-        const auto synopsis =
-            std::string(command.name) + (command.synopsis.empty() ? "" : " ") + std::string(command.synopsis);
-        out << "  " << synopsis << std::string(std::max<size_t>(2, 44 - synopsis.size()), ' ') << command.summary
-            << '\n';
+        const auto& help = command.help;
+        const auto synopsis = std::string(help.name) + (help.synopsis.empty() ? "" : " ") + std::string(help.synopsis);
+        out << "  " << synopsis << std::string(std::max<size_t>(2, 44 - synopsis.size()), ' ') << help.summary << '\n';
     }
-    out << "\nRun \"quillary COMMAND --help\" for more about a command; \"quillary --version\" prints the version.\n"
-           "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
+    out << text::overviewTail;
 }
 
 void printHelp(const Command& command, std::ostream& out) {
-    std::string summary(command.summary);
+    std::string summary(command.help.summary);
     summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
     out << usageLine(command) << "\n\n" << summary << ".\n";
-    if (!command.details.empty()) out << command.details << '\n';
+    if (!command.help.details.empty()) out << command.help.details << '\n';
 }
 
 int wrongUsage(std::string_view problem, std::string_view usage) {
-    std::cerr << "quillary: " << problem << '\n' << usage << '\n';
+    std::cerr << text::problemPrefix << problem << '\n' << usage << '\n';
     return 2;
 }
 
@@ -197,28 +185,24 @@ int printVersion() {
     const auto bundle = platform::mainBundlePath();
     const auto info = bundle ? platform::bundleInfo(*bundle) : std::nullopt;
     if (!info || !info->version) {
-        std::cerr << "quillary: the version cannot be read from "
-                  << (bundle ? printable(*bundle) : std::string("the bundle")) << "/Contents/Info.json\n";
+        std::cerr << text::problemPrefix << text::unknownVersion(bundle ? printable(*bundle) : "") << '\n';
         return 1;
     }
-    std::cout << "quillary " << printable(*info->version) << '\n';
+    std::cout << text::versionLine(printable(*info->version)) << '\n';
     return 0;
 }
 
 }  // namespace
 
 int runCommandLine(std::span<const std::string> words) {
-    if (words.empty())
-        return wrongUsage("no command given", "usage: quillary COMMAND [ARGUMENTS] (see quillary --help)");
+    if (words.empty()) return wrongUsage(text::noCommandGiven, text::generalUsage);
     if (words[0] == "--help" || words[0] == "-h") {
         printOverview(std::cout);
         return 0;
     }
     if (words[0] == "--version") return printVersion();
-    const auto command = std::ranges::find(commands, words[0], &Command::name);
-    if (command == std::end(commands))
-        return wrongUsage("unknown command " + printable(words[0]),
-                          "usage: quillary COMMAND [ARGUMENTS] (see quillary --help)");
+    const auto command = std::ranges::find(commands, words[0], [](const Command& c) { return c.help.name; });
+    if (command == std::end(commands)) return wrongUsage(text::unknownCommand(printable(words[0])), text::generalUsage);
 
     const auto parsed = parseArguments(*command, words.subspan(1));
     switch (parsed.kind) {
@@ -226,7 +210,7 @@ int runCommandLine(std::span<const std::string> words) {
             printHelp(*command, std::cout);
             return 0;
         case ParsedArguments::Kind::usageError:
-            return wrongUsage(std::string(command->name) + ": " + printable(parsed.problem), usageLine(*command));
+            return wrongUsage(std::string(command->help.name) + ": " + printable(parsed.problem), usageLine(*command));
         case ParsedArguments::Kind::run:
             break;
     }
@@ -244,7 +228,7 @@ int runCommandLine(std::span<const std::string> words) {
         return 1;
     }
     if (!std::cout) {
-        std::cerr << "Could not write to standard output.\n";
+        std::cerr << text::unwritableStandardOutput << '\n';
         return 1;
     }
     return 0;

@@ -3,9 +3,7 @@
 #include "bridge/browser_protocol.h"
 #include "bridge/texts.h"
 #include "platform/bundle.h"
-#include "platform/paths.h"
 
-#include <array>
 #include <memory>
 #include <thread>
 
@@ -18,19 +16,6 @@ namespace {
 constexpr auto pollingSlice = std::chrono::milliseconds(50);
 
 }  // namespace
-
-std::optional<std::string> appLocationOfHost(const std::string& executablePath) {
-    // From the executable upwards; exact names, letter case included.
-    static constexpr std::array<std::string_view, 6> expected = {"Wayrelay",     "MacOS",   "Contents",
-                                                                 "Wayrelay.app", "Helpers", "Contents"};
-    std::string path = executablePath;
-    for (const auto name : expected) {
-        if (platform::lastPathComponent(path) != name) return std::nullopt;
-        path = platform::parentPath(path);
-    }
-    if (platform::pathExtension(path) != "app") return std::nullopt;
-    return path;
-}
 
 OpenManagerReply waitForLaunch(LaunchResult& box, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/host_manifests.h"
 #include "bridge/open_request.h"
 
 #include <chrono>
@@ -22,9 +23,7 @@ using OpenManagerReply = std::expected<void, std::string>;
 OpenManagerReply openManagerFromHost(const std::string& containerDirectory,
                                      std::chrono::milliseconds launchTimeLimit = appLaunchTimeLimit);
 
-// The app bundle around a host executable at
-// <app>.app/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay; none elsewhere.
-std::optional<std::string> appLocationOfHost(const std::string& executablePath);
+using bridge::appLocationOfHost;
 
 // Where a launch completion hands its reply to the waiting host.
 struct LaunchResult {

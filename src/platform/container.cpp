@@ -17,6 +17,8 @@ std::optional<std::string> absoluteEnvironment(const char* name) {
 
 }  // namespace
 
+std::optional<std::string> homeDirectory() { return absoluteEnvironment("HOME"); }
+
 std::optional<std::string> dataHome() {
     if (auto xdg = absoluteEnvironment("XDG_DATA_HOME")) return xdg;
     if (auto home = absoluteEnvironment("HOME")) return joinPath(*home, ".local/share");

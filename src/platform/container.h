@@ -7,6 +7,8 @@ namespace platform {
 
 inline constexpr const char* appGroupIdentifier = "group.com.corvanti.quillary";
 
+// $HOME when it is absolute.
+std::optional<std::string> homeDirectory();
 // $XDG_DATA_HOME when it is absolute, else $HOME/.local/share when HOME is absolute.
 std::optional<std::string> dataHome();
 // $XDG_CONFIG_HOME when it is absolute, else $HOME/.config when HOME is absolute.

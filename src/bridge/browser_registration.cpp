@@ -1,0 +1,180 @@
+#include "bridge/browser_registration.h"
+
+#include "bridge/texts.h"
+#include "json/flat_object.h"
+#include "platform/bundle.h"
+#include "platform/container.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <simdjson.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace bridge {
+
+using platform::failure;
+using platform::Result;
+
+namespace {
+
+struct ChromiumBrowser {
+    std::string_view name;
+    std::string_view option;
+    std::string_view directory;  // its user data directory in the configuration home
+};
+
+constexpr ChromiumBrowser chromiumBrowsers[] = {
+    {"Google Chrome", "google-chrome", "google-chrome"},
+    {"Google Chrome Beta", "google-chrome-beta", "google-chrome-beta"},
+    {"Google Chrome Unstable", "google-chrome-unstable", "google-chrome-unstable"},
+    {"Chromium", "chromium", "chromium"},
+    {"Brave", "brave", "BraveSoftware/Brave-Browser"},
+    {"Vivaldi", "vivaldi", "vivaldi"},
+    {"Microsoft Edge", "microsoft-edge", "microsoft-edge"},
+};
+
+// Where a Snap or Flatpak browser keeps its data, below the home directory.
+constexpr std::pair<std::string_view, std::string_view> sandboxedPlaces[] = {
+    {"Chromium (Snap)", "snap/chromium"},
+    {"Firefox (Snap)", "snap/firefox"},
+    {"Google Chrome (Flatpak)", ".var/app/com.google.Chrome"},
+    {"Chromium (Flatpak)", ".var/app/org.chromium.Chromium"},
+    {"Brave (Flatpak)", ".var/app/com.brave.Browser"},
+    {"Vivaldi (Flatpak)", ".var/app/com.vivaldi.Vivaldi"},
+    {"Microsoft Edge (Flatpak)", ".var/app/com.microsoft.Edge"},
+    {"Firefox (Flatpak)", ".var/app/org.mozilla.firefox"},
+};
+
+std::optional<std::string> absoluteEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/') return std::nullopt;
+    return std::string(value);
+}
+
+// Chromium's own rule for its configuration home.
+std::optional<std::string> chromiumConfigHome() {
+    if (auto chrome = absoluteEnvironment("CHROME_CONFIG_HOME")) return chrome;
+    return platform::configHome();
+}
+
+bool isOurHost(const std::string& path) {
+    return appLocationOfHost(platform::standardizedPath(path)) ||
+           appLocationOfHost(platform::standardizedResolvedPath(path));
+}
+
+// The manifest's "path"; none when the file is not a JSON object with one.
+std::optional<std::string> registeredPath(const std::string& manifest) {
+    const auto object = json::readFlatObject(manifest);
+    if (!object) return std::nullopt;
+    return object->string("path");
+}
+
+// The error with the file it concerns named first.
+platform::Error aboutFile(const std::string& path, platform::Error error) {
+    error.message = path + ": " + error.message;
+    return error;
+}
+
+}  // namespace
+
+bool Browser::isPresent() const {
+    for (const auto& directory : configurationDirectories)
+        if (platform::isDirectory(directory)) return true;
+    return false;
+}
+
+std::string Browser::manifestPath() const { return platform::joinPath(manifestDirectory, hostManifestFileName); }
+
+std::vector<Browser> knownBrowsers() {
+    const auto home = platform::homeDirectory();
+    if (!home) return {};
+    std::vector<Browser> browsers;
+    const auto configHome = chromiumConfigHome().value_or(platform::joinPath(*home, ".config"));
+    for (const auto& chromium : chromiumBrowsers) {
+        const auto userData = platform::joinPath(configHome, chromium.directory);
+        browsers.push_back({std::string(chromium.name), std::string(chromium.option), BrowserFamily::chromium,
+                            {userData}, platform::joinPath(userData, "NativeMessagingHosts")});
+    }
+    const auto legacyFirefox = platform::joinPath(*home, ".mozilla");
+    const auto xdgFirefox = platform::joinPath(platform::configHome().value_or(platform::joinPath(*home, ".config")),
+                                               "mozilla");
+    browsers.push_back({"Firefox", "firefox", BrowserFamily::firefox, {legacyFirefox, xdgFirefox},
+                        platform::joinPath(legacyFirefox, "native-messaging-hosts")});
+    return browsers;
+}
+
+std::vector<SandboxedBrowser> sandboxedBrowsers() {
+    const auto home = platform::homeDirectory();
+    if (!home) return {};
+    std::vector<SandboxedBrowser> found;
+    for (const auto& [name, place] : sandboxedPlaces) {
+        auto directory = platform::joinPath(*home, place);
+        if (platform::isDirectory(directory)) found.push_back({std::string(name), std::move(directory)});
+    }
+    return found;
+}
+
+RegistrationStatus registrationStatus(const Browser& browser, const std::string& hostPath) {
+    const auto manifest = platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING);
+    if (!manifest) {
+        if (manifest.error() == platform::posixError(ENOENT))
+            return {browser.isPresent() ? Registration::notRegistered : Registration::browserAbsent, {}, {}};
+        return {Registration::unreadable, {}, manifest.error().message};
+    }
+    auto path = registeredPath(*manifest);
+    if (!path) return {Registration::unreadable, {}, std::string(text::manifestWithoutPath)};
+    const bool here =
+        platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath);
+    return {here ? Registration::registered : Registration::registeredElsewhere, std::move(*path), {}};
+}
+
+Result<void> registerHost(const Browser& browser, const std::string& hostPath) {
+    const auto manifest = hostManifest(browser.family, hostPath);
+    if (const auto existing = platform::readFile(browser.manifestPath()); existing && *existing == manifest) return {};
+    auto written = platform::makeDirectories(browser.manifestDirectory, 0755);
+    if (written)
+        written = platform::writeFileAtomically(browser.manifestPath(), manifest, 0644,
+                                                platform::ExistingPermissions::replace);
+    return written ? written : failure(aboutFile(browser.manifestPath(), written.error()));
+}
+
+Result<Unregistration> unregisterHost(const Browser& browser) {
+    const auto path = browser.manifestPath();
+    const auto manifest = platform::readFile(path, simdjson::SIMDJSON_PADDING);
+    if (!manifest) {
+        if (manifest.error() == platform::posixError(ENOENT)) return Unregistration::nothingThere;
+        return failure(aboutFile(path, manifest.error()));
+    }
+    const auto hostPath = registeredPath(*manifest);
+    if (!hostPath || !isOurHost(*hostPath)) return Unregistration::leftForeign;
+    if (::unlink(path.c_str()) != 0) return failure(aboutFile(path, platform::posixError(errno)));
+    return Unregistration::removed;
+}
+
+Result<std::string> hostOfBundle(const std::string& bundlePath) {
+    const auto host = hostExecutableInBundle(platform::standardizedResolvedPath(bundlePath));
+    if (::access(host.c_str(), X_OK) != 0) return failure({"Bundle", 1, text::hostMissing(host)});
+    return platform::standardizedResolvedPath(host);
+}
+
+Result<std::string> hostOfRunningBundle() {
+    const auto bundle = platform::mainBundlePath();
+    if (!bundle) return failure({"Bundle", 1, std::string(text::helperPathUnknown)});
+    return hostOfBundle(*bundle);
+}
+
+Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath) {
+    const auto host = hostOfBundle(bundlePath);
+    if (!host) return failure(host.error());
+    Result<void> outcome;
+    for (const auto& browser : knownBrowsers()) {
+        if (!browser.isPresent()) continue;
+        if (auto registered = registerHost(browser, *host); !registered && outcome) outcome = registered;
+    }
+    return outcome;
+}
+
+}  // namespace bridge

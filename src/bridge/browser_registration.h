@@ -1,0 +1,78 @@
+#pragma once
+
+#include "bridge/host_manifests.h"
+#include "platform/error.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where each browser looks for our host manifest, per user, and putting it there,
+// checking it and taking it away again.
+namespace bridge {
+
+struct Browser {
+    std::string name;    // as people know it: "Google Chrome"
+    std::string option;  // as --browser names it: "google-chrome"
+    BrowserFamily family;
+    // The browser counts as present when one of these exists.
+    std::vector<std::string> configurationDirectories;
+    std::string manifestDirectory;
+
+    bool isPresent() const;
+    std::string manifestPath() const;
+};
+
+// Google Chrome (stable, beta, unstable), Chromium, Brave, Vivaldi, Microsoft Edge and
+// Firefox, under the user's directories as the browsers find them: CHROME_CONFIG_HOME,
+// else XDG_CONFIG_HOME, else ~/.config for the Chromium family (values that are not
+// absolute paths count as unset); ~/.mozilla for Firefox, whose newer versions keep their
+// profiles in $XDG_CONFIG_HOME/mozilla but still read manifests from ~/.mozilla only.
+// Empty when HOME is not an absolute path.
+std::vector<Browser> knownBrowsers();
+
+// A browser installed as a Snap or a Flatpak: its sandbox keeps it from starting a
+// native helper of the system the normal way.
+struct SandboxedBrowser {
+    std::string name;       // "Chromium (Snap)"
+    std::string directory;  // where it keeps its data
+};
+std::vector<SandboxedBrowser> sandboxedBrowsers();
+
+enum class Registration {
+    browserAbsent,        // neither the browser nor a manifest is there
+    notRegistered,        // the browser is there, our manifest is not
+    registered,           // the manifest starts the host at `hostPath`
+    registeredElsewhere,  // the manifest starts a host at another path (a moved bundle)
+    unreadable,           // a file is there that is not a manifest we can read
+};
+
+struct RegistrationStatus {
+    Registration registration = Registration::browserAbsent;
+    std::string registeredPath;  // for registered and registeredElsewhere
+    std::string problem;         // for unreadable
+};
+
+// Paths are compared with symbolic links resolved.
+RegistrationStatus registrationStatus(const Browser& browser, const std::string& hostPath);
+
+// Writes the manifest for a host at `hostPath` atomically, creating the directories it
+// needs; a manifest that is already as it would be written is left untouched.
+platform::Result<void> registerHost(const Browser& browser, const std::string& hostPath);
+
+// Removes the manifest only when its path points into an app bundle of ours; a manifest
+// of anyone else stays.
+enum class Unregistration { nothingThere, removed, leftForeign };
+platform::Result<Unregistration> unregisterHost(const Browser& browser);
+
+// The absolute path of the host in the bundle the running program belongs to, links
+// resolved; an error when it is not there.
+platform::Result<std::string> hostOfRunningBundle();
+// The same for the bundle at `bundlePath`.
+platform::Result<std::string> hostOfBundle(const std::string& bundlePath);
+
+// Registers the host of `bundlePath` with every browser present; the first failure.
+platform::Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath);
+
+}  // namespace bridge

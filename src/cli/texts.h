@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What `quillary` says to people: its help, its usage errors and its own failures.
+namespace cli::text {
+
+// A command's usage line is "usage: quillary NAME SYNOPSIS"; the synopsis is also the grammar its
+// arguments are checked against (see command_line.h).
+struct CommandHelp {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view summary;  // a line of the overview; capitalised, the first line of --help
+    std::string_view details;  // more for --help; may be empty
+};
+
+inline constexpr CommandHelp listCommand{
+    "list", "[--json]", "the folders with their id, category, name, path, sort order and items",
+    "--json writes them as a JSON array for scripts; item ids are those that order expects."};
+inline constexpr CommandHelp addCommand{
+    "add", "PATH [--category CATEGORY]", "links the folder at PATH and prints its id",
+    "CATEGORY is written as levels joined by slashes, \"Work / Prompts\"; \"\" is the top level."};
+inline constexpr CommandHelp reconnectCommand{"reconnect", "FOLDER-ID PATH", "points a folder at a new location", ""};
+inline constexpr CommandHelp removeCommand{"remove", "FOLDER-ID", "unlinks a folder; its files stay where they are",
+                                           ""};
+inline constexpr CommandHelp setCategoryCommand{"set-category", "FOLDER-ID CATEGORY",
+                                                "sets a folder's category, such as \"Work / Prompts\"",
+                                                "\"\" moves the folder to the top level."};
+inline constexpr CommandHelp reorderCommand{"reorder", "FOLDER-ID...", "puts the folders in this order",
+                                            "Every folder id must be given, each once."};
+inline constexpr CommandHelp refreshCommand{
+    "refresh", "", "rescans every folder and prints a warning for each one that failed",
+    "Warnings are not failures: the status is 0 when the library could be updated."};
+inline constexpr CommandHelp sortCommand{"sort", "FOLDER-ID ascending|descending", "orders a folder's files by name",
+                                         ""};
+inline constexpr CommandHelp orderCommand{
+    "order", "FOLDER-ID ITEM-ID...", "gives a folder's files a custom order",
+    "An item id is \"linked:\" followed by the file name, as list --json shows; files not named keep their "
+    "place after the named ones."};
+inline constexpr CommandHelp saveCommand{
+    "save", "FOLDER-ID NAME [--previous OLD-NAME]", "writes standard input to a Markdown file",
+    "Without --previous, NAME must be a new file. With --previous OLD-NAME the file OLD-NAME is saved, and "
+    "renamed to NAME when the two differ."};
+inline constexpr CommandHelp trashCommand{"trash", "FOLDER-ID NAME", "moves a Markdown file of a folder to the Trash",
+                                          ""};
+inline constexpr CommandHelp categoriesCommand{"categories", "", "the categories in use, one a line", ""};
+inline constexpr CommandHelp migrateCommand{"migrate", "",
+                                            "builds the library from the settings of older versions, once", ""};
+
+// Help.
+inline constexpr std::string_view usagePrefix = "usage: quillary ";
+inline constexpr std::string_view overviewHead =
+    "quillary works on the same Markdown library as the Quillary app.\n\n"
+    "usage: quillary COMMAND [ARGUMENTS]\n\ncommands:\n";
+inline constexpr std::string_view overviewTail =
+    "\nRun \"quillary COMMAND --help\" for more about a command; \"quillary --version\" prints the version.\n"
+    "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
+
+// "quillary VERSION", and the failure when the bundle's Info.json gives no version.
+std::string versionLine(std::string_view version);
+std::string unknownVersion(std::string_view bundlePath);
+
+// Usage errors: "quillary: PROBLEM", then the usage line.
+inline constexpr std::string_view problemPrefix = "quillary: ";
+inline constexpr std::string_view generalUsage = "usage: quillary COMMAND [ARGUMENTS] (see quillary --help)";
+inline constexpr std::string_view noCommandGiven = "no command given";
+std::string unknownCommand(std::string_view printableName);
+std::string unknownOption(std::string_view option);
+std::string optionGivenTwice(std::string_view option);
+std::string optionNeedsValue(std::string_view option);
+std::string missingArgument(std::string_view argument);
+std::string unexpectedArgument(std::string_view argument);
+std::string wordExpected(std::string_view accepted, std::string_view given);
+
+// Failures.
+inline constexpr std::string_view sortOrderNotAscendingOrDescending = "The sort order must be ascending or descending.";
+inline constexpr std::string_view unreadableStandardInput = "Could not read the content from standard input.";
+inline constexpr std::string_view standardInputNotUtf8 =
+    "The content on standard input is not valid UTF-8; nothing was saved.";
+inline constexpr std::string_view unwritableStandardOutput = "Could not write to standard output.";
+
+}  // namespace cli::text
