@@ -8,6 +8,7 @@
 #include "library/library_store.h"
 #include "library/texts.h"
 #include "platform/bookmark.h"
+#include "platform/bundle.h"
 #include "platform/container.h"
 #include "platform/paths.h"
 #include "platform/printable_text.h"
@@ -190,6 +191,18 @@ int wrongUsage(std::string_view problem, std::string_view usage) {
     return 2;
 }
 
+// The version of the bundle quillary belongs to, as its Info.json gives it: the app shows the same.
+int printVersion() {
+    const auto bundle = platform::mainBundlePath();
+    const auto info = bundle ? platform::bundleInfo(*bundle) : std::nullopt;
+    if (!info || !info->version) {
+        std::cerr << text::problemPrefix << text::unknownVersion(bundle ? printable(*bundle) : "") << '\n';
+        return 1;
+    }
+    std::cout << text::versionLine(printable(*info->version)) << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int runCommandLine(std::span<const std::string> words) {
@@ -198,6 +211,7 @@ int runCommandLine(std::span<const std::string> words) {
         printOverview(std::cout);
         return 0;
     }
+    if (words[0] == "--version") return printVersion();
     const auto command = std::ranges::find(commands, words[0], [](const Command& c) { return c.help.name; });
     if (command == std::end(commands)) return wrongUsage(text::unknownCommand(printable(words[0])), text::generalUsage);
 

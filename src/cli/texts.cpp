@@ -43,4 +43,11 @@ std::string unknownBrowser(std::string_view printableName) {
     return "unknown browser " + std::string(printableName) + " (see quillary browsers --help)";
 }
 
+std::string versionLine(std::string_view version) { return "quillary " + std::string(version); }
+
+std::string unknownVersion(std::string_view bundlePath) {
+    return "the version cannot be read from " + std::string(bundlePath.empty() ? "the bundle" : bundlePath) +
+           "/Contents/Info.json";
+}
+
 }  // namespace cli::text

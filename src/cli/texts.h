@@ -63,8 +63,12 @@ inline constexpr std::string_view overviewHead =
     "quillary works on the same Markdown library as the Quillary app.\n\n"
     "usage: quillary COMMAND [ARGUMENTS]\n\ncommands:\n";
 inline constexpr std::string_view overviewTail =
-    "\nRun \"quillary COMMAND --help\" for more about a command.\n"
+    "\nRun \"quillary COMMAND --help\" for more about a command; \"quillary --version\" prints the version.\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
+
+// "quillary VERSION", and the failure when the bundle's Info.json gives no version.
+std::string versionLine(std::string_view version);
+std::string unknownVersion(std::string_view bundlePath);
 
 // Usage errors: "quillary: PROBLEM", then the usage line.
 inline constexpr std::string_view problemPrefix = "quillary: ";

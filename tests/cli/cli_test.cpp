@@ -103,6 +103,22 @@ TEST_F(CommandLineTest, HelpOnEveryLevel) {
     }
 }
 
+TEST_F(CommandLineTest, VersionComesFromTheBundlesInfoJson) {
+    const auto version = run({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, "quillary " QUILLARY_VERSION "\n");
+
+    // A copy outside any bundle cannot know its version and says where it looked.
+    const auto macOS = root_ / "Loose.app" / "Contents" / "MacOS";
+    fs::create_directories(macOS);
+    fs::copy_file(QUILLARY_PROGRAM, macOS / "quillary");
+    const auto loose = testing_support::runProgram((macOS / "quillary").string(), {"--version"});
+    EXPECT_EQ(loose.status, 1);
+    EXPECT_EQ(loose.out, "");
+    EXPECT_EQ(loose.err, "quillary: the version cannot be read from " + fs::canonical(root_ / "Loose.app").string() +
+                             "/Contents/Info.json\n");
+}
+
 TEST_F(CommandLineTest, FolderLifecycle) {
     EXPECT_EQ(run({"migrate"}).status, 0);
     EXPECT_EQ(readText(libraryFile()), "[]");
