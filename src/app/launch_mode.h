@@ -9,9 +9,6 @@ namespace app {
 // Whether the app may start its window: Qt aborts without a display, so the app checks first.
 // An explicit QT_QPA_PLATFORM (offscreen, for one) counts as a display.
 bool hasDisplay();
-inline constexpr const char* noDisplayMessage =
-    "CorvantiQuillary needs a graphical desktop (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-    "use the command-line companion instead: quillary --help";
 
 // The URL the app was started with (the desktop hands it over as an argument), if any.
 std::optional<std::string> urlArgument(const std::vector<std::string>& arguments);

@@ -1,6 +1,7 @@
 #include "app/launch_mode.h"
 #include "app/quillary_app.h"
 #include "app/single_instance.h"
+#include "app/texts.h"
 #include "app/url_scheme.h"
 #include "bridge/open_request.h"
 #include "library/library_store.h"
@@ -14,7 +15,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -25,7 +26,7 @@ int handOver(const std::string& containerDirectory, const std::string& bundlePat
     const auto outcome = bridge::requestManagerWindow(
         containerDirectory, platform::standardizedResolvedPath(bundlePath), [](platform::Result<void>) {});
     if (const auto* failed = std::get_if<bridge::RequestNotWritten>(&outcome)) {
-        std::fprintf(stderr, "CorvantiQuillary: %s\n", failed->error.message.c_str());
+        std::cerr << app::text::failurePrefix << failed->error.message << '\n';
         return 1;
     }
     return 0;
@@ -35,7 +36,7 @@ int handOver(const std::string& containerDirectory, const std::string& bundlePat
 
 int main(int argc, char* argv[]) {
     if (!app::hasDisplay()) {
-        std::fprintf(stderr, "%s\n", app::noDisplayMessage);
+        std::cerr << app::text::noDisplay << '\n';
         return 1;
     }
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -48,7 +49,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvanti"));
     QApplication::setApplicationName(QStringLiteral("CorvantiQuillary"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvanti AI Quillary"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(app::text::displayName));
     QApplication::setDesktopFileName(QStringLiteral("com.corvanti.CorvantiQuillary"));
     // Browser requests must still reach the app after its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include "app/quillary_app.h"
 
+#include "app/texts.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
@@ -42,11 +43,12 @@ void CorvantiQuillaryApp::openManagerWindow() {
 void CorvantiQuillaryApp::addTrayIcon() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     trayIcon_ = new QSystemTrayIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")), this);
-    trayIcon_->setToolTip(QStringLiteral("Corvanti AI Quillary"));
+    trayIcon_->setToolTip(QString::fromUtf8(text::displayName));
     auto* menu = new QMenu;
-    menu->addAction(QStringLiteral("Open Quillary"), this, [this] { managerDelegate_.bringManagerWindowForward(); });
+    menu->addAction(QString::fromUtf8(text::openQuillary), this,
+                    [this] { managerDelegate_.bringManagerWindowForward(); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Quit"), qApp, &QApplication::quit);
+    menu->addAction(QString::fromUtf8(text::quit), qApp, &QApplication::quit);
     trayIcon_->setContextMenu(menu);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) managerDelegate_.bringManagerWindowForward();

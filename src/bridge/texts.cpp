@@ -15,6 +15,10 @@ std::string cannotReadRegistration(std::string_view readErrorDescription) {
            ". Open the current Mac app once and try again.";
 }
 
+std::string registrationNotUTF8(std::string_view fileName) {
+    return "The file “" + std::string(fileName) + "” is not UTF-8 text";
+}
+
 std::string invalidRegisteredAppPath(std::string_view registeredPath) {
     return "Invalid registered Quillary app path: " + std::string(registeredPath);
 }

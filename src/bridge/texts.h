@@ -17,6 +17,7 @@ inline constexpr std::string_view safariUnsupportedAction = "Unsupported action"
 inline constexpr std::string_view safariOpenContainerUnavailable =
     "Quillary App Group container unavailable. Check Safari extension signing and permissions.";
 std::string cannotReadRegistration(std::string_view readErrorDescription);
+std::string registrationNotUTF8(std::string_view fileName);
 std::string invalidRegisteredAppPath(std::string_view registeredPath);
 std::string unexpectedBundleIdentifier(std::string_view bundleIdentifier);
 inline constexpr std::string_view registeredAppWithoutIdentifier = "Registered app has no bundle identifier.";

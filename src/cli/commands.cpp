@@ -29,7 +29,10 @@ using platform::Result;
 
 namespace {
 
-platform::Error commandLineError(std::string_view message) { return {"quillary", 1, std::string(message)}; }
+// The domain of quillary's own failures.
+constexpr const char* commandLineDomain = "quillary";
+
+platform::Error commandLineError(std::string_view message) { return {commandLineDomain, 1, std::string(message)}; }
 
 Result<library::Category> parsedCategory(const std::string& text) {
     auto levels = library::parseCategoryPath(text);

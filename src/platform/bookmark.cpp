@@ -1,6 +1,7 @@
 #include "platform/bookmark.h"
 
 #include "platform/paths.h"
+#include "platform/texts.h"
 
 #include <cerrno>
 #include <charconv>
@@ -138,13 +139,13 @@ Result<std::string> createBookmark(const std::string& folderPath) {
 
 Result<ResolvedBookmark> resolveBookmark(const std::string& bookmark) {
     const auto recorded = parse(bookmark);
-    if (!recorded) return failure(Error{"Bookmark", 259, "The bookmark data isn’t in the correct format."});
+    if (!recorded) return failure(Error{bookmarkDomain, 259, std::string(text::bookmarkDataInvalid)});
     if (isDirectoryWith(recorded->path, recorded->identity)) return ResolvedBookmark{recorded->path, false};
     if (auto moved = searchNear(recorded->path, recorded->identity)) return ResolvedBookmark{*moved, true};
     struct stat info;
     if (::stat(recorded->path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return ResolvedBookmark{recorded->path, true};
-    return failure(Error{"Bookmark", 4, "The folder “" + lastPathComponent(recorded->path) + "” couldn’t be found."});
+    return failure(Error{bookmarkDomain, 4, text::folderNotFound(lastPathComponent(recorded->path))});
 }
 
 bool startAccessingFolder(const std::string& folderPath) {

@@ -3,6 +3,7 @@
 #include "json/flat_object.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/texts.h"
 
 #include <cerrno>
 #include <simdjson.h>
@@ -32,9 +33,7 @@ Result<std::string> bundleProgramPath(const std::string& bundlePath) {
     if (!entryExists(bundlePath)) return failure(posixError(ENOENT));
     const auto info = bundleInfo(bundlePath);
     if (!info || !info->executable || info->executable->empty() || info->executable->find('/') != std::string::npos)
-        return failure(Error{"Bundle", 1,
-                             "The application “" + lastPathComponent(bundlePath) +
-                                 "” is damaged or incomplete: its Contents/Info.json names no executable."});
+        return failure(Error{bundleDomain, 1, text::bundleWithoutExecutable(lastPathComponent(bundlePath))});
     return joinPath(joinPath(joinPath(bundlePath, "Contents"), "MacOS"), *info->executable);
 }
 

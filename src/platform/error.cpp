@@ -4,6 +4,6 @@
 
 namespace platform {
 
-Error posixError(int errnoValue) { return Error{"POSIX", errnoValue, std::strerror(errnoValue)}; }
+Error posixError(int errnoValue) { return Error{posixDomain, errnoValue, std::strerror(errnoValue)}; }
 
 }  // namespace platform

@@ -14,10 +14,15 @@ struct Error {
     bool operator==(const Error&) const = default;
 };
 
+// The domains of the platform's errors.
+inline constexpr const char* posixDomain = "POSIX";
+inline constexpr const char* bookmarkDomain = "Bookmark";
+inline constexpr const char* bundleDomain = "Bundle";
+
 template <typename T>
 using Result = std::expected<T, Error>;
 
-// Domain "POSIX", the errno value and strerror's text.
+// Domain posixDomain, the errno value and strerror's text.
 Error posixError(int errnoValue);
 
 inline std::unexpected<Error> failure(Error error) { return std::unexpected(std::move(error)); }

@@ -2,6 +2,7 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/paths.h"
+#include "platform/texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -127,10 +128,8 @@ Result<std::string> readFile(const std::string& path, size_t spareCapacity, size
     struct stat info;
     if (::fstat(fd.get(), &info) != 0) return failure(posixError(errno));
     if (S_ISDIR(info.st_mode)) return failure(posixError(EISDIR));
-    if (!S_ISREG(info.st_mode)) return failure(Error{"POSIX", EINVAL, "Not a regular file"});
-    const auto tooLarge = [sizeLimit] {
-        return failure(Error{"POSIX", EFBIG, "File too large: more than " + std::to_string(sizeLimit) + " bytes"});
-    };
+    if (!S_ISREG(info.st_mode)) return failure(Error{posixDomain, EINVAL, std::string(text::notRegularFile)});
+    const auto tooLarge = [sizeLimit] { return failure(Error{posixDomain, EFBIG, text::fileTooLarge(sizeLimit)}); };
     if (info.st_size > 0 && static_cast<size_t>(info.st_size) > sizeLimit) return tooLarge();
 
     try {

@@ -4,6 +4,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,9 +28,8 @@ struct Trash {
 };
 
 Error trashError(const std::string& path, int errnoValue) {
-    return Error{
-        "POSIX", errnoValue,
-        "Could not move \"" + lastPathComponent(path) + "\" to the Trash: " + posixError(errnoValue).message + "."};
+    return Error{posixDomain, errnoValue,
+                 text::cannotMoveToTrash(lastPathComponent(path), posixError(errnoValue).message)};
 }
 
 // A URI path: everything but unreserved characters and '/' as %XX.

@@ -1,6 +1,7 @@
 #include "public_library/catalog_validation.h"
 
 #include "platform/text_ordering.h"
+#include "public_library/texts.h"
 
 #include <cstdint>
 #include <unordered_set>
@@ -75,14 +76,14 @@ bool isValidRemoteID(std::string_view text) {
 }
 
 platform::Result<void> validateCatalog(std::int64_t schemaVersion, const std::vector<RemoteCategory>& categories) {
-    if (schemaVersion != 1) return platform::failure(PublicLibraryError::make(PublicLibraryError::unsupportedCatalog));
+    if (schemaVersion != 1) return platform::failure(public_library_error::make(text::unsupportedCatalog));
     std::unordered_set<std::string_view> categoryIDs;
     for (const auto& category : categories)
         if (!categoryIDs.insert(category.id).second)
-            return platform::failure(PublicLibraryError::make(PublicLibraryError::unsupportedCatalog));
+            return platform::failure(public_library_error::make(text::unsupportedCatalog));
     for (const auto& category : categories)
         if (!isValidCategory(category))
-            return platform::failure(PublicLibraryError::make(PublicLibraryError::invalidCategoryOrPrompt));
+            return platform::failure(public_library_error::make(text::invalidCategoryOrPrompt));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "public_library/catalog_validation.h"
 #include "public_library/remote_cache.h"
 #include "public_library/remote_records_json.h"
+#include "public_library/texts.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,14 +21,15 @@ using platform::Result;
 
 namespace {
 
-constexpr const char* networkDomain = "QtNetwork";
 constexpr qint64 readBufferSize = 64 * 1024;
 
 platform::Error cancellationError() {
-    return {networkDomain, QNetworkReply::OperationCanceledError, "The operation was cancelled."};
+    return {networkDomain, QNetworkReply::OperationCanceledError, std::string(text::requestCancelled)};
 }
 
-platform::Error timeoutError() { return {networkDomain, QNetworkReply::TimeoutError, "The request timed out."}; }
+platform::Error timeoutError() {
+    return {networkDomain, QNetworkReply::TimeoutError, std::string(text::requestTimedOut)};
+}
 
 platform::Error transportError(const QNetworkReply& reply) {
     return {networkDomain, reply.error(), reply.errorString().toStdString()};
@@ -77,7 +79,7 @@ private:
         const int code = status.toInt();
         // Redirects are never followed, so any other URL means something went around us.
         if (!isHTTP || code < 200 || code > 299 || reply_->url() != requestedURL_)
-            complete(failure(PublicLibraryError::make(PublicLibraryError::fileNotReturned)));
+            complete(failure(public_library_error::make(text::fileNotReturned)));
     }
 
     void readBody() {
@@ -86,7 +88,7 @@ private:
         idleTimer_.start();
         for (qint64 available; (available = reply_->bytesAvailable()) > 0;) {
             if (static_cast<std::int64_t>(body_.size()) + available > limit_)
-                return complete(failure(PublicLibraryError::make(PublicLibraryError::downloadLimitExceeded)));
+                return complete(failure(public_library_error::make(text::downloadLimitExceeded)));
             const auto filled = body_.size();
             body_.resize(filled + static_cast<size_t>(available));
             const auto got = reply_->read(body_.data() + filled, available);
@@ -223,7 +225,7 @@ void PublicLibraryClient::fetchNextPrompt(std::shared_ptr<CategoryFetch> fetch) 
         if (!body) return fetch->done(failure(body.error()));
         fetch->total += static_cast<std::int64_t>(body->size());
         if (fetch->total > categoryCacheLimit || !simdjson::validate_utf8(body->data(), body->size()))
-            return fetch->done(failure(PublicLibraryError::make(PublicLibraryError::categoryRejected)));
+            return fetch->done(failure(public_library_error::make(text::categoryRejected)));
         const auto& prompt = fetch->category.prompts[fetch->items.size()];
         fetch->items.push_back({prompt.id, prompt.name, std::move(*body)});
         fetchNextPrompt(fetch);

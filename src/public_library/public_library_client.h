@@ -25,6 +25,9 @@ class QNetworkAccessManager;
 namespace public_library {
 
 // Bytes of a response body, as received.
+// The domain of a transport failure; its code is a QNetworkReply::NetworkError.
+inline constexpr const char* networkDomain = "QtNetwork";
+
 inline constexpr std::int64_t catalogDownloadLimit = 2'097'152;
 inline constexpr std::int64_t promptDownloadLimit = 524'288;
 inline constexpr std::int64_t categoryCacheLimit = 4'194'304;

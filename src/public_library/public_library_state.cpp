@@ -1,6 +1,7 @@
 #include "public_library/public_library_state.h"
 
 #include "public_library/remote_cache.h"
+#include "public_library/texts.h"
 
 namespace public_library {
 
@@ -32,10 +33,9 @@ void PublicLibraryState::loadRemoteCatalog() {
     client_.fetchCatalog(std::make_shared<PublicTask>(), [this](Result<std::vector<RemoteCategory>> categories) {
         if (categories) {
             remoteCategories_ = std::move(*categories);
-            remoteCatalogStatus_ = remoteCategories_.empty() ? PublicLibraryStatus::noCategories : "";
+            remoteCatalogStatus_ = remoteCategories_.empty() ? text::noCategories : "";
         } else {
-            remoteCatalogStatus_ = remoteCategories_.empty() ? PublicLibraryStatus::catalogUnavailable
-                                                             : PublicLibraryStatus::offlineCatalog;
+            remoteCatalogStatus_ = remoteCategories_.empty() ? text::catalogUnavailable : text::offlineCatalog;
         }
         // The pane follows the new catalog.
         if (remoteSelected_) {
@@ -75,9 +75,7 @@ void PublicLibraryState::selectRemoteCategory(std::optional<std::string> id) {
             const bool current = !task->isCancelled() && remoteRequest_ == request;
             if (current) {
                 if (items) remoteItems_ = std::move(*items);
-                else
-                    remoteItemsStatus_ =
-                        foundCache ? PublicLibraryStatus::offlinePrompts : PublicLibraryStatus::promptsUnavailable;
+                else remoteItemsStatus_ = foundCache ? text::offlinePrompts : text::promptsUnavailable;
             }
             // A cancelled task of the latest selection still ends its loading state.
             if (remoteRequest_ == request) remoteItemsLoading_ = false;

@@ -14,16 +14,6 @@
 
 namespace public_library {
 
-namespace PublicLibraryStatus {
-
-inline constexpr const char* noCategories = "No published categories yet.";
-inline constexpr const char* offlineCatalog = "Offline · showing cached catalog";
-inline constexpr const char* catalogUnavailable = "Public library unavailable. Refresh to retry.";
-inline constexpr const char* offlinePrompts = "Offline · showing cached prompts";
-inline constexpr const char* promptsUnavailable = "Prompts unavailable. Refresh to retry.";
-
-}  // namespace PublicLibraryStatus
-
 // The public library's share of a manager window's state, on the UI thread: the
 // catalog shown in the sidebar, the selected category and its prompts, and the status
 // lines. Cached data is shown first and replaced by downloads; only the latest

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "public_library/catalog_validation.h"
 #include "public_library/remote_records_json.h"
+#include "public_library/texts.h"
 
 #include <cerrno>
 #include <simdjson.h>
@@ -23,7 +24,7 @@ std::string categoryFileName(const std::string& categoryID) { return "category-"
 
 Result<void> writeCacheFile(const std::string& name, const std::string& bytes) {
     auto directory = remoteCacheDirectory();
-    if (!directory) return failure(PublicLibraryError::make(PublicLibraryError::cacheDirectoryUnavailable));
+    if (!directory) return failure(public_library_error::make(text::cacheDirectoryUnavailable));
     // The container itself exists once it has been located.
     if (::mkdir(directory->c_str(), 0700) != 0 && !(errno == EEXIST && platform::isDirectory(*directory)))
         return failure(platform::posixError(errno));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace public_library {
@@ -46,20 +47,14 @@ struct RemoteCache {
     bool operator==(const RemoteCache&) const = default;
 };
 
-namespace PublicLibraryError {
+namespace public_library_error {
 
 inline constexpr const char* domain = "Corvanti Library";
 inline constexpr int code = 1;
 
-inline constexpr const char* unsupportedCatalog = "Unsupported or invalid prompt catalog.";
-inline constexpr const char* invalidCategoryOrPrompt = "Invalid category or prompt in the public catalog.";
-inline constexpr const char* fileNotReturned = "The public library did not return the requested file.";
-inline constexpr const char* downloadLimitExceeded = "A public library file exceeds the download limit.";
-inline constexpr const char* categoryRejected = "The category exceeds the cache limit or contains invalid UTF-8.";
-inline constexpr const char* cacheDirectoryUnavailable = "Shared cache directory unavailable.";
+// `message` is one of text.h's errors.
+inline platform::Error make(std::string_view message) { return {domain, code, std::string(message)}; }
 
-inline platform::Error make(std::string message) { return {domain, code, std::move(message)}; }
-
-}  // namespace PublicLibraryError
+}  // namespace public_library_error
 
 }  // namespace public_library

@@ -19,6 +19,9 @@ using namespace bridge;
 
 namespace {
 
+// The domain of a registration file that is not text.
+constexpr const char* registrationTextDomain = "Text";
+
 void sendReply(ExtensionContext& context, const Reply& reply) {
     ExtensionItem item;
     item.userInfo.emplace();
@@ -94,8 +97,7 @@ platform::Result<std::string> readRegistration(const std::string& containerDirec
         platform::readFile(platform::joinPath(containerDirectory, bridge::appPathFileName), 0, largestRegistration);
     if (!text) return text;
     if (!simdjson::validate_utf8(text->data(), text->size()))
-        return platform::failure(
-            {"Text", 1, std::string("The file “") + bridge::appPathFileName + "” is not UTF-8 text"});
+        return platform::failure({registrationTextDomain, 1, text::registrationNotUTF8(bridge::appPathFileName)});
     return text;
 }
 

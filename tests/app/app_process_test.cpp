@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing_support::waitUntil;
@@ -17,48 +14,33 @@ namespace {
 
 class AppProcessTest : public ::testing::Test {
 protected:
-    testing_support::TempDir temporary_;
-    const std::string container_ = temporary_.path() + "/data/group.com.corvanti.quillary";
+    testing_support::TemporaryContainer temporary_;
+    const std::string container_ = temporary_.container();
     const std::string requestFile_ = container_ + "/manager-open-request.json";
-    std::vector<pid_t> running_;
-
-    ~AppProcessTest() override {
-        for (const pid_t pid : running_) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
+    std::vector<std::unique_ptr<testing_support::ChildProcess>> running_;
 
     // Starts the app with a clean environment of its own; standard error goes to `errors`.
-    pid_t start(const std::vector<std::string>& arguments, bool withDisplay = true,
-                const std::string& errors = "/dev/null") {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::clearenv();
-            ::setenv("HOME", temporary_.path().c_str(), 1);
-            ::setenv("XDG_DATA_HOME", (temporary_.path() + "/data").c_str(), 1);
-            ::setenv("XDG_CONFIG_HOME", (temporary_.path() + "/config").c_str(), 1);
-            ::setenv("XDG_RUNTIME_DIR", temporary_.path().c_str(), 1);
-            ::setenv("PATH", "/usr/bin:/bin", 1);
-            if (withDisplay) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            const int output = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(output, STDERR_FILENO);
-            std::vector<char*> argv{const_cast<char*>(QUILLARY_APP_PROGRAM)};
-            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(QUILLARY_APP_PROGRAM, argv.data());
-            ::_exit(127);
-        }
-        return pid;
+    std::unique_ptr<testing_support::ChildProcess> start(const std::vector<std::string>& arguments,
+                                                         bool withDisplay = true,
+                                                         const std::string& errors = "/dev/null") {
+        std::vector<std::string> environment{"HOME=" + temporary_.root(),
+                                             temporary_.environmentEntry(),
+                                             "XDG_CONFIG_HOME=" + temporary_.root() + "/config",
+                                             "XDG_RUNTIME_DIR=" + temporary_.root(),
+                                             "PATH=/usr/bin:/bin",
+                                             "ASAN_OPTIONS=detect_leaks=0"};
+        if (withDisplay) environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+        testing_support::Launch launch(QUILLARY_APP_PROGRAM, arguments);
+        launch.environment = environment;
+        launch.errorFile = errors;
+        return std::make_unique<testing_support::ChildProcess>(launch);
     }
 
     // The exit status, or none when the program did not end in time.
-    static std::optional<int> exitStatus(pid_t pid) {
-        int status = 0;
-        const bool ended = waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(60));
-        if (!ended || !WIFEXITED(status)) return std::nullopt;
-        return WEXITSTATUS(status);
+    static std::optional<int> exitStatus(std::unique_ptr<testing_support::ChildProcess> app) {
+        std::optional<int> status;
+        waitUntil([&] { return (status = app->exited()).has_value(); }, std::chrono::seconds(60));
+        return status;
     }
 };
 
@@ -78,11 +60,11 @@ TEST_F(AppProcessTest, ASecondStartHandsOverAndTheFirstTakesTheRequest) {
 
     EXPECT_EQ(exitStatus(start({})), 0);
     EXPECT_TRUE(waitUntil([&] { return !fs::exists(requestFile_); }, std::chrono::seconds(60)));
-    EXPECT_EQ(::waitpid(running_.front(), nullptr, WNOHANG), 0) << "the first copy is still running";
+    EXPECT_EQ(running_.front()->exited(), std::nullopt) << "the first copy is still running";
 }
 
 TEST_F(AppProcessTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
-    const auto errors = temporary_.path() + "/errors.txt";
+    const auto errors = temporary_.root() + "/errors.txt";
     EXPECT_EQ(exitStatus(start({}, false, errors)), 1);
     const auto text = testing_support::readText(errors);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;

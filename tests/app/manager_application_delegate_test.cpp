@@ -1,6 +1,6 @@
 #include "app/manager_application_delegate.h"
 #include "library/library_store.h"
-#include "support/test_environment.h"
+#include "support/temporary_container.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
 
@@ -11,10 +11,10 @@
 
 class ManagerApplicationDelegateTest : public ::testing::Test {
 protected:
-    testing_support::TempDir temporary_;
-    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", temporary_.path()};
-    library::LibraryStore store_{temporary_.path(), std::nullopt};
-    app::ManagerApplicationDelegate delegate_{temporary_.path(), "/opt/CorvantiQuillary.app"};
+    testing_support::TemporaryContainer temporary_;
+    testing_support::ScopedEnvironment dataHome_ = temporary_.lookUpHere();
+    library::LibraryStore store_{temporary_.container(), std::nullopt};
+    app::ManagerApplicationDelegate delegate_{temporary_.container(), "/opt/CorvantiQuillary.app"};
     int reopened_ = 0;
 
     std::unique_ptr<ui::MainWindow> makeWindow(ui::ContentView& view) {

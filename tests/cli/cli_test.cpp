@@ -1,6 +1,6 @@
 // Runs the built `quillary` as a script would and checks what it prints and returns.
 #include "support/child_process.h"
-#include "support/test_environment.h"
+#include "support/temporary_container.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@ namespace {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    testing_support::TempDir temporary_;
-    const fs::path root_ = temporary_.path();
-    const fs::path data_ = root_ / "data";
-    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", data_.string()};
+    testing_support::TemporaryContainer temporary_;
+    const fs::path root_ = temporary_.root();
+    const fs::path data_ = temporary_.dataHome();
+    testing_support::ScopedEnvironment dataHome_ = temporary_.lookUpHere();
     testing_support::ScopedEnvironment home_{"HOME", (root_ / "home").string()};
 
     testing_support::Finished run(const std::vector<std::string>& arguments, const std::string& input = "") {
@@ -40,7 +40,7 @@ protected:
         return added.out.substr(0, added.out.size() - 1);
     }
 
-    fs::path libraryFile() const { return data_ / "group.com.corvanti.quillary" / "markdown-folders.json"; }
+    fs::path libraryFile() const { return fs::path(temporary_.container()) / "markdown-folders.json"; }
 };
 
 TEST_F(CommandLineTest, UsageErrorsExitTwoWithTheUsageAndTouchNothing) {

@@ -4,13 +4,30 @@
 #include "library_test_support.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace library;
 
 namespace {
+
+// Whether process `pid` waits for a flock of the file numbered `inode`, as /proc/locks shows
+// its queued request: "1: -> FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF".
+bool waitsForFlock(pid_t pid, ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advice, access, owner, file;
+        fields >> number >> arrow >> kind >> advice >> access >> owner >> file;
+        if (arrow == "->" && kind == "FLOCK" && owner == std::to_string(pid) &&
+            file.ends_with(":" + std::to_string(inode)))
+            return true;
+    }
+    return false;
+}
 
 class FolderOperationsTest : public LibraryTest {
 protected:
@@ -227,9 +244,9 @@ TEST_F(FolderOperationsTest, RefreshRemovesTheTemporariesOfWritersThatDied) {
     const auto dir = folder("Prompts", {{"a.md", "1"}});
     add(dir);
     ASSERT_TRUE(store_.refreshAll());
-    const pid_t dead = ::fork();
-    if (dead == 0) ::_exit(0);
-    ::waitpid(dead, nullptr, 0);
+    testing_support::ChildProcess ended([] { return 0; });
+    const pid_t dead = ended.pid();
+    ended.wait();
     const auto leftover = dir / (".a.md." + std::to_string(dead) + ".0123456789abcdef.tmp");
     const auto live = dir / (".b.md." + std::to_string(::getpid()) + ".0123456789abcdef.tmp");
     const auto users = dir / (".a.md." + std::to_string(dead) + ".draft.tmp");
@@ -257,16 +274,17 @@ TEST_F(FolderOperationsTest, ChangesWaitForAnotherProcessHoldingTheLibraryLock) 
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(store_.removeFolder(id) ? 0 : 1);
-    ::usleep(300'000);
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "removed while the lock was held";
+    struct stat lockFile {};
+    ASSERT_EQ(::fstat(held, &lockFile), 0);
+
+    testing_support::ChildProcess child([&] { return store_.removeFolder(id) ? 0 : 1; });
+    // Once its request is queued behind ours, it can go no further until we let go.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return waitsForFlock(child.pid(), lockFile.st_ino); }));
+    EXPECT_EQ(child.exited(), std::nullopt) << "removed while the lock was held";
     EXPECT_EQ(stored().size(), 1u);
     ::flock(held, LOCK_UN);
     ::close(held);
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(child.wait(), 0);
     EXPECT_TRUE(stored().empty());
 }
 

@@ -2,7 +2,7 @@
 #include "library/records_json.h"
 #include "platform/bookmark.h"
 #include "platform/paths.h"
-#include "support/test_environment.h"
+#include "support/temporary_container.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -12,19 +12,16 @@ using library::Folder;
 using library::LibraryStore;
 using library::SortOrder;
 using testing_support::readText;
-using testing_support::TempDir;
 using testing_support::writeText;
 
 namespace {
 
 class LibraryStoreTest : public testing::Test {
 protected:
-    TempDir dir;
-    std::string container = dir / "container";
+    testing_support::TemporaryContainer dir;
+    std::string container = dir.container();
     std::string defaultsFile = dir / "config/defaults.json";
     LibraryStore store{container, defaultsFile};
-
-    void SetUp() override { std::filesystem::create_directories(container); }
 
     std::string containerFile(const std::string& name) const { return container + "/" + name; }
     void writeDefaults(const std::string& json) const { writeText(defaultsFile, json); }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "library/library_store.h"
-#include "support/test_environment.h"
+#include "support/child_process.h"
+#include "support/temporary_container.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <functional>
 #include <linux/capability.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -26,9 +26,9 @@ inline std::vector<std::string> names(const std::vector<library::MarkdownItem>& 
 // A temporary directory holding a container with its store and the user's Markdown folders.
 class LibraryTest : public ::testing::Test {
 protected:
-    testing_support::TempDir temporary_;
-    const fs::path root_ = temporary_.path();
-    const std::string container_ = makeDirectory(root_ / "container");
+    testing_support::TemporaryContainer temporary_;
+    const fs::path root_ = temporary_.root();
+    const std::string container_ = temporary_.container();
     library::LibraryStore store_{container_, std::nullopt};
 
     // A folder under the root holding the given files.
@@ -46,11 +46,6 @@ protected:
         EXPECT_TRUE(folders) << folders.error().message;
         return folders ? *folders : std::vector<library::Folder>{};
     }
-
-    static std::string makeDirectory(const fs::path& path) {
-        fs::create_directories(path);
-        return path;
-    }
 };
 
 // Runs `check` where file permissions bind: as root in a child process without the
@@ -58,17 +53,14 @@ protected:
 // otherwise). True when `check` returned true.
 inline bool withPermissionsEnforced(const std::function<bool()>& check) {
     if (::geteuid() != 0) return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
+    testing_support::ChildProcess child([&] {
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
         __user_cap_data_struct data[2]{};
         ::syscall(SYS_capget, &header, data);
         for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
             data[capability / 32].effective &= ~(1u << (capability % 32));
-        if (::syscall(SYS_capset, &header, data) != 0) ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (::syscall(SYS_capset, &header, data) != 0) return 2;
+        return check() ? 0 : 1;
+    });
+    return child.wait() == 0;
 }

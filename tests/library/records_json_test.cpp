@@ -1,4 +1,5 @@
 #include "library/records_json.h"
+#include "json/reading.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(RecordsJson, StrictDecodingSaysWhatAndWhere) {
         SCOPED_TRACE(c.key + " = " + c.value);
         auto decoded = decodeFolders(folderJson(c.key, c.value));
         ASSERT_FALSE(decoded);
-        EXPECT_EQ(decoded.error().domain, "JSON");
+        EXPECT_EQ(decoded.error().domain, json::domain);
         EXPECT_EQ(decoded.error().message, c.message);
     }
 }

@@ -2,12 +2,9 @@
 #include "support/temporary_bundles.h"
 
 #include <atomic>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <simdjson.h>
-#include <sys/wait.h>
 
 using namespace native_host;
 using namespace std::chrono_literals;
@@ -34,21 +31,6 @@ void installProbeAt(const std::string& path) {
     makeExecutable(path);
 }
 
-// Reads `fd` until end of input; false when it stays open for `limit`.
-bool readToEnd(int fd, std::string& text, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd watch{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&watch, 1, static_cast<int>(left.count())) <= 0) return false;
-        char buffer[4096];
-        const auto got = ::read(fd, buffer, sizeof buffer);
-        if (got <= 0) return got == 0;
-        text.append(buffer, static_cast<size_t>(got));
-    }
-}
-
 struct ProbeRun {
     std::string output;
     bool outputClosed = false;
@@ -60,35 +42,23 @@ struct ProbeRun {
 // it to have run before it acts.
 ProbeRun runProbe(const std::string& program, const std::string& container,
                   const std::function<void()>& whileWaiting = {}) {
-    int input[2], output[2], extra[2];
-    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(extra, O_CLOEXEC) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(input[0], 0);
-        ::dup2(output[1], 1);
-        if (extra[1] == 3) ::fcntl(3, F_SETFD, 0);
-        else ::dup2(extra[1], 3);
-        ::execl(program.c_str(), program.c_str(), container.c_str(), "15000", whileWaiting ? "wait" : nullptr,
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(input[0]);
-    ::close(output[1]);
-    ::close(extra[1]);
+    std::vector<std::string> arguments{container, "15000"};
+    if (whileWaiting) arguments.emplace_back("wait");
+    Launch launch(program, arguments);
+    launch.pipeInput = launch.pipeOutput = launch.pipeDescriptor3 = true;
+    ChildProcess probe(launch);
     if (whileWaiting) {
-        const auto image = "/proc/" + std::to_string(pid) + "/exe";
+        const auto image = "/proc/" + std::to_string(probe.pid()) + "/exe";
         std::error_code ignored;
         waitUntil([&] { return std::filesystem::read_symlink(image, ignored) == program; });
         whileWaiting();
     }
-    ::close(input[1]);
+    probe.closeInput();
     ProbeRun run;
-    run.outputClosed = readToEnd(output[0], run.output);
+    run.outputClosed = readToEnd(probe.output(), run.output, 10'000);
     std::string ignored;
-    run.descriptor3Closed = readToEnd(extra[0], ignored);
-    ::waitpid(pid, nullptr, 0);
-    ::close(output[0]);
-    ::close(extra[0]);
+    run.descriptor3Closed = readToEnd(probe.descriptor3(), ignored, 10'000);
+    probe.wait();
     if (!run.output.empty() && run.output.back() == '\n') run.output.pop_back();
     return run;
 }

@@ -1,22 +1,12 @@
 #include "wayrelay_process.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
 
 namespace {
-
-void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
-}
 
 bool readExactly(int fd, char* buffer, size_t size) {
     while (size > 0) {
@@ -29,82 +19,39 @@ bool readExactly(int fd, char* buffer, size_t size) {
     return true;
 }
 
+// Chrome passes the extension's origin as an argument; the host ignores it.
+Launch hostLaunch(const std::string& executable, const std::vector<std::string>& environment) {
+    Launch launch(executable, {"chrome-extension://abcdefghijklmnop/"});
+    launch.environment = environment;
+    launch.pipeInput = launch.pipeOutput = true;
+    return launch;
+}
+
 }  // namespace
 
-WayrelayProcess::WayrelayProcess(const std::string& executable, const std::vector<std::string>& environment) {
-    // A reader that has gone away must fail the test's write, not kill the test.
-    std::signal(SIGPIPE, SIG_IGN);
-    int toHost[2], fromHost[2];
-    check(::pipe2(toHost, O_CLOEXEC) == 0 && ::pipe2(fromHost, O_CLOEXEC) == 0, "pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toHost[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromHost[1], STDOUT_FILENO);
-    // Chrome passes the extension's origin as an argument; the host ignores it.
-    std::vector<std::string> arguments = {executable, "chrome-extension://abcdefghijklmnop/"};
-    std::vector<char*> argv, envp;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    auto environmentCopy = environment;
-    for (auto& entry : environmentCopy) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const int spawned = ::posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toHost[0]);
-    ::close(fromHost[1]);
-    input_ = toHost[1];
-    output_ = fromHost[0];
-    if (spawned != 0) throw std::runtime_error("cannot start " + executable);
-}
+WayrelayProcess::WayrelayProcess(const std::string& executable, const std::vector<std::string>& environment)
+    : child_(hostLaunch(executable, environment)) {}
 
-WayrelayProcess::~WayrelayProcess() {
-    closeInput();
-    if (output_ >= 0) ::close(output_);
-    if (pid_ > 0) wait();
-}
+bool WayrelayProcess::send(std::string_view bytes) { return writeAllTo(child_.input(), bytes); }
 
-bool WayrelayProcess::send(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto count = ::write(input_, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && errno == EPIPE) return false;
-        check(count > 0, "write to host");
-        bytes.remove_prefix(static_cast<size_t>(count));
-    }
-    return true;
-}
-
-void WayrelayProcess::closeInput() {
-    if (input_ >= 0) ::close(input_);
-    input_ = -1;
-}
+void WayrelayProcess::closeInput() { child_.closeInput(); }
 
 std::optional<std::string> WayrelayProcess::readFrame() {
     unsigned char prefix[4];
-    if (!readExactly(output_, reinterpret_cast<char*>(prefix), 4)) return std::nullopt;
+    if (!readExactly(child_.output(), reinterpret_cast<char*>(prefix), 4)) return std::nullopt;
     const uint32_t length = prefix[0] | prefix[1] << 8 | prefix[2] << 16 | static_cast<uint32_t>(prefix[3]) << 24;
     std::string body(length, '\0');
-    if (!readExactly(output_, body.data(), length)) return std::nullopt;
+    if (!readExactly(child_.output(), body.data(), length)) return std::nullopt;
     return body;
 }
 
 std::string WayrelayProcess::readRest() {
     std::string rest;
-    char buffer[65536];
-    while (true) {
-        const auto count = ::read(output_, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return rest;
-        rest.append(buffer, static_cast<size_t>(count));
-    }
+    readToEnd(child_.output(), rest);
+    return rest;
 }
 
-int WayrelayProcess::wait() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int WayrelayProcess::wait() { return child_.wait(); }
 
 std::string frame(std::string_view body) {
     const auto length = static_cast<uint32_t>(body.size());

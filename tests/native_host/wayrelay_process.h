@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/child_process.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +14,6 @@ namespace testing_support {
 class WayrelayProcess {
 public:
     WayrelayProcess(const std::string& executable, const std::vector<std::string>& environment);
-    WayrelayProcess(const WayrelayProcess&) = delete;
-    WayrelayProcess& operator=(const WayrelayProcess&) = delete;
-    ~WayrelayProcess();
 
     // False when the host no longer reads its input.
     bool send(std::string_view bytes);
@@ -26,9 +25,7 @@ public:
     int wait();
 
 private:
-    int pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
+    ChildProcess child_;
 };
 
 // A request or reply as it travels: 4-byte little-endian length and the body.

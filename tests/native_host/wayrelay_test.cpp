@@ -36,10 +36,7 @@ std::string listFolder(std::string_view id) {
 
 class WayrelayTest : public testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(container_);
-        fs::create_directories(root_ / "home");
-    }
+    void SetUp() override { fs::create_directories(root_ / "home"); }
 
     void writeShared(const std::string& name, std::string_view bytes) {
         std::ofstream(container_ / name, std::ios::binary) << bytes;
@@ -58,11 +55,10 @@ protected:
                                           : "<" + std::to_string(result.replies.size()) + " replies>";
     }
 
-    testing_support::TempDir temporary_;
-    const fs::path root_ = temporary_.path();
-    const fs::path container_ = root_ / "data" / "group.com.corvanti.quillary";
-    std::vector<std::string> environment_ = {"XDG_DATA_HOME=" + (root_ / "data").string(),
-                                             "HOME=" + (root_ / "home").string()};
+    testing_support::TemporaryContainer temporary_;
+    const fs::path root_ = temporary_.root();
+    const fs::path container_ = temporary_.container();
+    std::vector<std::string> environment_ = {temporary_.environmentEntry(), "HOME=" + (root_ / "home").string()};
 };
 
 std::string paddedRequest(std::string_view json, size_t length) {

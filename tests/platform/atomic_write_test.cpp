@@ -1,14 +1,13 @@
 #include "platform/files.h"
+#include "support/child_process.h"
 #include "support/test_environment.h"
 
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using testing_support::readText;
@@ -107,7 +106,7 @@ TEST(AtomicWrite, FailureIsReportedWithThePlatformError) {
     TempDir dir;
     auto written = platform::writeFileAtomically(dir / "missing/library.json", "x");
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error().domain, "POSIX");
+    EXPECT_EQ(written.error().domain, platform::posixDomain);
     EXPECT_EQ(written.error().code, ENOENT);
 }
 
@@ -146,21 +145,20 @@ TEST(AtomicWrite, ConcurrentReaderOnlySeesCompleteFiles) {
     const auto target = dir / "markdown-folders.json";
     ASSERT_TRUE(platform::writeFileAtomically(target, version(0)));
     constexpr unsigned replacements = 2000;
-    const pid_t writer = ::fork();
-    if (writer == 0) {
+    testing_support::ChildProcess writer([&] {
         for (unsigned n = 1; n <= replacements; ++n)
-            if (!platform::writeFileAtomically(target, version(n))) ::_exit(1);
-        ::_exit(0);
-    }
+            if (!platform::writeFileAtomically(target, version(n))) return 1;
+        return 0;
+    });
     unsigned reads = 0, incomplete = 0;
-    int status = 0;
-    while (::waitpid(writer, &status, WNOHANG) == 0) {
+    std::optional<int> status;
+    while (!(status = writer.exited())) {
         auto text = platform::readFile(target);
         ASSERT_TRUE(text);
         ++reads;
         if (!isCompleteVersion(*text)) ++incomplete;
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(status, 0);
     EXPECT_GT(reads, 10u);
     EXPECT_EQ(incomplete, 0u);
     EXPECT_EQ(readText(target), version(replacements));
@@ -172,13 +170,12 @@ TEST(AtomicWrite, KilledWritersNeverLeaveABrokenFileAndTheirLeftoversAreCleanedU
     ASSERT_TRUE(platform::writeFileAtomically(target, version(0)));
     std::mt19937 random(42);
     for (int round = 0; round < 40; ++round) {
-        const pid_t writer = ::fork();
-        if (writer == 0) {
-            for (unsigned n = 1;; ++n) platform::writeFileAtomically(target, version(n));
-        }
-        ::usleep(std::uniform_int_distribution<int>(0, 5000)(random));
-        ::kill(writer, SIGKILL);
-        ::waitpid(writer, nullptr, 0);
+        {
+            testing_support::ChildProcess writer([&]() -> int {
+                for (unsigned n = 1;; ++n) platform::writeFileAtomically(target, version(n));
+            });
+            ::usleep(std::uniform_int_distribution<int>(0, 5000)(random));
+        }  // the writer is killed where it is
         ASSERT_TRUE(isCompleteVersion(readText(target))) << "after round " << round;
     }
     // Every killed writer may have left its temporary file; the next write removes them.

@@ -3,7 +3,7 @@
 #include "loopback_server.h"
 #include "public_library/public_library_client.h"
 #include "public_library/remote_records_json.h"
-#include "support/test_environment.h"
+#include "support/temporary_container.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +43,11 @@ protected:
     }
 
     std::filesystem::path cacheFile(const std::string& name) const {
-        return root_ / "group.com.corvanti.quillary" / "remote-prompt-cache" / name;
+        return std::filesystem::path(temporary_.container()) / "remote-prompt-cache" / name;
     }
 
-    TempDir temporary_;
-    const std::filesystem::path root_ = temporary_.path();
-    ScopedEnvironment dataHome_{"XDG_DATA_HOME", root_.string()};
+    TemporaryContainer temporary_;
+    ScopedEnvironment dataHome_ = temporary_.lookUpHere();
     std::unique_ptr<LoopbackServer> server_;
 };
 

@@ -1,7 +1,9 @@
 #include "network_fixture.h"
 
+#include "json/reading.h"
 #include "platform/files.h"
 #include "public_library/remote_cache.h"
+#include "public_library/texts.h"
 
 #include <QNetworkReply>
 
@@ -90,8 +92,8 @@ TEST_F(NetworkTest, CatalogFailuresLeaveTheCacheAsItWas) {
         std::string expected;  // a message, or the domain of a transport error
         Target target = Target::server;
     };
-    const auto limit = PublicLibraryError::downloadLimitExceeded;
-    const auto notReturned = PublicLibraryError::fileNotReturned;
+    const std::string limit(text::downloadLimitExceeded);
+    const std::string notReturned(text::fileNotReturned);
     const auto movedURL = "https://127.0.0.1:" + QByteArray::number(server_->port()) + at("moved.json");
     const auto duplicateIDs =
         QByteArray::fromStdString(encodeRemoteCatalog({1, {category("c", {}), category("c", {})}}));
@@ -101,12 +103,14 @@ TEST_F(NetworkTest, CatalogFailuresLeaveTheCacheAsItWas) {
         {"not modified", {304, {}}, notReturned},
         {"not found, with a body that never ends", {404, {}, {}, LoopbackServer::Delivery::endless}, notReturned},
         {"a redirect", {301, {}, {{"Location", movedURL}}}, notReturned},
-        {"an invalid catalog", {200, duplicateIDs}, PublicLibraryError::unsupportedCatalog},
-        {"not JSON", {200, "{\"schemaVersion\":1,"}, "JSON"},
+        {"an invalid catalog", {200, duplicateIDs}, std::string(text::unsupportedCatalog)},
+        {"not JSON", {200, "{\"schemaVersion\":1,"}, json::domain},
         // Bodies are never inflated: a server that compresses anyway sends bytes that are not the file.
-        {"a compressed body", {200, qCompress(catalogOfSize(100)).mid(4), {{"Content-Encoding", "deflate"}}}, "JSON"},
-        {"a server that is down", {}, "QtNetwork", Target::nothingListening},
-        {"an untrusted certificate", {200, catalogOfSize(100)}, "QtNetwork", Target::untrustedServer},
+        {"a compressed body",
+         {200, qCompress(catalogOfSize(100)).mid(4), {{"Content-Encoding", "deflate"}}},
+         json::domain},
+        {"a server that is down", {}, networkDomain, Target::nothingListening},
+        {"an untrusted certificate", {200, catalogOfSize(100)}, networkDomain, Target::untrustedServer},
     };
     serve("moved.json", catalogOfSize(100));
     const RemoteCatalog previous{1, {category("old", {"p"})}};
@@ -120,8 +124,9 @@ TEST_F(NetworkTest, CatalogFailuresLeaveTheCacheAsItWas) {
         PublicLibraryClient client(settings);
         auto result = fetchCatalog(client);
         ASSERT_FALSE(result) << test.name;
-        EXPECT_EQ(result.error().domain == "Corvanti Library" ? result.error().message : result.error().domain,
-                  test.expected)
+        EXPECT_EQ(
+            result.error().domain == public_library_error::domain ? result.error().message : result.error().domain,
+            test.expected)
             << test.name << ": " << result.error().message;
         EXPECT_EQ(readCachedCatalog(), previous.categories) << test.name;
     }
@@ -146,10 +151,10 @@ TEST_F(NetworkTest, CategoryLimitsAndEncoding) {
     };
     const std::vector<Case> cases = {
         {"a file of exactly the limit", {fullFile}, "success"},
-        {"a file one byte over", {fullFile + "b"}, PublicLibraryError::downloadLimitExceeded},
+        {"a file one byte over", {fullFile + "b"}, std::string(text::downloadLimitExceeded)},
         {"eight full files", std::vector<QByteArray>(8, fullFile), "success"},
-        {"nine full files", std::vector<QByteArray>(9, fullFile), PublicLibraryError::categoryRejected},
-        {"invalid UTF-8", {"# Fine\n", "caf\xc3"}, PublicLibraryError::categoryRejected},
+        {"nine full files", std::vector<QByteArray>(9, fullFile), std::string(text::categoryRejected)},
+        {"invalid UTF-8", {"# Fine\n", "caf\xc3"}, std::string(text::categoryRejected)},
         {"no prompts", {}, "success"},
     };
     PublicLibraryClient client(connection());
@@ -188,7 +193,7 @@ TEST_F(NetworkTest, IdleTimeCountsOnlyWhileNothingArrives) {
 
     auto slow = fetchItems(client, category("slow", {"p"}));
     ASSERT_FALSE(slow);
-    EXPECT_EQ(slow.error(), (platform::Error{"QtNetwork", QNetworkReply::TimeoutError, "The request timed out."}));
+    EXPECT_EQ(slow.error(), (platform::Error{networkDomain, QNetworkReply::TimeoutError, "The request timed out."}));
     EXPECT_TRUE(waitFor([&] { return server_->abandoned(at("slow/p.md")) == 1; }));
 
     // A second in all, but never more than a tenth of it without data.
@@ -202,7 +207,8 @@ TEST_F(NetworkTest, CancellingStopsTheFetchAndItsTransfer) {
     serve("c/first.md", "# First");
     serve("c/second.md", {200, "# Second", {}, LoopbackServer::Delivery::held});
     const auto record = category("c", {"first", "second"});
-    const platform::Error cancelled{"QtNetwork", QNetworkReply::OperationCanceledError, "The operation was cancelled."};
+    const platform::Error cancelled{networkDomain, QNetworkReply::OperationCanceledError,
+                                    "The operation was cancelled."};
 
     auto early = std::make_shared<PublicTask>();
     std::optional<Result<std::vector<library::MarkdownItem>>> earlyResult;

@@ -3,7 +3,8 @@
 #include "public_library/catalog_validation.h"
 #include "public_library/remote_cache.h"
 #include "public_library/remote_records_json.h"
-#include "support/test_environment.h"
+#include "public_library/texts.h"
+#include "support/temporary_container.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,14 @@ RemoteCategory category(std::string id, std::vector<std::string> path = {"Market
 std::string validationOutcome(const RemoteCatalog& catalog) {
     auto result = validateCatalog(catalog.schemaVersion, catalog.categories);
     if (result) return "valid";
-    EXPECT_EQ(result.error().domain, "Corvanti Library");
+    EXPECT_EQ(result.error().domain, public_library_error::domain);
     EXPECT_EQ(result.error().code, 1);
     return result.error().message;
 }
 
 TEST(CatalogValidation, ChecksInOrderAndRejectsTheWholeCatalog) {
-    const std::string unsupported = PublicLibraryError::unsupportedCatalog;
-    const std::string invalid = PublicLibraryError::invalidCategoryOrPrompt;
+    const std::string unsupported(text::unsupportedCatalog);
+    const std::string invalid(text::invalidCategoryOrPrompt);
     const std::string id120(120, 'a');
     struct Case {
         const char* name;
@@ -114,7 +115,7 @@ TEST(CatalogValidation, PromptPaths) {
     for (const auto& [path, valid] : cases) {
         RemoteCatalog catalog{1, {category("c")}};
         catalog.categories[0].prompts[0].path = path;
-        EXPECT_EQ(validationOutcome(catalog), valid ? "valid" : PublicLibraryError::invalidCategoryOrPrompt) << path;
+        EXPECT_EQ(validationOutcome(catalog), valid ? "valid" : std::string(text::invalidCategoryOrPrompt)) << path;
     }
 }
 
@@ -191,12 +192,11 @@ TEST(RemoteRecords, CacheEqualityCoversEveryPromptField) {
 class RemoteCacheFiles : public ::testing::Test {
 protected:
     std::filesystem::path cacheFile(const std::string& name) const {
-        return root_ / "group.com.corvanti.quillary" / "remote-prompt-cache" / name;
+        return std::filesystem::path(temporary_.container()) / "remote-prompt-cache" / name;
     }
 
-    testing_support::TempDir temporary_;
-    const std::filesystem::path root_ = temporary_.path();
-    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", root_.string()};
+    testing_support::TemporaryContainer temporary_;
+    testing_support::ScopedEnvironment dataHome_ = temporary_.lookUpHere();
 };
 
 TEST_F(RemoteCacheFiles, CatalogIsReadBackOnlyWhileValid) {
@@ -241,7 +241,7 @@ TEST_F(RemoteCacheFiles, WithoutContainerWritesFailAndReadsGiveNothing) {
 
     EXPECT_EQ(directory, std::nullopt);
     ASSERT_FALSE(catalogWrite);
-    EXPECT_EQ(catalogWrite.error(), PublicLibraryError::make("Shared cache directory unavailable."));
+    EXPECT_EQ(catalogWrite.error(), public_library_error::make("Shared cache directory unavailable."));
     EXPECT_FALSE(categoryWrite);
     EXPECT_EQ(catalogRead, std::nullopt);
     EXPECT_EQ(categoryRead, std::nullopt);

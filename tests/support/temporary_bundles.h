@@ -3,7 +3,8 @@
 // Throw-away app bundles and containers in a temporary directory, for the tests of
 // the open-request handshake and of the two browser ends.
 
-#include "support/test_environment.h"
+#include "support/child_process.h"
+#include "support/temporary_container.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,6 @@ namespace testing_support {
 inline constexpr const char* appIdentifier = "com.corvanti.CorvantiQuillary.CorvantiQuillary";
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
-
-// Polls until `done` holds or `limit` passes; a liveness bound, not a measurement.
-inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 // <bundle>/Contents/Info.json naming `identifier` and the program "CorvantiQuillary".
 inline void writeInfo(const std::string& bundle, const std::string& identifier = appIdentifier,
@@ -89,47 +80,33 @@ inline void makeSleepApp(const std::string& bundle, const std::string& identifie
 // A child process running `program` with one argument, killed and reaped at the end.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& program, const std::string& argument) : program_(program) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~RunningProgram() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-    pid_t pid() const { return pid_; }
+    RunningProgram(const std::string& program, const std::string& argument)
+        : program_(program),
+          child_(Launch(program, {argument})) {}
+    pid_t pid() const { return child_.pid(); }
 
     // True once /proc shows `program` as the process's executable.
     bool waitUntilExecuted() const {
         return waitUntil([&] {
             std::error_code ignored;
-            return std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", ignored) == program_;
+            return std::filesystem::read_symlink("/proc/" + std::to_string(pid()) + "/exe", ignored) == program_;
         });
     }
 
 private:
     std::string program_;
-    pid_t pid_;
+    ChildProcess child_;
 };
 
-// A shared container of its own (through XDG_DATA_HOME) and a place for the app
+// A shared container of its own (found through XDG_DATA_HOME) and a place for the app
 // bundle, both in a temporary directory.
 class AppContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(container);
-        std::filesystem::permissions(container, std::filesystem::perms::owner_all);
-    }
     std::string requestFile() const { return container + "/manager-open-request.json"; }
 
-    TempDir root;
-    ScopedEnvironment dataHome{"XDG_DATA_HOME", root / "data"};
-    std::string container = root / "data/group.com.corvanti.quillary";
+    TemporaryContainer root;
+    ScopedEnvironment dataHome = root.lookUpHere();
+    std::string container = root.container();
     std::string app = root / "Applications/CorvantiQuillary.app";
 };
 

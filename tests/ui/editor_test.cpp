@@ -1,3 +1,4 @@
+#include "library/library_records.h"
 #include "ui/editor/editor_rules.h"
 #include "ui/editor/markdown_editor_view.h"
 #include "ui/editor/markdown_editor_window_controller.h"
@@ -136,7 +137,7 @@ TEST_F(EditorWindowTest, SaveByKeysAndCloseOnce) {
 }
 
 TEST_F(EditorWindowTest, FailedSaveKeepsEverythingTyped) {
-    recorder.failure = platform::Error{"Corvanti", 8, "A file named <i>b</i>.md already exists."};
+    recorder.failure = library::library_error::make(8, "A file named <i>b</i>.md already exists.");
     auto* view = open(existing());
     view->nameField()->setText(QStringLiteral("<i>b</i>.md"));
     view->textArea()->setFocus();

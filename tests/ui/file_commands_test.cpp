@@ -8,7 +8,8 @@
 #include "ui/file_list/file_list_view.h"
 
 #include "library/category_paths.h"
-#include "support/test_environment.h"
+#include "library/texts.h"
+#include "support/temporary_container.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,13 +30,12 @@ using Position = FileInsertion::Position;
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(home / "data/group.com.corvanti.quillary");
         for (const char* folder : {"First", "Second"}) {
             std::filesystem::create_directories(home / folder);
             for (const char* file : {"A.md", "B.md", "C.md"})
                 testing_support::writeText(home / folder + "/" + file, file);
         }
-        store = std::make_unique<library::LibraryStore>(home / "data/group.com.corvanti.quillary");
+        store = std::make_unique<library::LibraryStore>(home.container());
         first = *store->addFolder(home / "First", std::nullopt);
         second = *store->addFolder(home / "Second", std::nullopt);
         view = std::make_unique<ContentView>(*store, "1.0");
@@ -58,8 +58,8 @@ protected:
         return taken;
     }
 
-    testing_support::TempDir home;
-    testing_support::ScopedEnvironment dataHome{"XDG_DATA_HOME", home / "data"};
+    testing_support::TemporaryContainer home;
+    testing_support::ScopedEnvironment dataHome = home.lookUpHere();
     std::unique_ptr<library::LibraryStore> store;
     std::unique_ptr<ContentView> view;
     std::string first;
@@ -242,7 +242,7 @@ TEST_F(FileCommandsTest, CategoryDrafts) {
             EXPECT_FALSE(view->error().has_value()) << c.draft;
             EXPECT_EQ(folder.category.value_or(std::vector<std::string>{}), *c.stored) << c.draft;
         } else {
-            EXPECT_EQ(view->error(), library::invalidCategoryPathMessage) << c.draft;
+            EXPECT_EQ(view->error(), library::text::invalidCategoryPath) << c.draft;
             EXPECT_EQ(folder.category, (std::vector<std::string>{"Before"})) << c.draft;
         }
     }

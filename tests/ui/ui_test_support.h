@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/library_store.h"
-#include "support/test_environment.h"
+#include "support/temporary_container.h"
 #include "ui/content_view.h"
 
 #include <gmock/gmock.h>
@@ -16,10 +16,10 @@ namespace fs = std::filesystem;
 // state over both. The public catalog points at a closed local port.
 class ContentViewTest : public ::testing::Test {
 protected:
-    testing_support::TempDir temporary_;
-    const fs::path root_ = temporary_.path();
-    testing_support::ScopedEnvironment dataHome_{"XDG_DATA_HOME", (root_ / "data").string()};
-    const std::string container_ = makeDirectory(root_ / "data" / "group.com.corvanti.quillary");
+    testing_support::TemporaryContainer temporary_;
+    const fs::path root_ = temporary_.root();
+    testing_support::ScopedEnvironment dataHome_ = temporary_.lookUpHere();
+    const std::string container_ = temporary_.container();
     library::LibraryStore store_{container_, std::nullopt};
     std::unique_ptr<ui::ContentView> view_ = makeView();
 
@@ -55,10 +55,5 @@ protected:
         std::vector<std::string> names;
         for (const auto* item : view_->visibleItems()) names.push_back(item->name);
         return names;
-    }
-
-    static std::string makeDirectory(const fs::path& path) {
-        fs::create_directories(path);
-        return path;
     }
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+// What the window app's shell says: its name, its tray menu and its start-up failures.
+namespace app::text {
+
+inline constexpr std::string_view displayName = "Corvanti AI Quillary";
+inline constexpr std::string_view openQuillary = "Open Quillary";
+inline constexpr std::string_view quit = "Quit";
+
+// On standard error, before or instead of a window.
+inline constexpr std::string_view noDisplay =
+    "CorvantiQuillary needs a graphical desktop (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+    "use the command-line companion instead: quillary --help";
+inline constexpr std::string_view failurePrefix = "CorvantiQuillary: ";
+
+}  // namespace app::text
