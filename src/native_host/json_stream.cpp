@@ -139,7 +139,7 @@ bool JsonStream::string(std::string* out) {
     if (out) out->clear();
     for (;;) {
         if (next_ == end_ && !fill()) return false;
-        const size_t plain = literalStringBytes(next_, end_);
+        const size_t plain = literalStringBytes(next_, end_, out ? Escapes::stop : Escapes::passSimple);
         if (out) out->append(next_, plain);
         next_ += plain;
         if (next_ == end_) continue;
