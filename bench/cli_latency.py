@@ -3,7 +3,8 @@
 `quillary refresh`, each started fresh, side by side with their floors: `cat` of the
 library file for the listings, and one `cat` of the library file and every Markdown file
 (each listed, opened and read) for the refresh. Commands run interleaved, round after
-round, so that load on the machine falls on all of them alike; medians and ratios are printed.
+round, so that load on the machine falls on all of them alike; medians of wall and CPU time
+and their ratios are printed. On a shared machine the CPU ratios are the steadier ones.
 
 usage: bench/cli_latency.py BUILD_DIR WORK_DIR [ROUNDS] [SIZES]
   BUILD_DIR  a release build with QUILLARY_BENCHMARKS=ON (quillary, generate_library)
@@ -25,14 +26,21 @@ quillary = os.path.join(build, "CorvantiQuillary.app/Contents/MacOS/quillary")
 
 
 def run(argv, env):
-    """Wall milliseconds and peak resident memory in MB of one fresh process."""
+    """Wall and CPU milliseconds of one fresh process."""
     with open(os.devnull, "wb") as devnull:
         start = time.perf_counter()
         process = subprocess.Popen(argv, stdout=devnull, stderr=devnull, env=env)
         _, status, usage = os.wait4(process.pid, 0)
         elapsed = (time.perf_counter() - start) * 1000
     assert os.waitstatus_to_exitcode(status) == 0, argv
-    return elapsed, usage.ru_maxrss / 1024
+    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000
+
+
+def peak_mb(argv, env):
+    """Peak resident memory, as GNU time reports it for the process after its exec."""
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", *argv], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, env=env, check=True, text=True)
+    return int(result.stderr.strip().splitlines()[-1]) / 1024
 
 
 for size in sizes:
@@ -57,18 +65,21 @@ for size in sizes:
         "quillary refresh": [quillary, "refresh"],
     }
     times = {name: [] for name in commands}
-    peaks = {name: [] for name in commands}
+    cpu = {name: [] for name in commands}
     for _ in range(rounds):
         order = list(commands)
         random.shuffle(order)
         for name in order:
-            elapsed, peak = run(commands[name], env)
+            elapsed, used = run(commands[name], env)
             times[name].append(elapsed)
-            peaks[name].append(peak)
-    median = {name: statistics.median(values) for name, values in times.items()}
+            cpu[name].append(used)
+    wall = {name: statistics.median(values) for name, values in times.items()}
+    work = {name: statistics.median(values) for name, values in cpu.items()}
     file_mb = os.path.getsize(folders_file) / 1e6
     print(f"{size}: file {file_mb:.1f} MB, {len(markdown)} Markdown files; medians of {rounds} rounds")
-    for name, value in median.items():
-        floor = median["read-all floor" if name == "quillary refresh" else "cat library file"]
-        print(f"  {name:22} {value:8.1f} ms  {value / floor:6.2f}x its floor  "
-              f"peak {max(peaks[name]):7.1f} MB ({max(peaks[name]) / file_mb:.2f}x the file)")
+    for name in commands:
+        floor = "read-all floor" if name == "quillary refresh" else "cat library file"
+        peak = peak_mb(commands[name], env)
+        print(f"  {name:22} {wall[name]:8.1f} ms wall {wall[name] / wall[floor]:6.2f}x  "
+              f"{work[name]:8.1f} ms CPU {work[name] / work[floor]:6.2f}x its floor  "
+              f"peak {peak:7.1f} MB ({peak / file_mb:.2f}x the file)")
