@@ -56,7 +56,7 @@ auto withChosenFolder(const std::string& argument, Operation operation) {
 }
 
 Result<void> list(LibraryStore& store, const Invocation& invocation) {
-    auto folders = store.loadFolders();
+    auto folders = store.loadFolderListing();
     if (!folders) return failure(folders.error());
     std::cout << (invocation.has("--json") ? foldersJson(*folders) : foldersText(*folders));
     return {};

@@ -47,7 +47,10 @@ Result<std::vector<std::string>> LibraryStore::refreshAll() {
             directoriesRead.insert(verified[i]->directory);
             continue;
         }
-        Folder copy = stored;
+        // Every field but the items, which the scan gives anew: copying the stored contents
+        // too would double the memory a first refresh fills.
+        Folder copy{stored.id,        stored.name, stored.path,       stored.bookmark,
+                    stored.sortOrder, {},          stored.exclusions, stored.category};
         std::string directory;
         auto scanned = scanFolder(fileCache_, copy, copy.exclusions, directory);
         if (!directory.empty()) {

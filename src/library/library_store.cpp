@@ -18,10 +18,10 @@ namespace library {
 
 namespace {
 
-Result<std::vector<Folder>> readFoldersFile(const std::string& path) {
+Result<std::vector<Folder>> readFoldersFile(const std::string& path, ItemContents contents = ItemContents::keep) {
     auto bytes = platform::readFile(path, simdjson::SIMDJSON_PADDING);
     if (!bytes) return failure(bytes.error());
-    auto folders = decodeFolders(*bytes);
+    auto folders = decodeFolders(*bytes, contents);
     if (!folders) {
         auto error = folders.error();
         error.message = text::damagedLibraryFile(foldersFileName, error.message);
@@ -77,6 +77,14 @@ Result<std::vector<Folder>> LibraryStore::loadFolders() {
     auto snapshot = loadFolderSnapshot();
     if (!snapshot) return failure(snapshot.error());
     return **snapshot;
+}
+
+Result<std::vector<Folder>> LibraryStore::loadFolderListing() {
+    const auto path = foldersFileURL();
+    auto identity = identityOf(path);
+    if (!identity) return failure(identity.error());
+    if (identity->size < 0) return std::vector<Folder>{};
+    return readFoldersFile(path, ItemContents::leaveOut);
 }
 
 Result<std::shared_ptr<const std::vector<Folder>>> LibraryStore::saveFolderSnapshot(std::vector<Folder> folders) {

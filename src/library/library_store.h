@@ -51,6 +51,9 @@ public:
     // is parsed again only when it is no longer the same file (device, inode, size,
     // modification time). A caller can tell an unchanged list by the pointer.
     platform::Result<std::shared_ptr<const std::vector<Folder>>> loadFolderSnapshot();
+    // The list as loadFolders reads it, checked the same way, but every item's content
+    // left empty: for showing the list, at a fraction of the time and memory.
+    platform::Result<std::vector<Folder>> loadFolderListing();
     platform::Result<void> saveFolders(const std::vector<Folder>& folders);
     // saveFolders, giving back the list as loadFolderSnapshot will now return it.
     platform::Result<std::shared_ptr<const std::vector<Folder>>> saveFolderSnapshot(std::vector<Folder> folders);

@@ -20,7 +20,7 @@ Result<simdjson::dom::element> parseArray(simdjson::dom::parser& parser, const s
     return json::expect(*root, element_type::ARRAY, what);
 }
 
-Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::string& where) {
+Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::string& where, ItemContents contents) {
     auto object = json::expect(element, element_type::OBJECT, where);
     if (!object) return failure(object.error());
     MarkdownItem item;
@@ -28,19 +28,21 @@ Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::strin
          {std::pair{keys::id, &item.id}, {keys::name, &item.name}, {keys::content, &item.content}}) {
         auto text = json::requiredString(object->get_object().value_unsafe(), key, where);
         if (!text) return failure(text.error());
-        field->assign(*text);
+        if (field != &item.content || contents == ItemContents::keep) field->assign(*text);
     }
     return item;
 }
 
 }  // namespace
 
-Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where) {
+Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where,
+                                                  ItemContents contents) {
     std::vector<MarkdownItem> items;
     items.reserve(array.size());
     size_t index = 0;
     for (auto element : array) {
-        auto item = decodeItem(element, (where.empty() ? "Item " : where + "item ") + std::to_string(++index));
+        auto item =
+            decodeItem(element, (where.empty() ? "Item " : where + "item ") + std::to_string(++index), contents);
         if (!item) return failure(item.error());
         items.push_back(std::move(*item));
     }
@@ -62,7 +64,7 @@ Result<std::vector<std::string>> decodeStrings(simdjson::dom::array array, const
     return strings;
 }
 
-Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
+Result<Folder> decodeFolder(simdjson::dom::element element, size_t index, ItemContents contents) {
     std::string where = "Folder " + std::to_string(index);
     auto checked = json::expect(element, element_type::OBJECT, where);
     if (!checked) return failure(checked.error());
@@ -98,7 +100,7 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
 
     auto items = json::required(object, keys::items, element_type::ARRAY, where);
     if (!items) return failure(items.error());
-    auto decodedItems = decodeItemArray(items->get_array().value_unsafe(), where + ", ");
+    auto decodedItems = decodeItemArray(items->get_array().value_unsafe(), where + ", ", contents);
     if (!decodedItems) return failure(decodedItems.error());
     folder.items = std::move(*decodedItems);
 
@@ -190,7 +192,7 @@ std::string encodeItems(const std::vector<MarkdownItem>& items) {
     return out;
 }
 
-Result<std::vector<Folder>> decodeFolders(const std::string& json) {
+Result<std::vector<Folder>> decodeFolders(const std::string& json, ItemContents contents) {
     simdjson::dom::parser parser;
     auto root = parseArray(parser, json, "The folder list");
     if (!root) return failure(root.error());
@@ -199,7 +201,7 @@ Result<std::vector<Folder>> decodeFolders(const std::string& json) {
     folders.reserve(array.size());
     size_t index = 0;
     for (auto element : array) {
-        auto folder = decodeFolder(element, ++index);
+        auto folder = decodeFolder(element, ++index, contents);
         if (!folder) return failure(folder.error());
         folders.push_back(std::move(*folder));
     }

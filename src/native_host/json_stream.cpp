@@ -139,7 +139,7 @@ bool JsonStream::string(std::string* out) {
     if (out) out->clear();
     for (;;) {
         if (next_ == end_ && !fill()) return false;
-        const size_t plain = literalStringBytes(next_, end_);
+        const size_t plain = literalStringBytes(next_, end_, out ? Escapes::stop : Escapes::passSimple);
         if (out) out->append(next_, plain);
         next_ += plain;
         if (next_ == end_) continue;
@@ -230,9 +230,9 @@ bool JsonStream::number() {
         token_ += c;
         ++next_;
     }
-    const std::string_view digits = std::string_view(token_).substr(1);
-    if (failed_ || !validNumber(digits)) return false;
     token_ += ']';
+    const std::string_view digits = std::string_view(token_).substr(1, token_.size() - 2);
+    if (failed_ || !validNumber(digits)) return false;
     const simdjson::padded_string padded(token_);
     simdjson::ondemand::document document;
     simdjson::ondemand::value value;

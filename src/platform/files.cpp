@@ -135,7 +135,10 @@ Result<std::string> readFile(const std::string& path, size_t spareCapacity, size
     try {
         std::string content;
         const size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-        content.resize(expected + 1);  // one more byte shows whether the file grew
+        // The spare capacity is taken with the rest, so that it costs no second copy, and the
+        // bytes that read() fills are not zeroed first: both would touch every page again.
+        content.reserve(expected + 1 + spareCapacity);
+        content.resize_and_overwrite(expected + 1, [](char*, size_t size) { return size; });  // +1 shows growth
         size_t filled = 0;
         for (;;) {
             if (filled > sizeLimit) return tooLarge();

@@ -47,6 +47,25 @@ TEST_F(LibraryStoreTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(readText(containerFile("markdown-folders.json")), "[]");
 }
 
+// A listing shows no contents: it reads every folder and item but leaves the contents
+// empty, and refuses a damaged file, down to an item's content, as loadFolders does.
+TEST_F(LibraryStoreTest, ListingLeavesContentsOutButChecksThem) {
+    EXPECT_EQ(store.loadFolderListing().value(), std::vector<Folder>{});
+    Folder folder{.id = "F", .name = "N", .path = "/p", .bookmark = "b", .sortOrder = SortOrder::custom};
+    folder.items = {{"linked:a.md", "a.md", "Alpha"}, {"linked:b.md", "b.md", "Beta"}};
+    folder.category = std::vector<std::string>{"Work"};
+    ASSERT_TRUE(store.saveFolders({folder}));
+    for (auto& item : folder.items) item.content.clear();
+    EXPECT_EQ(store.loadFolderListing().value(), std::vector<Folder>{folder});
+
+    writeText(containerFile("markdown-folders.json"),
+              R"([{"id":"F","name":"N","path":"/p","bookmark":"","sortOrder":"custom",)"
+              R"("items":[{"id":"linked:a.md","name":"a.md","content":7}],"exclusions":[]}])");
+    const auto listing = store.loadFolderListing();
+    ASSERT_FALSE(listing);
+    EXPECT_EQ(listing.error().message, store.loadFolders().error().message);
+}
+
 TEST_F(LibraryStoreTest, DamagedFileIsReportedAndNeverRepaired) {
     const std::string damaged =
         R"([{"id":"F","name":"Notes","path":"/n","bookmark":"","sortOrder":"Custom","items":[],"exclusions":[]}])";

@@ -153,29 +153,41 @@ TEST_F(StreamingReaderTest, InvalidJsonInSkippedValuesMakesTheFileUnreadable) {
     EXPECT_TRUE(list(R"([{"id":"F0","name":"n","x":{"a":[1,{"b":null}]}}])"));
 }
 
-// The vectorised scan and the portable one stop at the same byte, wherever it lies.
-TEST(LiteralStringBytesTest, EveryFormStopsAtTheFirstQuoteBackslashOrControlCharacter) {
-    const auto oneByOne = [](const char* begin, const char* end) {
-        const char* at = begin;
-        while (at < end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20) ++at;
-        return static_cast<size_t>(at - begin);
+// The vectorised scan and the portable one stop at the same byte, wherever it lies and
+// whatever comes before it, with escapes passed over or not.
+TEST(LiteralStringBytesTest, EveryFormStopsWhereTheByteByByteScanStops) {
+    const auto oneByOne = [](const std::string& text, Escapes escapes) {
+        size_t at = 0;
+        for (; at < text.size(); ++at) {
+            const auto c = static_cast<unsigned char>(text[at]);
+            if (c != '"' && c != '\\' && c >= 0x20) continue;
+            if (escapes == Escapes::stop || c != '\\' || at + 1 == text.size() ||
+                std::string_view("\"\\/bfnrt").find(text[at + 1]) == std::string_view::npos)
+                break;
+            ++at;
+        }
+        return at;
     };
-    std::vector<size_t (*)(const char*, const char*)> forms = {literalStringBytesPortable, literalStringBytes};
+    std::vector<size_t (*)(const char*, const char*, Escapes)> forms = {literalStringBytesPortable, literalStringBytes};
 #if defined(__x86_64__)
     if (processorHasAvx2()) forms.push_back(literalStringBytesAvx2);
 #endif
-    const std::string stops = std::string("\"\\\x1f\x01", 4) + '\0';
-    const std::string passes = " !#[]~\x7f\x80\xff\xc3\xa9";
-    for (const char stop : stops) {
-        for (size_t length = 0; length < 80; ++length) {
-            for (size_t position = 0; position <= length; ++position) {
-                std::string text;
-                for (size_t i = 0; i < length; ++i) text += passes[i % passes.size()];
-                if (position < length) text[position] = stop;
-                const size_t expected = oneByOne(text.data(), text.data() + text.size());
-                for (const auto form : forms)
-                    ASSERT_EQ(form(text.data(), text.data() + text.size()), expected)
-                        << "stop " << int(stop) << " length " << length << " position " << position;
+    // Texts of passing bytes and escapes of every length, a stop placed at their end, middle and start.
+    const std::vector<std::string> stops = {"\"", std::string(1, '\0'), "\x1f", "\\u", "\\x", "\\"};
+    const std::vector<std::string> pieces = {" !#[]~", "\x7f\x80\xff", "\xc3\xa9", "\\n", "\\\\", "\\\"", "\\/"};
+    std::mt19937 random(7);
+    for (const auto& stop : stops) {
+        for (size_t length = 0; length < 100; ++length) {
+            std::string text;
+            while (text.size() < length) text += pieces[random() % pieces.size()];
+            for (const size_t cut : {text.size(), text.size() / 2, size_t{0}}) {
+                const std::string placed = text.substr(0, cut) + stop + text.substr(cut);
+                for (const auto escapes : {Escapes::stop, Escapes::passSimple}) {
+                    const size_t expected = oneByOne(placed, escapes);
+                    for (const auto form : forms)
+                        ASSERT_EQ(form(placed.data(), placed.data() + placed.size(), escapes), expected)
+                            << placed << " passing escapes " << (escapes == Escapes::passSimple);
+                }
             }
         }
     }
