@@ -48,6 +48,9 @@ constexpr std::pair<std::string_view, std::string_view> sandboxedPlaces[] = {
     {"Firefox (Flatpak)", ".var/app/org.mozilla.firefox"},
 };
 
+// Far above any manifest; a larger file in its place is not one of ours and is not read whole.
+constexpr size_t manifestSizeLimit = 64 * 1024;
+
 std::optional<std::string> absoluteEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (!value || value[0] != '/') return std::nullopt;
@@ -124,7 +127,7 @@ std::vector<SandboxedBrowser> sandboxedBrowsers() {
 }
 
 RegistrationStatus registrationStatus(const Browser& browser, const std::string& hostPath) {
-    const auto manifest = platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING);
+    const auto manifest = platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING, manifestSizeLimit);
     if (!manifest) {
         if (manifest.error() == platform::posixError(ENOENT))
             return {browser.isPresent() ? Registration::notRegistered : Registration::browserAbsent, {}, {}};
@@ -138,7 +141,9 @@ RegistrationStatus registrationStatus(const Browser& browser, const std::string&
 
 Result<void> registerHost(const Browser& browser, const std::string& hostPath) {
     const auto manifest = hostManifest(browser.family, hostPath);
-    if (const auto existing = platform::readFile(browser.manifestPath()); existing && *existing == manifest) return {};
+    if (const auto existing = platform::readFile(browser.manifestPath(), 0, manifestSizeLimit);
+        existing && *existing == manifest)
+        return {};
     auto written = platform::makeDirectories(browser.manifestDirectory, 0755);
     if (written)
         written = platform::writeFileAtomically(browser.manifestPath(), manifest, 0644,
@@ -148,7 +153,7 @@ Result<void> registerHost(const Browser& browser, const std::string& hostPath) {
 
 Result<Unregistration> unregisterHost(const Browser& browser) {
     const auto path = browser.manifestPath();
-    const auto manifest = platform::readFile(path, simdjson::SIMDJSON_PADDING);
+    const auto manifest = platform::readFile(path, simdjson::SIMDJSON_PADDING, manifestSizeLimit);
     if (!manifest) {
         if (manifest.error() == platform::posixError(ENOENT)) return Unregistration::nothingThere;
         return failure(aboutFile(path, manifest.error()));

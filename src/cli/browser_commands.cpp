@@ -60,7 +60,7 @@ Result<void> install(const std::vector<Browser>& browsers, bool allBrowsers) {
         any = true;
         if (auto registered = bridge::registerHost(browser, *host); !registered) {
             std::cerr << browser.name << ": " << printable(registered.error().message) << '\n';
-            if (outcome) outcome = failure(registered.error());
+            outcome = failure({"quillary", 1, std::string(text::notAllRegistered)});
             continue;
         }
         printLine(browser, text::browserRegistered(printable(*host)));
@@ -76,7 +76,7 @@ Result<void> uninstall(const std::vector<Browser>& browsers) {
         const auto removed = bridge::unregisterHost(browser);
         if (!removed) {
             std::cerr << browser.name << ": " << printable(removed.error().message) << '\n';
-            if (outcome) outcome = failure(removed.error());
+            outcome = failure({"quillary", 1, std::string(text::notAllUnregistered)});
             continue;
         }
         if (*removed == bridge::Unregistration::nothingThere) continue;

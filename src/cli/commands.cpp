@@ -169,7 +169,8 @@ void printOverview(std::ostream& out) {
     for (const auto& command : commands) {
         const auto& help = command.help;
         const auto synopsis = std::string(help.name) + (help.synopsis.empty() ? "" : " ") + std::string(help.synopsis);
-        out << "  " << synopsis << std::string(std::max<size_t>(2, 44 - synopsis.size()), ' ') << help.summary << '\n';
+        out << "  " << synopsis << std::string(synopsis.size() < 42 ? 44 - synopsis.size() : 2, ' ') << help.summary
+            << '\n';
     }
     out << text::overviewTail;
 }

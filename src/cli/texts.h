@@ -101,6 +101,8 @@ inline constexpr std::string_view sandboxedBrowser =
 std::string manifestRemoved(std::string_view printableManifestPath);
 std::string manifestLeftAlone(std::string_view printableManifestPath);
 inline constexpr std::string_view nothingToRemove = "No registration of a Quillary app was found.";
+inline constexpr std::string_view notAllRegistered = "The browsers named above could not be registered.";
+inline constexpr std::string_view notAllUnregistered = "The registrations named above could not be removed.";
 std::string unknownBrowser(std::string_view printableName);
 inline constexpr std::string_view homeUnknown =
     "HOME is not an absolute path, so the browsers' folders cannot be found.";
