@@ -360,7 +360,16 @@ MESSAGE = "const m = document.getElementById('message'); return !m || m.hidden ?
 
 
 def wait_message(browser, popup, predicate, what):
-    return wait_until(lambda: (lambda text: text if predicate(text) else None)(browser.evaluate(popup, MESSAGE)), what)
+    shown = []
+
+    def probe():
+        shown.append(browser.evaluate(popup, MESSAGE))
+        return shown[-1] if predicate(shown[-1]) else None
+
+    try:
+        return wait_until(probe, what)
+    except Failure as failure:
+        raise Failure(f"{failure}; the popup says {shown[-1]!r}") from None
 
 
 def open_popup(browser, page_pattern):
