@@ -406,7 +406,10 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
     check(count == "2 prompts selected", f"{name}: count {count!r}")
     expected = 'Say "hello" to ‘them’ & <b>not bold</b>\nSecond line 🙂👩‍💻\n\nこんにちは'
 
-    for box in ("plain", "rich"):
+    # The textarea holds text with the cursor inside it: the prompts go in at the cursor.
+    browser.evaluate(page, """const plain = document.getElementById('plain');
+      plain.value = 'Before:  :after'; plain.focus(); plain.setSelectionRange(8, 8);""")
+    for box, wanted in (("plain", f"Before: {expected} :after"), ("rich", expected)):
         browser.evaluate(page, f"document.getElementById({json.dumps(box)}).focus();")
         browser.evaluate(popup, "document.getElementById('insert').click();")
         wait_message(browser, popup, lambda text: text == "Inserted 2 prompts.", f"{name}: insert into {box}")
@@ -415,7 +418,7 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
         # Browsers type a text of several lines as several input events, as when a person types it.
         typing = {"insertText", "insertLineBreak", "insertParagraph"}
         check(typed and all(event["type"] in typing for event in typed), f"{name}: {box} saw {typed}")
-        check(seen == expected, f"{name}: {box} holds {seen!r}")
+        check(seen == wanted, f"{name}: {box} holds {seen!r}")
         check(browser.evaluate(page, "return document.querySelector('#rich b') === null;"), f"{name}: HTML was inserted")
 
     browser.evaluate(popup, "document.getElementById('copy').click();")
