@@ -458,7 +458,8 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
 
 def run_bench(browser, name, page_url, page_pattern, runs):
     page = browser.open_tab(page_url)
-    timings = {"folder-list": [], "folder-items": [], "insert": []}
+    # The folder list from opening the popup; of it, the helper's start and its "list" reply.
+    timings = {"folder-list": [], "list-reply": [], "folder-items": [], "insert": []}
     for _ in range(runs):
         popup = open_popup(browser, page_pattern)
         wait_until(lambda: browser.evaluate(popup, "return document.querySelector('button.folder') !== null;"),
