@@ -12,7 +12,6 @@ import http.server
 import json
 import os
 import shutil
-import signal
 import socket
 import statistics
 import subprocess
@@ -68,7 +67,7 @@ class Chromium:
 
         arguments = [
             # The program itself: Debian's wrapper adds extensions and flags of its own.
-            "/usr/lib/chromium/chromium", "--headless=new", "--disable-background-networking", "--remote-debugging-pipe", "--enable-unsafe-extension-debugging",
+            "/usr/lib/chromium/chromium", "--headless=new", "--disable-background-networking", "--remote-debugging-pipe",
             f"--user-data-dir={user_data_dir}", "--no-first-run", "--no-default-browser-check",
             "--disable-gpu", "--disable-dev-shm-usage", "--disable-features=DisableLoadExtensionCommandLineSwitch",
             f"--load-extension={extension_dir}", "about:blank",
@@ -82,22 +81,6 @@ class Chromium:
         self._next_id = 0
         self._buffer = b""
         self._sessions = {}
-        if not self._extension_loaded():
-            self.call("Extensions.loadUnpacked", path=str(extension_dir))
-
-    def _extension_loaded(self):
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            targets = self.call("Target.getTargets")["targetInfos"]
-            if any(CHROMIUM_EXTENSION_ID in target["url"] for target in targets):
-                return True
-            # An extension without a background shows no target until a page of it opens.
-            target = self.call("Target.createTarget", url=f"chrome-extension://{CHROMIUM_EXTENSION_ID}/icons/icon-16.png")
-            time.sleep(0.3)
-            info = [t for t in self.call("Target.getTargets")["targetInfos"] if t["targetId"] == target["targetId"]]
-            self.call("Target.closeTarget", targetId=target["targetId"])
-            return bool(info) and info[0]["url"].startswith("chrome-extension://")
-        return False
 
     def call(self, method, session=None, **params):
         self._next_id += 1
@@ -373,8 +356,7 @@ def wait_message(browser, popup, predicate, what):
 
 
 def open_popup(browser, page_pattern):
-    popup = browser.open_tab(browser.popup_url(page_pattern))
-    return popup
+    return browser.open_tab(browser.popup_url(page_pattern))
 
 
 def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
@@ -503,6 +485,7 @@ def main():
     arguments = parser.parse_args()
     enter_private_network(sys.argv[1:])
 
+    browsers = arguments.browser or ("chromium", "firefox")
     workdir = Path(tempfile.mkdtemp(prefix="quillary-browsers-"))
     failures = []
     try:
@@ -533,7 +516,7 @@ def main():
         subprocess.run([str(arguments.build_extension), "--out", str(workdir / "extension"),
                         "--test-page-origin", "http://127.0.0.1"], check=True, stdout=subprocess.DEVNULL)
 
-        for name in arguments.browser or ("chromium", "firefox"):
+        for name in browsers:
             started = time.monotonic()
             subprocess.run([quillary, "browsers", "install", "--browser", name], env=env, check=True,
                            stdout=subprocess.DEVNULL)
@@ -567,8 +550,7 @@ def main():
             print(f"kept {workdir}")
         else:
             shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{2 - len(failures) if not arguments.browser else len(arguments.browser) - len(failures)} passed, "
-          f"{len(failures)} failed")
+    print(f"{len(browsers) - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 
