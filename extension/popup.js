@@ -137,9 +137,11 @@ async function openFolder(folder) {
 
 async function loadFolders() {
     showMessage(text.loading);
+    const requested = performance.now();
     let view;
     try {
         view = readListReply(await host.request({ action: 'list' }));
+        performance.measure('list-reply', { start: requested, end: performance.now() });
     } catch (error) {
         reportFailure(error);
         return;

@@ -12,7 +12,6 @@ import http.server
 import json
 import os
 import shutil
-import signal
 import socket
 import statistics
 import subprocess
@@ -68,7 +67,7 @@ class Chromium:
 
         arguments = [
             # The program itself: Debian's wrapper adds extensions and flags of its own.
-            "/usr/lib/chromium/chromium", "--headless=new", "--disable-background-networking", "--remote-debugging-pipe", "--enable-unsafe-extension-debugging",
+            "/usr/lib/chromium/chromium", "--headless=new", "--disable-background-networking", "--remote-debugging-pipe",
             f"--user-data-dir={user_data_dir}", "--no-first-run", "--no-default-browser-check",
             "--disable-gpu", "--disable-dev-shm-usage", "--disable-features=DisableLoadExtensionCommandLineSwitch",
             f"--load-extension={extension_dir}", "about:blank",
@@ -82,22 +81,6 @@ class Chromium:
         self._next_id = 0
         self._buffer = b""
         self._sessions = {}
-        if not self._extension_loaded():
-            self.call("Extensions.loadUnpacked", path=str(extension_dir))
-
-    def _extension_loaded(self):
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            targets = self.call("Target.getTargets")["targetInfos"]
-            if any(CHROMIUM_EXTENSION_ID in target["url"] for target in targets):
-                return True
-            # An extension without a background shows no target until a page of it opens.
-            target = self.call("Target.createTarget", url=f"chrome-extension://{CHROMIUM_EXTENSION_ID}/icons/icon-16.png")
-            time.sleep(0.3)
-            info = [t for t in self.call("Target.getTargets")["targetInfos"] if t["targetId"] == target["targetId"]]
-            self.call("Target.closeTarget", targetId=target["targetId"])
-            return bool(info) and info[0]["url"].startswith("chrome-extension://")
-        return False
 
     def call(self, method, session=None, **params):
         self._next_id += 1
@@ -360,12 +343,20 @@ MESSAGE = "const m = document.getElementById('message'); return !m || m.hidden ?
 
 
 def wait_message(browser, popup, predicate, what):
-    return wait_until(lambda: (lambda text: text if predicate(text) else None)(browser.evaluate(popup, MESSAGE)), what)
+    shown = []
+
+    def probe():
+        shown.append(browser.evaluate(popup, MESSAGE))
+        return shown[-1] if predicate(shown[-1]) else None
+
+    try:
+        return wait_until(probe, what)
+    except Failure as failure:
+        raise Failure(f"{failure}; the popup says {shown[-1]!r}") from None
 
 
 def open_popup(browser, page_pattern):
-    popup = browser.open_tab(browser.popup_url(page_pattern))
-    return popup
+    return browser.open_tab(browser.popup_url(page_pattern))
 
 
 def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
@@ -397,7 +388,10 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
     check(count == "2 prompts selected", f"{name}: count {count!r}")
     expected = 'Say "hello" to ‘them’ & <b>not bold</b>\nSecond line 🙂👩‍💻\n\nこんにちは'
 
-    for box in ("plain", "rich"):
+    # The textarea holds text with the cursor inside it: the prompts go in at the cursor.
+    browser.evaluate(page, """const plain = document.getElementById('plain');
+      plain.value = 'Before:  :after'; plain.focus(); plain.setSelectionRange(8, 8);""")
+    for box, wanted in (("plain", f"Before: {expected} :after"), ("rich", expected)):
         browser.evaluate(page, f"document.getElementById({json.dumps(box)}).focus();")
         browser.evaluate(popup, "document.getElementById('insert').click();")
         wait_message(browser, popup, lambda text: text == "Inserted 2 prompts.", f"{name}: insert into {box}")
@@ -406,7 +400,7 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
         # Browsers type a text of several lines as several input events, as when a person types it.
         typing = {"insertText", "insertLineBreak", "insertParagraph"}
         check(typed and all(event["type"] in typing for event in typed), f"{name}: {box} saw {typed}")
-        check(seen == expected, f"{name}: {box} holds {seen!r}")
+        check(seen == wanted, f"{name}: {box} holds {seen!r}")
         check(browser.evaluate(page, "return document.querySelector('#rich b') === null;"), f"{name}: HTML was inserted")
 
     browser.evaluate(popup, "document.getElementById('copy').click();")
@@ -446,7 +440,8 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
 
 def run_bench(browser, name, page_url, page_pattern, runs):
     page = browser.open_tab(page_url)
-    timings = {"folder-list": [], "folder-items": [], "insert": []}
+    # The folder list from opening the popup; of it, the helper's start and its "list" reply.
+    timings = {"folder-list": [], "list-reply": [], "folder-items": [], "insert": []}
     for _ in range(runs):
         popup = open_popup(browser, page_pattern)
         wait_until(lambda: browser.evaluate(popup, "return document.querySelector('button.folder') !== null;"),
@@ -490,6 +485,7 @@ def main():
     arguments = parser.parse_args()
     enter_private_network(sys.argv[1:])
 
+    browsers = arguments.browser or ("chromium", "firefox")
     workdir = Path(tempfile.mkdtemp(prefix="quillary-browsers-"))
     failures = []
     try:
@@ -520,7 +516,7 @@ def main():
         subprocess.run([str(arguments.build_extension), "--out", str(workdir / "extension"),
                         "--test-page-origin", "http://127.0.0.1"], check=True, stdout=subprocess.DEVNULL)
 
-        for name in arguments.browser or ("chromium", "firefox"):
+        for name in browsers:
             started = time.monotonic()
             subprocess.run([quillary, "browsers", "install", "--browser", name], env=env, check=True,
                            stdout=subprocess.DEVNULL)
@@ -554,8 +550,7 @@ def main():
             print(f"kept {workdir}")
         else:
             shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{2 - len(failures) if not arguments.browser else len(arguments.browser) - len(failures)} passed, "
-          f"{len(failures)} failed")
+    print(f"{len(browsers) - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 
