@@ -42,6 +42,7 @@ OWN_FILES = {
     f"/usr/share/icons/hicolor/scalable/apps/{DESKTOP_ID}.svg",
     *(f"/usr/share/icons/hicolor/{s}x{s}/apps/{DESKTOP_ID}.png" for s in ICON_SIZES),
     "/usr/share/man/man1/quillary.1.gz",
+    "/usr/share/man/man1/corvanti-quillary.1.gz",
     "/usr/share/bash-completion/completions/quillary",
     f"/usr/share/doc/{PACKAGE}/copyright",
     f"/usr/share/doc/{PACKAGE}/changelog.gz",
@@ -92,7 +93,7 @@ def package_paths(deb):
 
 def check_contents(deb):
     allowed = {"/"} | OWN_FILES
-    for file in OWN_FILES:
+    for file in OWN_FILES | {BUNDLE}:
         allowed.update(str(parent) for parent in Path(file).parents)
     for path, owner in package_paths(deb):
         check(owner == "root/root", f"{path} is owned by {owner}, not root/root")
@@ -230,7 +231,7 @@ def check_validators(root, deb):
     metainfo = run(["appstreamcli", "validate", "--no-net", str(root / f"usr/share/metainfo/{DESKTOP_ID}.metainfo.xml")])
     check(metainfo.returncode == 0, f"appstreamcli validate: {metainfo.stdout}{metainfo.stderr}")
     lintian = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True, timeout=600)
-    print(lintian.stdout, end="")
+    print(lintian.stdout.rstrip("\n"))
     check(lintian.returncode == 0, f"lintian reports errors: {lintian.stderr}")
 
 
