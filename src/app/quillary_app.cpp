@@ -1,5 +1,7 @@
 #include "app/quillary_app.h"
 
+#include "bridge/browser_registration.h"
+#include "bridge/texts.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
@@ -10,6 +12,8 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <cstdio>
+
 namespace app {
 
 CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::string bundlePath, QObject* parent)
@@ -19,6 +23,9 @@ CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::stri
       version_(ui::bundleVersion(bundlePath_)),
       managerDelegate_(store.containerDirectory(), bundlePath_) {
     bridge::registerAppLocation(store.containerDirectory(), bundlePath_);
+    // So that the browsers present start this copy's helper, wherever the bundle has moved.
+    if (auto registered = bridge::registerHostWithPresentBrowsers(bundlePath_); !registered)
+        std::fprintf(stderr, "%s\n", bridge::text::hostRegistrationFailed(registered.error().message).c_str());
     addTrayIcon();
 }
 

@@ -48,6 +48,9 @@ constexpr std::pair<std::string_view, std::string_view> sandboxedPlaces[] = {
     {"Firefox (Flatpak)", ".var/app/org.mozilla.firefox"},
 };
 
+// Far above any manifest; a larger file in its place is not one of ours and is not read whole.
+constexpr size_t manifestSizeLimit = 64 * 1024;
+
 std::optional<std::string> absoluteEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (!value || value[0] != '/') return std::nullopt;
@@ -95,13 +98,19 @@ std::vector<Browser> knownBrowsers() {
     const auto configHome = chromiumConfigHome().value_or(platform::joinPath(*home, ".config"));
     for (const auto& chromium : chromiumBrowsers) {
         const auto userData = platform::joinPath(configHome, chromium.directory);
-        browsers.push_back({std::string(chromium.name), std::string(chromium.option), BrowserFamily::chromium,
-                            {userData}, platform::joinPath(userData, "NativeMessagingHosts")});
+        browsers.push_back({std::string(chromium.name),
+                            std::string(chromium.option),
+                            BrowserFamily::chromium,
+                            {userData},
+                            platform::joinPath(userData, "NativeMessagingHosts")});
     }
     const auto legacyFirefox = platform::joinPath(*home, ".mozilla");
-    const auto xdgFirefox = platform::joinPath(platform::configHome().value_or(platform::joinPath(*home, ".config")),
-                                               "mozilla");
-    browsers.push_back({"Firefox", "firefox", BrowserFamily::firefox, {legacyFirefox, xdgFirefox},
+    const auto xdgFirefox =
+        platform::joinPath(platform::configHome().value_or(platform::joinPath(*home, ".config")), "mozilla");
+    browsers.push_back({"Firefox",
+                        "firefox",
+                        BrowserFamily::firefox,
+                        {legacyFirefox, xdgFirefox},
                         platform::joinPath(legacyFirefox, "native-messaging-hosts")});
     return browsers;
 }
@@ -118,7 +127,7 @@ std::vector<SandboxedBrowser> sandboxedBrowsers() {
 }
 
 RegistrationStatus registrationStatus(const Browser& browser, const std::string& hostPath) {
-    const auto manifest = platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING);
+    const auto manifest = platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING, manifestSizeLimit);
     if (!manifest) {
         if (manifest.error() == platform::posixError(ENOENT))
             return {browser.isPresent() ? Registration::notRegistered : Registration::browserAbsent, {}, {}};
@@ -126,14 +135,15 @@ RegistrationStatus registrationStatus(const Browser& browser, const std::string&
     }
     auto path = registeredPath(*manifest);
     if (!path) return {Registration::unreadable, {}, std::string(text::manifestWithoutPath)};
-    const bool here =
-        platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath);
+    const bool here = platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath);
     return {here ? Registration::registered : Registration::registeredElsewhere, std::move(*path), {}};
 }
 
 Result<void> registerHost(const Browser& browser, const std::string& hostPath) {
     const auto manifest = hostManifest(browser.family, hostPath);
-    if (const auto existing = platform::readFile(browser.manifestPath()); existing && *existing == manifest) return {};
+    if (const auto existing = platform::readFile(browser.manifestPath(), 0, manifestSizeLimit);
+        existing && *existing == manifest)
+        return {};
     auto written = platform::makeDirectories(browser.manifestDirectory, 0755);
     if (written)
         written = platform::writeFileAtomically(browser.manifestPath(), manifest, 0644,
@@ -143,7 +153,7 @@ Result<void> registerHost(const Browser& browser, const std::string& hostPath) {
 
 Result<Unregistration> unregisterHost(const Browser& browser) {
     const auto path = browser.manifestPath();
-    const auto manifest = platform::readFile(path, simdjson::SIMDJSON_PADDING);
+    const auto manifest = platform::readFile(path, simdjson::SIMDJSON_PADDING, manifestSizeLimit);
     if (!manifest) {
         if (manifest.error() == platform::posixError(ENOENT)) return Unregistration::nothingThere;
         return failure(aboutFile(path, manifest.error()));

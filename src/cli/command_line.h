@@ -32,7 +32,12 @@ struct Invocation {
 struct Command {
     text::CommandHelp help;
     platform::Result<void> (*run)(library::LibraryStore& store, const Invocation&);
+    // For a command that leaves the library alone, in place of `run`.
+    platform::Result<void> (*runWithoutLibrary)(const Invocation&) = nullptr;
 };
+
+// The error domain of a run that finds an argument wrong: a usage error, status 2.
+inline constexpr std::string_view usageErrorDomain = "quillary usage";
 
 struct ParsedArguments {
     enum class Kind { run, help, usageError };

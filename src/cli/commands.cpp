@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/browser_commands.h"
 #include "cli/command_line.h"
 #include "cli/folder_listing.h"
 #include "cli/texts.h"
@@ -146,6 +147,7 @@ constexpr Command commands[] = {
     {text::trashCommand, trash},
     {text::categoriesCommand, categories},
     {text::migrateCommand, migrate},
+    {text::browsersCommand, nullptr, browsers},
 };
 
 std::string usageLine(const Command& command) {
@@ -163,7 +165,8 @@ void printOverview(std::ostream& out) {
     for (const auto& command : commands) {
         const auto& help = command.help;
         const auto synopsis = std::string(help.name) + (help.synopsis.empty() ? "" : " ") + std::string(help.synopsis);
-        out << "  " << synopsis << std::string(std::max<size_t>(2, 44 - synopsis.size()), ' ') << help.summary << '\n';
+        out << "  " << synopsis << std::string(synopsis.size() < 42 ? 44 - synopsis.size() : 2, ' ') << help.summary
+            << '\n';
     }
     out << text::overviewTail;
 }
@@ -173,6 +176,14 @@ void printHelp(const Command& command, std::ostream& out) {
     summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
     out << usageLine(command) << "\n\n" << summary << ".\n";
     if (!command.help.details.empty()) out << command.help.details << '\n';
+}
+
+Result<void> runCommand(const Command& command, const Invocation& invocation) {
+    if (command.runWithoutLibrary) return command.runWithoutLibrary(invocation);
+    const auto container = platform::containerDirectory();
+    if (!container) return failure(library::LibraryError::containerUnavailableError());
+    LibraryStore store(*container);
+    return command.run(store, invocation);
 }
 
 int wrongUsage(std::string_view problem, std::string_view usage) {
@@ -215,14 +226,10 @@ int runCommandLine(std::span<const std::string> words) {
             break;
     }
 
-    const auto container = platform::containerDirectory();
-    if (!container) {
-        std::cerr << library::LibraryError::containerUnavailableError().message << '\n';
-        return 1;
-    }
-    LibraryStore store(*container);
-    const auto result = command->run(store, parsed.invocation);
+    const auto result = runCommand(*command, parsed.invocation);
     std::cout.flush();
+    if (!result && result.error().domain == usageErrorDomain)
+        return wrongUsage(std::string(command->help.name) + ": " + result.error().message, usageLine(*command));
     if (!result) {
         std::cerr << printable(result.error().message) << '\n';
         return 1;

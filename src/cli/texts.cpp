@@ -25,4 +25,29 @@ std::string unknownVersion(std::string_view bundlePath) {
            "/Contents/Info.json";
 }
 
+std::string browserRegistered(std::string_view printableHostPath) {
+    return "registered (" + std::string(printableHostPath) + ")";
+}
+
+std::string browserRegisteredElsewhere(std::string_view printableHostPath) {
+    return "registered for another path, " + std::string(printableHostPath) +
+           " (moved or another copy of the app); run \"quillary browsers install\" to register this one";
+}
+
+std::string browserManifestUnreadable(std::string_view printableManifestPath, std::string_view printableProblem) {
+    return "unreadable registration " + std::string(printableManifestPath) + ": " + std::string(printableProblem);
+}
+
+std::string manifestRemoved(std::string_view printableManifestPath) {
+    return "removed " + std::string(printableManifestPath);
+}
+
+std::string manifestLeftAlone(std::string_view printableManifestPath) {
+    return "left " + std::string(printableManifestPath) + " alone: it does not start the helper of a Quillary app";
+}
+
+std::string unknownBrowser(std::string_view printableName) {
+    return "unknown browser " + std::string(printableName) + " (see quillary browsers --help)";
+}
+
 }  // namespace cli::text

@@ -47,6 +47,15 @@ inline constexpr CommandHelp trashCommand{"trash", "FOLDER-ID NAME", "moves a Ma
 inline constexpr CommandHelp categoriesCommand{"categories", "", "the categories in use, one a line", ""};
 inline constexpr CommandHelp migrateCommand{"migrate", "",
                                             "builds the library from the settings of older versions, once", ""};
+inline constexpr CommandHelp browsersCommand{
+    "browsers", "status|install|uninstall [--browser NAME]",
+    "registers the native helper with the browsers, or shows or removes its registration",
+    "status says for each browser whether it starts the native helper of this app.\n"
+    "install registers the helper of this app with every browser set up for this user, or with the browser\n"
+    "NAME only, creating its folders; registering again is harmless.\n"
+    "uninstall removes the registrations that point into a Quillary app and leaves those of other programs.\n"
+    "NAME is one of google-chrome, google-chrome-beta, google-chrome-unstable, chromium, brave, vivaldi,\n"
+    "microsoft-edge, firefox."};
 
 // Help.
 inline constexpr std::string_view usagePrefix = "usage: quillary ";
@@ -79,5 +88,25 @@ inline constexpr std::string_view unreadableStandardInput = "Could not read the 
 inline constexpr std::string_view standardInputNotUtf8 =
     "The content on standard input is not valid UTF-8; nothing was saved.";
 inline constexpr std::string_view unwritableStandardOutput = "Could not write to standard output.";
+
+// quillary browsers: one line per browser, "NAME: STATE".
+inline constexpr std::string_view browserAbsent = "not installed";
+inline constexpr std::string_view browserNotRegistered = "not registered";
+std::string browserRegistered(std::string_view printableHostPath);
+std::string browserRegisteredElsewhere(std::string_view printableHostPath);
+std::string browserManifestUnreadable(std::string_view printableManifestPath, std::string_view printableProblem);
+inline constexpr std::string_view sandboxedBrowser =
+    "sandboxed, so it cannot start native helpers the normal way; use a copy of the browser installed from a "
+    "Debian package";
+std::string manifestRemoved(std::string_view printableManifestPath);
+std::string manifestLeftAlone(std::string_view printableManifestPath);
+inline constexpr std::string_view nothingToRemove = "No registration of a Quillary app was found.";
+inline constexpr std::string_view notAllRegistered = "The browsers named above could not be registered.";
+inline constexpr std::string_view notAllUnregistered = "The registrations named above could not be removed.";
+std::string unknownBrowser(std::string_view printableName);
+inline constexpr std::string_view homeUnknown =
+    "HOME is not an absolute path, so the browsers' folders cannot be found.";
+inline constexpr std::string_view noBrowserFound =
+    "No supported browser is set up for this user; name one with --browser NAME (see quillary browsers --help).";
 
 }  // namespace cli::text

@@ -88,3 +88,34 @@ TEST_F(AppProcessTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_NE(text.find("quillary"), std::string::npos) << text;
 }
+
+TEST_F(AppProcessTest, EachStartRegistersTheHelperWithTheBrowsersPresentAndReportsAFailureInOneLine) {
+    const auto config = temporary_.path() + "/config";
+    const auto chromiumManifest = config + "/chromium/NativeMessagingHosts/com.corvanti.quillary.json";
+    const auto firefoxManifest = temporary_.path() + "/.mozilla/native-messaging-hosts/com.corvanti.quillary.json";
+    // Chromium still points at a bundle that has moved; Google Chrome's folder cannot be made.
+    testing_support::writeText(chromiumManifest,
+                               "{\"name\":\"com.corvanti.quillary\",\"path\":\"/old/CorvantiQuillary.app/Contents/"
+                               "Helpers/Wayrelay.app/Contents/MacOS/Wayrelay\"}");
+    fs::create_directories(temporary_.path() + "/.mozilla");
+    testing_support::writeText(config + "/google-chrome/NativeMessagingHosts", "not a folder");
+
+    const auto errors = temporary_.path() + "/errors.txt";
+    running_.push_back(start({}, true, errors));
+    const auto bundle = fs::path(QUILLARY_APP_PROGRAM).parent_path().parent_path().parent_path();
+    const auto host = fs::canonical(bundle / "Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay").string();
+    const auto registersHere = [&](const std::string& manifest) {
+        return testing_support::readText(manifest).find("\"path\":\"" + host + "\"") != std::string::npos;
+    };
+    ASSERT_TRUE(waitUntil([&] { return registersHere(chromiumManifest) && registersHere(firefoxManifest); },
+                          std::chrono::seconds(60)));
+    EXPECT_FALSE(fs::exists(config + "/BraveSoftware")) << "a browser that is not there gets nothing";
+
+    const std::string failure = "Unable to register the Quillary native helper with the browsers: ";
+    ASSERT_TRUE(waitUntil([&] { return testing_support::readText(errors).find(failure) != std::string::npos; }));
+    const auto text = testing_support::readText(errors);
+    const auto line = text.substr(text.find(failure));
+    EXPECT_EQ(line.find(failure, 1), std::string::npos) << text;
+    EXPECT_NE(line.find(config + "/google-chrome/NativeMessagingHosts"), std::string::npos) << line;
+    EXPECT_EQ(::waitpid(running_.front(), nullptr, WNOHANG), 0) << "the app goes on";
+}

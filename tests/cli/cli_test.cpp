@@ -91,6 +91,7 @@ TEST_F(CommandLineTest, HelpOnEveryLevel) {
         "trash FOLDER-ID NAME",
         "categories",
         "migrate",
+        "browsers status|install|uninstall [--browser NAME]",
     };
     for (const auto& usage : usages) {
         SCOPED_TRACE(usage);
