@@ -42,6 +42,7 @@ OWN_FILES = {
     f"/usr/share/icons/hicolor/scalable/apps/{DESKTOP_ID}.svg",
     *(f"/usr/share/icons/hicolor/{s}x{s}/apps/{DESKTOP_ID}.png" for s in ICON_SIZES),
     "/usr/share/man/man1/quillary.1.gz",
+    "/usr/share/man/man1/corvanti-quillary.1.gz",
     "/usr/share/bash-completion/completions/quillary",
     f"/usr/share/doc/{PACKAGE}/copyright",
     f"/usr/share/doc/{PACKAGE}/changelog.gz",
@@ -92,7 +93,7 @@ def package_paths(deb):
 
 def check_contents(deb):
     allowed = {"/"} | OWN_FILES
-    for file in OWN_FILES:
+    for file in OWN_FILES | {BUNDLE}:
         allowed.update(str(parent) for parent in Path(file).parents)
     for path, owner in package_paths(deb):
         check(owner == "root/root", f"{path} is owned by {owner}, not root/root")
@@ -204,24 +205,27 @@ def check_url_handover(root, work, env):
 
 
 def check_completion(root, env, folder_id):
+    """Completions as bash gives them, from the unpacked quillary's help and library."""
     system = Path("/usr/share/bash-completion/bash_completion")
     script = root / "usr/share/bash-completion/completions/quillary"
-    cases = {
-        "quillary ": "categories\n",  # among the commands
-        "quillary remove ": folder_id + "\n",
-        "quillary set-category " + folder_id + " ": "Work\n",
-        "quillary list --": "--help\n--json\n",
+    cases = {  # the line typed so far: the completions, sorted, or some that must be among them
+        "quillary ": {"browsers", "categories", "--version"},
+        "quillary remove ": [folder_id],
+        f"quillary reorder {folder_id} ": [folder_id],
+        f"quillary set-category {folder_id} ": ["Work"],
+        "quillary add x --category W": ["Work"],
+        "quillary sort x ": ["ascending", "descending"],
+        "quillary list --": ["--help", "--json"],
+        "quillary browsers install --browser fi": ["firefox"],
     }
     for line, expected in cases.items():
         words = line.split(" ")
         program = (f'source {system}; source {script}; COMP_LINE="{line}"; COMP_POINT={len(line)}; '
                    f'COMP_WORDS=({" ".join(repr(w) for w in words)}); COMP_CWORD={len(words) - 1}; '
-                   f'_quillary quillary; printf "%s\\n" "${{COMPREPLY[@]}}" | sort')
-        got = run(["bash", "-c", program], env=env).stdout
-        if line == "quillary ":
-            check(expected in got and "--version\n" in got, f"completing {line!r} gave {got!r}")
-        else:
-            check(got == expected, f"completing {line!r} gave {got!r}, not {expected!r}")
+                   '_quillary quillary; printf "%s\\n" "${COMPREPLY[@]}"')
+        got = sorted(run(["bash", "-c", program], env=env).stdout.split())
+        matches = expected <= set(got) if isinstance(expected, set) else got == expected
+        check(matches, f"completing {line!r} gave {got}, not {expected}")
 
 
 def check_validators(root, deb):
@@ -230,7 +234,7 @@ def check_validators(root, deb):
     metainfo = run(["appstreamcli", "validate", "--no-net", str(root / f"usr/share/metainfo/{DESKTOP_ID}.metainfo.xml")])
     check(metainfo.returncode == 0, f"appstreamcli validate: {metainfo.stdout}{metainfo.stderr}")
     lintian = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True, timeout=600)
-    print(lintian.stdout, end="")
+    print(lintian.stdout.rstrip("\n"))
     check(lintian.returncode == 0, f"lintian reports errors: {lintian.stderr}")
 
 
