@@ -23,17 +23,19 @@ namespace {
 struct ChromiumBrowser {
     std::string_view name;
     std::string_view option;
-    std::string_view directory;  // its user data directory in the configuration home
+    std::string_view directory;        // its user data directory in the configuration home
+    std::string_view systemDirectory;  // its system-wide manifests; empty when it has none of ours
 };
 
 constexpr ChromiumBrowser chromiumBrowsers[] = {
-    {"Google Chrome", "google-chrome", "google-chrome"},
-    {"Google Chrome Beta", "google-chrome-beta", "google-chrome-beta"},
-    {"Google Chrome Unstable", "google-chrome-unstable", "google-chrome-unstable"},
-    {"Chromium", "chromium", "chromium"},
-    {"Brave", "brave", "BraveSoftware/Brave-Browser"},
-    {"Vivaldi", "vivaldi", "vivaldi"},
-    {"Microsoft Edge", "microsoft-edge", "microsoft-edge"},
+    {"Google Chrome", "google-chrome", "google-chrome", "/etc/opt/chrome/native-messaging-hosts"},
+    {"Google Chrome Beta", "google-chrome-beta", "google-chrome-beta", "/etc/opt/chrome/native-messaging-hosts"},
+    {"Google Chrome Unstable", "google-chrome-unstable", "google-chrome-unstable",
+     "/etc/opt/chrome/native-messaging-hosts"},
+    {"Chromium", "chromium", "chromium", "/etc/chromium/native-messaging-hosts"},
+    {"Brave", "brave", "BraveSoftware/Brave-Browser", {}},
+    {"Vivaldi", "vivaldi", "vivaldi", {}},
+    {"Microsoft Edge", "microsoft-edge", "microsoft-edge", {}},
 };
 
 // Where a Snap or Flatpak browser keeps its data, below the home directory.
@@ -98,11 +100,14 @@ std::vector<Browser> knownBrowsers() {
     const auto configHome = chromiumConfigHome().value_or(platform::joinPath(*home, ".config"));
     for (const auto& chromium : chromiumBrowsers) {
         const auto userData = platform::joinPath(configHome, chromium.directory);
+        std::vector<std::string> systemDirectories;
+        if (!chromium.systemDirectory.empty()) systemDirectories.emplace_back(chromium.systemDirectory);
         browsers.push_back({std::string(chromium.name),
                             std::string(chromium.option),
                             BrowserFamily::chromium,
                             {userData},
-                            platform::joinPath(userData, "NativeMessagingHosts")});
+                            platform::joinPath(userData, "NativeMessagingHosts"),
+                            std::move(systemDirectories)});
     }
     const auto legacyFirefox = platform::joinPath(*home, ".mozilla");
     const auto xdgFirefox =
@@ -111,7 +116,8 @@ std::vector<Browser> knownBrowsers() {
                         "firefox",
                         BrowserFamily::firefox,
                         {legacyFirefox, xdgFirefox},
-                        platform::joinPath(legacyFirefox, "native-messaging-hosts")});
+                        platform::joinPath(legacyFirefox, "native-messaging-hosts"),
+                        {"/usr/lib/mozilla/native-messaging-hosts", "/usr/lib64/mozilla/native-messaging-hosts"}});
     return browsers;
 }
 
@@ -137,6 +143,18 @@ RegistrationStatus registrationStatus(const Browser& browser, const std::string&
     if (!path) return {Registration::unreadable, {}, std::string(text::manifestWithoutPath)};
     const bool here = platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath);
     return {here ? Registration::registered : Registration::registeredElsewhere, std::move(*path), {}};
+}
+
+bool registeredSystemWide(const Browser& browser, const std::string& hostPath) {
+    for (const auto& directory : browser.systemManifestDirectories) {
+        const auto manifest = platform::readFile(platform::joinPath(directory, hostManifestFileName),
+                                                 simdjson::SIMDJSON_PADDING, manifestSizeLimit);
+        if (!manifest) continue;
+        const auto path = registeredPath(*manifest);
+        if (path && platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath))
+            return true;
+    }
+    return false;
 }
 
 Result<void> registerHost(const Browser& browser, const std::string& hostPath) {
@@ -166,13 +184,13 @@ Result<Unregistration> unregisterHost(const Browser& browser) {
 
 Result<std::string> hostOfBundle(const std::string& bundlePath) {
     const auto host = hostExecutableInBundle(platform::standardizedResolvedPath(bundlePath));
-    if (::access(host.c_str(), X_OK) != 0) return failure({"Bundle", 1, text::hostMissing(host)});
+    if (::access(host.c_str(), X_OK) != 0) return failure({platform::bundleDomain, 1, text::hostMissing(host)});
     return platform::standardizedResolvedPath(host);
 }
 
 Result<std::string> hostOfRunningBundle() {
     const auto bundle = platform::mainBundlePath();
-    if (!bundle) return failure({"Bundle", 1, std::string(text::helperPathUnknown)});
+    if (!bundle) return failure({platform::bundleDomain, 1, std::string(text::helperPathUnknown)});
     return hostOfBundle(*bundle);
 }
 
@@ -181,7 +199,7 @@ Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath) {
     if (!host) return failure(host.error());
     Result<void> outcome;
     for (const auto& browser : knownBrowsers()) {
-        if (!browser.isPresent()) continue;
+        if (!browser.isPresent() || registeredSystemWide(browser, *host)) continue;
         if (auto registered = registerHost(browser, *host); !registered && outcome) outcome = registered;
     }
     return outcome;

@@ -19,6 +19,8 @@ struct Browser {
     // The browser counts as present when one of these exists.
     std::vector<std::string> configurationDirectories;
     std::string manifestDirectory;
+    // Where an installed package puts its manifest for every user of the machine.
+    std::vector<std::string> systemManifestDirectories;
 
     bool isPresent() const;
     std::string manifestPath() const;
@@ -57,6 +59,9 @@ struct RegistrationStatus {
 // Paths are compared with symbolic links resolved.
 RegistrationStatus registrationStatus(const Browser& browser, const std::string& hostPath);
 
+// Whether a system-wide manifest, as a package installs it, already starts the host at `hostPath`.
+bool registeredSystemWide(const Browser& browser, const std::string& hostPath);
+
 // Writes the manifest for a host at `hostPath` atomically, creating the directories it
 // needs; a manifest that is already as it would be written is left untouched.
 platform::Result<void> registerHost(const Browser& browser, const std::string& hostPath);
@@ -72,7 +77,8 @@ platform::Result<std::string> hostOfRunningBundle();
 // The same for the bundle at `bundlePath`.
 platform::Result<std::string> hostOfBundle(const std::string& bundlePath);
 
-// Registers the host of `bundlePath` with every browser present; the first failure.
+// Registers the host of `bundlePath` with every browser present that does not already start it
+// through a system-wide manifest, so an installed app leaves nothing in the user's home; the first failure.
 platform::Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath);
 
 }  // namespace bridge

@@ -60,12 +60,12 @@ Result<void> install(const std::vector<Browser>& browsers, bool allBrowsers) {
         any = true;
         if (auto registered = bridge::registerHost(browser, *host); !registered) {
             std::cerr << browser.name << ": " << printable(registered.error().message) << '\n';
-            outcome = failure({"quillary", 1, std::string(text::notAllRegistered)});
+            outcome = failure({commandLineDomain, 1, std::string(text::notAllRegistered)});
             continue;
         }
         printLine(browser, text::browserRegistered(printable(*host)));
     }
-    if (!any) return failure({"quillary", 1, std::string(text::noBrowserFound)});
+    if (!any) return failure({commandLineDomain, 1, std::string(text::noBrowserFound)});
     return outcome;
 }
 
@@ -76,7 +76,7 @@ Result<void> uninstall(const std::vector<Browser>& browsers) {
         const auto removed = bridge::unregisterHost(browser);
         if (!removed) {
             std::cerr << browser.name << ": " << printable(removed.error().message) << '\n';
-            outcome = failure({"quillary", 1, std::string(text::notAllUnregistered)});
+            outcome = failure({commandLineDomain, 1, std::string(text::notAllUnregistered)});
             continue;
         }
         if (*removed == bridge::Unregistration::nothingThere) continue;
@@ -93,7 +93,7 @@ Result<void> uninstall(const std::vector<Browser>& browsers) {
 
 Result<void> browsers(const Invocation& invocation) {
     auto chosen = bridge::knownBrowsers();
-    if (chosen.empty()) return failure({"quillary", 1, std::string(text::homeUnknown)});
+    if (chosen.empty()) return failure({commandLineDomain, 1, std::string(text::homeUnknown)});
     const auto name = invocation.value("--browser");
     if (name) {
         std::erase_if(chosen, [&](const Browser& browser) { return browser.option != *name; });

@@ -36,6 +36,8 @@ struct Command {
     platform::Result<void> (*runWithoutLibrary)(const Invocation&) = nullptr;
 };
 
+// The error domain of quillary's own failures.
+inline constexpr const char* commandLineDomain = "quillary";
 // The error domain of a run that finds an argument wrong: a usage error, status 2.
 inline constexpr std::string_view usageErrorDomain = "quillary usage";
 

@@ -29,9 +29,6 @@ using platform::Result;
 
 namespace {
 
-// The domain of quillary's own failures.
-constexpr const char* commandLineDomain = "quillary";
-
 platform::Error commandLineError(std::string_view message) { return {commandLineDomain, 1, std::string(message)}; }
 
 Result<library::Category> parsedCategory(const std::string& text) {

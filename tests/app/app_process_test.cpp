@@ -72,17 +72,17 @@ TEST_F(AppProcessTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
 }
 
 TEST_F(AppProcessTest, EachStartRegistersTheHelperWithTheBrowsersPresentAndReportsAFailureInOneLine) {
-    const auto config = temporary_.path() + "/config";
+    const auto config = temporary_.root() + "/config";
     const auto chromiumManifest = config + "/chromium/NativeMessagingHosts/com.corvanti.quillary.json";
-    const auto firefoxManifest = temporary_.path() + "/.mozilla/native-messaging-hosts/com.corvanti.quillary.json";
+    const auto firefoxManifest = temporary_.root() + "/.mozilla/native-messaging-hosts/com.corvanti.quillary.json";
     // Chromium still points at a bundle that has moved; Google Chrome's folder cannot be made.
     testing_support::writeText(chromiumManifest,
                                "{\"name\":\"com.corvanti.quillary\",\"path\":\"/old/CorvantiQuillary.app/Contents/"
                                "Helpers/Wayrelay.app/Contents/MacOS/Wayrelay\"}");
-    fs::create_directories(temporary_.path() + "/.mozilla");
+    fs::create_directories(temporary_.root() + "/.mozilla");
     testing_support::writeText(config + "/google-chrome/NativeMessagingHosts", "not a folder");
 
-    const auto errors = temporary_.path() + "/errors.txt";
+    const auto errors = temporary_.root() + "/errors.txt";
     running_.push_back(start({}, true, errors));
     const auto bundle = fs::path(QUILLARY_APP_PROGRAM).parent_path().parent_path().parent_path();
     const auto host = fs::canonical(bundle / "Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay").string();
@@ -99,5 +99,5 @@ TEST_F(AppProcessTest, EachStartRegistersTheHelperWithTheBrowsersPresentAndRepor
     const auto line = text.substr(text.find(failure));
     EXPECT_EQ(line.find(failure, 1), std::string::npos) << text;
     EXPECT_NE(line.find(config + "/google-chrome/NativeMessagingHosts"), std::string::npos) << line;
-    EXPECT_EQ(::waitpid(running_.front(), nullptr, WNOHANG), 0) << "the app goes on";
+    EXPECT_EQ(running_.front()->exited(), std::nullopt) << "the app goes on";
 }

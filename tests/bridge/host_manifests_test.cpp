@@ -9,6 +9,7 @@
 #include <simdjson.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -127,4 +128,17 @@ TEST(BrowserPlaces, ChromiumFollowsChromeConfigHomeThenXdgConfigHomeAndFirefoxSt
     std::vector<std::string> known;
     for (const auto& browser : bridge::knownBrowsers()) known.push_back(browser.option);
     EXPECT_EQ(known, options);
+}
+
+TEST(BrowserPlaces, ASystemWideManifestOfThisHostMakesAPerUserOneNeedless) {
+    testing_support::TempDir root;
+    bridge::Browser browser{"Chromium",      "chromium",          BrowserFamily::chromium,
+                            {root / "user"}, root / "user/hosts", {root / "system-a", root / "system-b"}};
+    EXPECT_FALSE(bridge::registeredSystemWide(browser, hostPath));
+    fs::create_directories(root / "system-b");
+    const auto systemManifest = root / ("system-b/" + std::string(bridge::hostManifestFileName));
+    std::ofstream(systemManifest) << bridge::hostManifest(BrowserFamily::chromium, "/elsewhere/Wayrelay");
+    EXPECT_FALSE(bridge::registeredSystemWide(browser, hostPath));
+    std::ofstream(systemManifest) << bridge::hostManifest(BrowserFamily::chromium, hostPath);
+    EXPECT_TRUE(bridge::registeredSystemWide(browser, hostPath));
 }
