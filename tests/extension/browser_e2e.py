@@ -8,6 +8,7 @@ usage: browser_e2e.py BUNDLE_DIR EXTENSION_SCRIPT [--browser chromium|firefox] [
 """
 
 import argparse
+import base64
 import http.server
 import json
 import os
@@ -463,6 +464,27 @@ def run_bench(browser, name, page_url, page_pattern, runs):
               f"(min {min(values):.1f}, max {max(values):.1f})")
 
 
+def take_screenshots(browser, page_pattern, directory):
+    """The popup with a folder open and one prompt chosen, in the light and the dark scheme."""
+    directory.mkdir(parents=True, exist_ok=True)
+    for scheme in ("light", "dark"):
+        popup = open_popup(browser, page_pattern)
+        browser.call("Emulation.setDeviceMetricsOverride", popup, width=400, height=480, deviceScaleFactor=1,
+                     mobile=False)
+        browser.call("Emulation.setEmulatedMedia", popup, features=[{"name": "prefers-color-scheme", "value": scheme}])
+        wait_until(lambda: browser.evaluate(popup, "return document.querySelector('button.folder') !== null;"),
+                   "the folder list")
+        browser.call("Page.captureScreenshot", popup)  # lets the first layout settle
+        shot = browser.call("Page.captureScreenshot", popup, format="png")
+        (directory / f"popup-folders-{scheme}.png").write_bytes(base64.b64decode(shot["data"]))
+        browser.evaluate(popup, click_folder("Écrits ✍"))
+        wait_until(lambda: browser.evaluate(popup, item_names()), "items")
+        browser.evaluate(popup, check_item("Réponse polie.md"))
+        shot = browser.call("Page.captureScreenshot", popup, format="png")
+        (directory / f"popup-prompts-{scheme}.png").write_bytes(base64.b64decode(shot["data"]))
+        browser.close_tab(popup)
+
+
 # ---------------------------------------------------------------- set-up
 
 
@@ -482,10 +504,11 @@ def main():
     parser.add_argument("--browser", choices=("chromium", "firefox"), action="append")
     parser.add_argument("--bench", type=int, metavar="RUNS")
     parser.add_argument("--library", type=Path, help="with --bench: a generated library's data directory")
+    parser.add_argument("--screenshots", type=Path, metavar="DIR", help="Chromium only: PNG files of the popup")
     arguments = parser.parse_args()
     enter_private_network(sys.argv[1:])
 
-    browsers = arguments.browser or ("chromium", "firefox")
+    browsers = arguments.browser or (("chromium",) if arguments.screenshots else ("chromium", "firefox"))
     workdir = Path(tempfile.mkdtemp(prefix="quillary-browsers-"))
     failures = []
     try:
@@ -534,6 +557,8 @@ def main():
                                       env)
                 if arguments.bench:
                     run_bench(browser, name, page_url, page_pattern, arguments.bench)
+                elif arguments.screenshots:
+                    take_screenshots(browser, page_pattern, arguments.screenshots.resolve())
                 else:
                     run_scenario(browser, name, page_url, page_pattern, bundle, unregister)
                     print(f"ok {name} ({time.monotonic() - started:.0f} s)")
