@@ -3,6 +3,7 @@
 // editing, character count, spell checking of the changed block, layout and painting).
 #include "synthetic_library.h"
 
+#include "qt_benchmarks.h"
 #include "ui/appearance.h"
 #include "ui/editor/markdown_editor_view.h"
 #include "ui/editor/markdown_text_area.h"
@@ -85,12 +86,4 @@ BENCHMARK(typeCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

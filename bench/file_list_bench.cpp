@@ -6,6 +6,7 @@
 #include "library/library_store.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "qt_benchmarks.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/file_list/file_list_pane.h"
@@ -87,13 +88,8 @@ BENCHMARK(selectLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runQtBenchmarks(argc, argv);
     std::error_code ignored;
     std::filesystem::remove_all(window().root, ignored);
-    return 0;
+    return status;
 }

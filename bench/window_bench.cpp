@@ -6,6 +6,7 @@
 #include "library/library_store.h"
 #include "platform/container.h"
 #include "platform/paths.h"
+#include "qt_benchmarks.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/detail_pane.h"
@@ -136,15 +137,10 @@ BENCHMARK(BM_IdleTimerTickOfShownWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeOneSearchCharacterIn10000Files)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char configHome[] = "/tmp/quillary-window-bench-config-XXXXXX";
     if (::mkdtemp(configHome)) ::setenv("XDG_CONFIG_HOME", configHome, 1);
-    QApplication application(argc, argv);
-    ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runQtBenchmarks(argc, argv);
     std::error_code ignored;
     std::filesystem::remove_all(configHome, ignored);
-    return 0;
+    return status;
 }
