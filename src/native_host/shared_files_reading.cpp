@@ -1,8 +1,8 @@
 #include "native_host/shared_files_reading.h"
 
 #include "bridge/texts.h"
+#include "json/json_stream.h"
 #include "library/record_keys.h"
-#include "native_host/json_stream.h"
 #include "platform/file_descriptor.h"
 #include "platform/files.h"
 
@@ -15,6 +15,7 @@ namespace native_host {
 
 using bridge::FolderEntry;
 using bridge::ItemEntry;
+using json::JsonStream;
 namespace text = bridge::text;
 namespace keys = library::keys;
 

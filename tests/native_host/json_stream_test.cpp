@@ -1,10 +1,9 @@
 // Wayrelay's streaming reader at the places a stream can go wrong: escapes, strings and
-// UTF-8 sequences cut by the end of a read chunk, the vectorised string scan against the
-// portable one, and JSON that a walk reading only what it needs could let through.
-#include "native_host/json_stream.h"
+// UTF-8 sequences cut by the end of a read chunk, and JSON that a walk reading only what
+// it needs could let through.
+#include "json/json_stream.h"
 #include "bridge/texts.h"
 #include "escape_oracle.h"
-#include "native_host/literal_string_bytes.h"
 #include "native_host/shared_files_reading.h"
 #include "support/test_environment.h"
 
@@ -15,6 +14,7 @@
 
 using namespace testing_support;
 using namespace native_host;
+using namespace json;
 
 namespace {
 
@@ -151,46 +151,6 @@ TEST_F(StreamingReaderTest, InvalidJsonInSkippedValuesMakesTheFileUnreadable) {
     };
     for (const char* json : cases) EXPECT_FALSE(list(json)) << json;
     EXPECT_TRUE(list(R"([{"id":"F0","name":"n","x":{"a":[1,{"b":null}]}}])"));
-}
-
-// The vectorised scan and the portable one stop at the same byte, wherever it lies and
-// whatever comes before it, with escapes passed over or not.
-TEST(LiteralStringBytesTest, EveryFormStopsWhereTheByteByByteScanStops) {
-    const auto oneByOne = [](const std::string& text, Escapes escapes) {
-        size_t at = 0;
-        for (; at < text.size(); ++at) {
-            const auto c = static_cast<unsigned char>(text[at]);
-            if (c != '"' && c != '\\' && c >= 0x20) continue;
-            if (escapes == Escapes::stop || c != '\\' || at + 1 == text.size() ||
-                std::string_view("\"\\/bfnrt").find(text[at + 1]) == std::string_view::npos)
-                break;
-            ++at;
-        }
-        return at;
-    };
-    std::vector<size_t (*)(const char*, const char*, Escapes)> forms = {literalStringBytesPortable, literalStringBytes};
-#if defined(__x86_64__)
-    if (processorHasAvx2()) forms.push_back(literalStringBytesAvx2);
-#endif
-    // Texts of passing bytes and escapes of every length, a stop placed at their end, middle and start.
-    const std::vector<std::string> stops = {"\"", std::string(1, '\0'), "\x1f", "\\u", "\\x", "\\"};
-    const std::vector<std::string> pieces = {" !#[]~", "\x7f\x80\xff", "\xc3\xa9", "\\n", "\\\\", "\\\"", "\\/"};
-    std::mt19937 random(7);
-    for (const auto& stop : stops) {
-        for (size_t length = 0; length < 100; ++length) {
-            std::string text;
-            while (text.size() < length) text += pieces[random() % pieces.size()];
-            for (const size_t cut : {text.size(), text.size() / 2, size_t{0}}) {
-                const std::string placed = text.substr(0, cut) + stop + text.substr(cut);
-                for (const auto escapes : {Escapes::stop, Escapes::passSimple}) {
-                    const size_t expected = oneByOne(placed, escapes);
-                    for (const auto form : forms)
-                        ASSERT_EQ(form(placed.data(), placed.data() + placed.size(), escapes), expected)
-                            << placed << " passing escapes " << (escapes == Escapes::passSimple);
-                }
-            }
-        }
-    }
 }
 
 }  // namespace

@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace native_host {
-
-inline constexpr int maximumDepth = json::maximumDepth;
+namespace json {
 
 // Bytes read from the file at a time, into one buffer that is reused.
 inline constexpr size_t streamChunkSize = 64 * 1024;
@@ -88,4 +86,4 @@ private:
     simdjson::ondemand::parser numberParser_;
 };
 
-}  // namespace native_host
+}  // namespace json

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace native_host {
+namespace json {
 
 // What a scan of a JSON string may pass over: bytes that stand in it as they are, and
 // for a string that is only checked, also the escapes of one character (\" \\ \/ \b \f
@@ -22,4 +22,4 @@ bool processorHasAvx2();
 size_t literalStringBytesAvx2(const char* begin, const char* end, Escapes escapes);
 #endif
 
-}  // namespace native_host
+}  // namespace json

@@ -1,12 +1,12 @@
-#include "native_host/json_stream.h"
+#include "json/json_stream.h"
 
-#include "native_host/literal_string_bytes.h"
+#include "json/literal_string_bytes.h"
 
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
-namespace native_host {
+namespace json {
 
 namespace {
 
@@ -283,4 +283,4 @@ bool JsonStream::atEnd() {
     return count == 0;
 }
 
-}  // namespace native_host
+}  // namespace json

@@ -1,4 +1,4 @@
-#include "native_host/literal_string_bytes.h"
+#include "json/literal_string_bytes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <immintrin.h>
 #endif
 
-namespace native_host {
+namespace json {
 
 namespace {
 
@@ -88,4 +88,4 @@ size_t literalStringBytes(const char* begin, const char* end, Escapes escapes) {
 #endif
 }
 
-}  // namespace native_host
+}  // namespace json
