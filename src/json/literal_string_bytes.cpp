@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -54,25 +55,103 @@ size_t literalStringBytesPortable(const char* begin, const char* end, Escapes es
 
 bool processorHasAvx2() { return __builtin_cpu_supports("avx2"); }
 
+namespace {
+
+struct Avx2Classes {
+    uint64_t backslashes;
+    uint64_t stops;          // quotes and control characters
+    uint64_t simpleEscapes;  // the bytes that may follow a backslash in an escape of one character
+};
+
+__attribute__((target("avx2"))) uint32_t avx2Mask(__m256i found) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(found));
+}
+
+__attribute__((target("avx2"))) uint64_t avx2Mask64(__m256i low, __m256i high) {
+    return avx2Mask(low) | static_cast<uint64_t>(avx2Mask(high)) << 32;
+}
+
+__attribute__((target("avx2"))) __m256i avx2Equal(__m256i bytes, char c) {
+    return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c));
+}
+
+// Bytes below 0x20 are those that stay unchanged by an unsigned minimum with 0x1F.
+__attribute__((target("avx2"))) __m256i avx2Control(__m256i bytes) {
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes);
+}
+
+__attribute__((target("avx2"))) __m256i avx2SimpleEscape(__m256i bytes) {
+    __m256i found = avx2Equal(bytes, '"');
+    for (const char c : {'\\', '/', 'b', 'f', 'n', 'r', 't'}) found = _mm256_or_si256(found, avx2Equal(bytes, c));
+    return found;
+}
+
+__attribute__((target("avx2"))) Avx2Classes avx2Classes(const char* at) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    return {avx2Mask64(avx2Equal(low, '\\'), avx2Equal(high, '\\')),
+            avx2Mask64(_mm256_or_si256(avx2Equal(low, '"'), avx2Control(low)),
+                       _mm256_or_si256(avx2Equal(high, '"'), avx2Control(high))),
+            avx2Mask64(avx2SimpleEscape(low), avx2SimpleEscape(high))};
+}
+
+// The bytes of a 64-byte block that an escape's backslash makes stand for themselves,
+// given whether the block's first byte is one; `escapedNext` tells the same of the next block.
+uint64_t escapedBytes(uint64_t backslashes, bool firstEscaped, bool& escapedNext) {
+    uint64_t escaped = firstEscaped ? 1 : 0;
+    uint64_t starts = backslashes & ~escaped;
+    // Lone backslashes, by far the most common, each escape the byte after them.
+    if ((starts & (starts << 1)) == 0) {
+        escapedNext = (starts >> 63) != 0;
+        return escaped | starts << 1;
+    }
+    escapedNext = false;
+    while (starts != 0) {
+        const int at = __builtin_ctzll(starts);
+        if (at == 63) escapedNext = true;
+        else escaped |= uint64_t{1} << (at + 1);
+        starts &= ~(uint64_t{3} << at);
+    }
+    return escaped;
+}
+
+// Escapes of one character are passed over 64 bytes at a time, so the many line breaks
+// and quotes of prompt texts cost no restart of the scan.
+__attribute__((target("avx2"))) size_t passSimpleEscapesAvx2(const char* begin, const char* end) {
+    const char* at = begin;
+    bool firstEscaped = false;
+    while (end - at >= 64) {
+        const Avx2Classes classes = avx2Classes(at);
+        bool escapedNext;
+        const uint64_t escaped = escapedBytes(classes.backslashes, firstEscaped, escapedNext);
+        const uint64_t stops = classes.stops & ~escaped;
+        // An escape the scan may not pass stops it at its backslash.
+        const uint64_t badEscapes = escaped & ~classes.simpleEscapes;
+        if ((stops | badEscapes) != 0) {
+            const int stop = stops != 0 ? __builtin_ctzll(stops) : 64;
+            const int badEscape = badEscapes != 0 ? __builtin_ctzll(badEscapes) - 1 : 64;
+            // A bad escape whose backslash ended the block before stops one byte back.
+            return static_cast<size_t>(at - begin + (stop < badEscape ? stop : badEscape));
+        }
+        at += 64;
+        firstEscaped = escapedNext;
+    }
+    // The rest starts at an escape's backslash when the last block ended on one.
+    if (firstEscaped) --at;
+    return static_cast<size_t>(at - begin) + literalStringBytesPortable(at, end, Escapes::passSimple);
+}
+
+}  // namespace
+
 __attribute__((target("avx2"))) size_t literalStringBytesAvx2(const char* begin, const char* end, Escapes escapes) {
-    const __m256i quote = _mm256_set1_epi8('"');
-    const __m256i backslash = _mm256_set1_epi8('\\');
-    // Bytes below 0x20 are those that stay unchanged by an unsigned minimum with 0x1F.
-    const __m256i lastControl = _mm256_set1_epi8(0x1F);
+    if (escapes == Escapes::passSimple) return passSimpleEscapesAvx2(begin, end);
     const char* at = begin;
     while (end - at >= 32) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i found =
-            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, quote), _mm256_cmpeq_epi8(bytes, backslash)),
-                            _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, lastControl), bytes));
-        const auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(found));
-        if (mask == 0) {
-            at += 32;
-            continue;
-        }
-        at += __builtin_ctz(mask);
-        if (!passable(at, end, escapes)) return static_cast<size_t>(at - begin);
-        at += 2;
+        const uint32_t mask = avx2Mask(
+            _mm256_or_si256(_mm256_or_si256(avx2Equal(bytes, '"'), avx2Equal(bytes, '\\')), avx2Control(bytes)));
+        if (mask != 0) return static_cast<size_t>(at - begin) + static_cast<size_t>(__builtin_ctz(mask));
+        at += 32;
     }
     return static_cast<size_t>(at - begin) + literalStringBytesPortable(at, end, escapes);
 }

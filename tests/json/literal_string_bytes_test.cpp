@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -31,15 +32,17 @@ TEST(LiteralStringBytesTest, EveryFormStopsWhereTheByteByByteScanStops) {
 #if defined(__x86_64__)
     if (processorHasAvx2()) forms.push_back(literalStringBytesAvx2);
 #endif
-    // Texts of passing bytes and escapes of every length, a stop placed at their end, middle and start.
+    // Texts of passing bytes and escapes of every length, a stop placed at their end, middle, start and
+    // about the end of a 64-byte block.
     const std::vector<std::string> stops = {"\"", std::string(1, '\0'), "\x1f", "\\u", "\\x", "\\"};
     const std::vector<std::string> pieces = {" !#[]~", "\x7f\x80\xff", "\xc3\xa9", "\\n", "\\\\", "\\\"", "\\/"};
     std::mt19937 random(7);
     for (const auto& stop : stops) {
-        for (size_t length = 0; length < 100; ++length) {
+        for (size_t length = 0; length < 300; ++length) {
             std::string text;
             while (text.size() < length) text += pieces[random() % pieces.size()];
-            for (const size_t cut : {text.size(), text.size() / 2, size_t{0}}) {
+            for (const size_t cut : {text.size(), text.size() / 2, size_t{0}, std::min<size_t>(63, text.size()),
+                                     std::min<size_t>(64, text.size())}) {
                 const std::string placed = text.substr(0, cut) + stop + text.substr(cut);
                 for (const auto escapes : {Escapes::stop, Escapes::passSimple}) {
                     const size_t expected = oneByOne(placed, escapes);
