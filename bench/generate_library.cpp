@@ -1,4 +1,4 @@
-// generate_library S|M|L DIRECTORY: writes a synthetic library for benchmarks and manual tests.
+// generate_library S|M|L|M2|L2 DIRECTORY: writes a synthetic library for benchmarks and manual tests.
 #include "synthetic_library.h"
 
 #include <cstdio>
@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
     const LibraryShape* shape = argc == 3 ? libraryShapeNamed(argv[1]) : nullptr;
     if (!shape) {
-        std::fprintf(stderr, "usage: generate_library S|M|L DIRECTORY\n");
+        std::fprintf(stderr, "usage: generate_library S|M|L|M2|L2 DIRECTORY\n");
         return 2;
     }
     if (auto written = writeSyntheticLibrary(*shape, argv[2]); !written) {

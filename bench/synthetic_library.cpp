@@ -40,7 +40,7 @@ std::optional<std::vector<std::string>> categoryFor(int folder) {
 }  // namespace
 
 const LibraryShape* libraryShapeNamed(std::string_view name) {
-    for (const auto* shape : {&smallLibrary, &mediumLibrary, &largeLibrary})
+    for (const auto* shape : {&smallLibrary, &mediumLibrary, &largeLibrary, &mediumFullFolders, &largeFullFolders})
         if (shape->name == name) return shape;
     return nullptr;
 }

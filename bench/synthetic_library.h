@@ -18,6 +18,10 @@ struct LibraryShape {
 inline constexpr LibraryShape smallLibrary{"S", 20, 50, 2048};
 inline constexpr LibraryShape mediumLibrary{"M", 100, 100, 4096};
 inline constexpr LibraryShape largeLibrary{"L", 200, 250, 4096};
+// A second shape of about the sizes of M and L: fewer, fuller folders, each just under
+// the 1 MiB a browser takes in one reply, so a folder's prompts are the largest answer there is.
+inline constexpr LibraryShape mediumFullFolders{"M2", 44, 230, 4096};
+inline constexpr LibraryShape largeFullFolders{"L2", 220, 230, 4096};
 
 const LibraryShape* libraryShapeNamed(std::string_view name);
 

@@ -79,6 +79,12 @@ struct ReplyEncoder {
 
 std::string encodeReply(const Reply& reply) {
     std::string json;
+    // A folder's prompts can near a megabyte: one allocation instead of doubling up to it.
+    if (const auto* items = std::get_if<ItemListReply>(&reply)) {
+        size_t size = 64;
+        for (const auto& item : items->items) size += 40 + item.id.size() + item.name.size() + item.content.size();
+        json.reserve(size + size / 16);
+    }
     json::JsonWriter writer(json);
     writer.beginObject();
     std::visit(ReplyEncoder{writer}, reply);

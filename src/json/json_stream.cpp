@@ -50,6 +50,42 @@ bool validNumber(std::string_view token) {
     return i == token.size();
 }
 
+// What an escape of one character stands for, or 0 for another escape.
+char simpleEscapeValue(int c) {
+    switch (c) {
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        case '/':
+            return '/';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        default:
+            return 0;
+    }
+}
+
+// Appends text whose escapes, all of one character, the scan has checked.
+void appendUnescaped(std::string& out, const char* begin, const char* end) {
+    out.reserve(out.size() + static_cast<size_t>(end - begin));
+    while (const auto* backslash =
+               static_cast<const char*>(std::memchr(begin, '\\', static_cast<size_t>(end - begin)))) {
+        out.append(begin, backslash);
+        out += simpleEscapeValue(backslash[1]);
+        begin = backslash + 2;
+    }
+    out.append(begin, end);
+}
+
 void appendUtf8(std::string& out, unsigned code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -139,8 +175,8 @@ bool JsonStream::string(std::string* out) {
     if (out) out->clear();
     for (;;) {
         if (next_ == end_ && !fill()) return false;
-        const size_t plain = literalStringBytes(next_, end_, out ? Escapes::stop : Escapes::passSimple);
-        if (out) out->append(next_, plain);
+        const size_t plain = literalStringBytes(next_, end_);
+        if (out) appendUnescaped(*out, next_, next_ + plain);
         next_ += plain;
         if (next_ == end_) continue;
         const char c = *next_++;
@@ -166,48 +202,19 @@ bool JsonStream::hexUnit(unsigned& unit) {
 // After the backslash. A high surrogate must be followed by an escaped low one.
 bool JsonStream::escape(std::string* out) {
     const int c = nextByte();
-    char simple;
-    switch (c) {
-        case '"':
-            simple = '"';
-            break;
-        case '\\':
-            simple = '\\';
-            break;
-        case '/':
-            simple = '/';
-            break;
-        case 'b':
-            simple = '\b';
-            break;
-        case 'f':
-            simple = '\f';
-            break;
-        case 'n':
-            simple = '\n';
-            break;
-        case 'r':
-            simple = '\r';
-            break;
-        case 't':
-            simple = '\t';
-            break;
-        case 'u': {
-            unsigned unit;
-            if (!hexUnit(unit) || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                unsigned low;
-                if (nextByte() != '\\' || nextByte() != 'u' || !hexUnit(low) || low < 0xDC00 || low > 0xDFFF)
-                    return false;
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            }
-            if (out) appendUtf8(*out, unit);
-            return true;
-        }
-        default:
-            return false;
+    if (const char simple = simpleEscapeValue(c)) {
+        if (out) *out += simple;
+        return true;
     }
-    if (out) *out += simple;
+    if (c != 'u') return false;
+    unsigned unit;
+    if (!hexUnit(unit) || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        unsigned low;
+        if (nextByte() != '\\' || nextByte() != 'u' || !hexUnit(low) || low < 0xDC00 || low > 0xDFFF) return false;
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+    }
+    if (out) appendUtf8(*out, unit);
     return true;
 }
 

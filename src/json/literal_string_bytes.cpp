@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -19,9 +18,7 @@ bool simpleEscape(char c) {
 }
 
 // At a special byte: whether it is an escape the scan passes over, which then takes two bytes.
-bool passable(const char* at, const char* end, Escapes escapes) {
-    return escapes == Escapes::passSimple && *at == '\\' && end - at >= 2 && simpleEscape(at[1]);
-}
+bool passable(const char* at, const char* end) { return *at == '\\' && end - at >= 2 && simpleEscape(at[1]); }
 
 // Eight bytes at a time: a byte below 0x20, or equal to a quote or a backslash, is found
 // with the classic test for a zero byte, on the word and on its copies with those bytes
@@ -37,7 +34,7 @@ bool hasSpecialByte(uint64_t word) {
 
 }  // namespace
 
-size_t literalStringBytesPortable(const char* begin, const char* end, Escapes escapes) {
+size_t literalStringBytesPortable(const char* begin, const char* end) {
     const char* at = begin;
     for (;;) {
         for (; end - at >= 8; at += 8) {
@@ -46,7 +43,7 @@ size_t literalStringBytesPortable(const char* begin, const char* end, Escapes es
             if (hasSpecialByte(word)) break;
         }
         while (at < end && !special(static_cast<unsigned char>(*at))) ++at;
-        if (at == end || !passable(at, end, escapes)) return static_cast<size_t>(at - begin);
+        if (at == end || !passable(at, end)) return static_cast<size_t>(at - begin);
         at += 2;
     }
 }
@@ -59,8 +56,8 @@ namespace {
 
 struct Avx2Classes {
     uint64_t backslashes;
-    uint64_t stops;          // quotes and control characters
-    uint64_t simpleEscapes;  // the bytes that may follow a backslash in an escape of one character
+    uint64_t stops;             // quotes and control characters
+    uint64_t notSimpleEscapes;  // bytes that may not follow a backslash in an escape of one character
 };
 
 __attribute__((target("avx2"))) uint32_t avx2Mask(__m256i found) {
@@ -80,10 +77,18 @@ __attribute__((target("avx2"))) __m256i avx2Control(__m256i bytes) {
     return _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes);
 }
 
-__attribute__((target("avx2"))) __m256i avx2SimpleEscape(__m256i bytes) {
-    __m256i found = avx2Equal(bytes, '"');
-    for (const char c : {'\\', '/', 'b', 'f', 'n', 'r', 't'}) found = _mm256_or_si256(found, avx2Equal(bytes, c));
-    return found;
+// The bytes that may not follow a backslash, found by their two halves: the eight that may
+// (" \\ / b f n r t) are those whose high half's bit is among the bits their low half holds.
+__attribute__((target("avx2"))) __m256i avx2NotSimpleEscape(__m256i bytes) {
+    const __m256i bitOfHigh = _mm256_setr_epi8(0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                               0, 0, 1, 0, 0, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i bitsOfLow = _mm256_setr_epi8(0, 0, 13, 0, 8, 0, 4, 0, 0, 0, 0, 0, 2, 0, 4, 1,  //
+                                               0, 0, 13, 0, 8, 0, 4, 0, 0, 0, 0, 0, 2, 0, 4, 1);
+    const __m256i halfMask = _mm256_set1_epi8(0x0F);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), halfMask);
+    const __m256i low = _mm256_and_si256(bytes, halfMask);
+    const __m256i both = _mm256_and_si256(_mm256_shuffle_epi8(bitOfHigh, high), _mm256_shuffle_epi8(bitsOfLow, low));
+    return _mm256_cmpeq_epi8(both, _mm256_setzero_si256());
 }
 
 __attribute__((target("avx2"))) Avx2Classes avx2Classes(const char* at) {
@@ -92,7 +97,7 @@ __attribute__((target("avx2"))) Avx2Classes avx2Classes(const char* at) {
     return {avx2Mask64(avx2Equal(low, '\\'), avx2Equal(high, '\\')),
             avx2Mask64(_mm256_or_si256(avx2Equal(low, '"'), avx2Control(low)),
                        _mm256_or_si256(avx2Equal(high, '"'), avx2Control(high))),
-            avx2Mask64(avx2SimpleEscape(low), avx2SimpleEscape(high))};
+            avx2Mask64(avx2NotSimpleEscape(low), avx2NotSimpleEscape(high))};
 }
 
 // The bytes of a 64-byte block that an escape's backslash makes stand for themselves,
@@ -115,9 +120,11 @@ uint64_t escapedBytes(uint64_t backslashes, bool firstEscaped, bool& escapedNext
     return escaped;
 }
 
+}  // namespace
+
 // Escapes of one character are passed over 64 bytes at a time, so the many line breaks
 // and quotes of prompt texts cost no restart of the scan.
-__attribute__((target("avx2"))) size_t passSimpleEscapesAvx2(const char* begin, const char* end) {
+__attribute__((target("avx2"))) size_t literalStringBytesAvx2(const char* begin, const char* end) {
     const char* at = begin;
     bool firstEscaped = false;
     while (end - at >= 64) {
@@ -126,7 +133,7 @@ __attribute__((target("avx2"))) size_t passSimpleEscapesAvx2(const char* begin, 
         const uint64_t escaped = escapedBytes(classes.backslashes, firstEscaped, escapedNext);
         const uint64_t stops = classes.stops & ~escaped;
         // An escape the scan may not pass stops it at its backslash.
-        const uint64_t badEscapes = escaped & ~classes.simpleEscapes;
+        const uint64_t badEscapes = escaped & classes.notSimpleEscapes;
         if ((stops | badEscapes) != 0) {
             const int stop = stops != 0 ? __builtin_ctzll(stops) : 64;
             const int badEscape = badEscapes != 0 ? __builtin_ctzll(badEscapes) - 1 : 64;
@@ -138,32 +145,17 @@ __attribute__((target("avx2"))) size_t passSimpleEscapesAvx2(const char* begin, 
     }
     // The rest starts at an escape's backslash when the last block ended on one.
     if (firstEscaped) --at;
-    return static_cast<size_t>(at - begin) + literalStringBytesPortable(at, end, Escapes::passSimple);
-}
-
-}  // namespace
-
-__attribute__((target("avx2"))) size_t literalStringBytesAvx2(const char* begin, const char* end, Escapes escapes) {
-    if (escapes == Escapes::passSimple) return passSimpleEscapesAvx2(begin, end);
-    const char* at = begin;
-    while (end - at >= 32) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const uint32_t mask = avx2Mask(
-            _mm256_or_si256(_mm256_or_si256(avx2Equal(bytes, '"'), avx2Equal(bytes, '\\')), avx2Control(bytes)));
-        if (mask != 0) return static_cast<size_t>(at - begin) + static_cast<size_t>(__builtin_ctz(mask));
-        at += 32;
-    }
-    return static_cast<size_t>(at - begin) + literalStringBytesPortable(at, end, escapes);
+    return static_cast<size_t>(at - begin) + literalStringBytesPortable(at, end);
 }
 
 #endif
 
-size_t literalStringBytes(const char* begin, const char* end, Escapes escapes) {
+size_t literalStringBytes(const char* begin, const char* end) {
 #if defined(__x86_64__)
     static const auto chosen = processorHasAvx2() ? literalStringBytesAvx2 : literalStringBytesPortable;
-    return chosen(begin, end, escapes);
+    return chosen(begin, end);
 #else
-    return literalStringBytesPortable(begin, end, escapes);
+    return literalStringBytesPortable(begin, end);
 #endif
 }
 
