@@ -3,7 +3,7 @@
 for one-off messages, side by side with the floor (cat of the folder file to /dev/null)
 and a plain Python host. Commands run interleaved, round after round, so that load on
 the machine falls on all of them alike; medians and ratios are printed. The private
-memory of "list" (resident anonymous pages, sampled while it runs) is measured apart.
+memory of "list" and "listFolder" (resident anonymous pages, sampled while they run) is measured apart.
 
 usage: bench/wayrelay_latency.py BUILD_DIR WORK_DIR [ROUNDS] [SIZES]
   BUILD_DIR  a release build with QUILLARY_BENCHMARKS=ON (Wayrelay, generate_library)
@@ -111,5 +111,6 @@ for size in sizes:
         print(f"  {name:20} {value:8.1f} ms  {value / floor:6.2f}x floor")
     print(f"  list: {median['Wayrelay list'] / median['Python list']:.3f}x Python; "
           f"listFolder: {median['Wayrelay listFolder'] / median['Python listFolder']:.3f}x Python")
-    peaks = [peak_anonymous_kb([wayrelay], list_request, env) for _ in range(5)]
-    print(f"  private memory of list (peak RssAnon sampled, max of 5 runs): {max(peaks) / 1024:.1f} MB")
+    for name, request in (("list", list_request), ("listFolder", folder_request)):
+        peaks = [peak_anonymous_kb([wayrelay], request, env) for _ in range(5)]
+        print(f"  private memory of {name} (peak RssAnon sampled, max of 5 runs): {max(peaks) / 1024:.1f} MB")
