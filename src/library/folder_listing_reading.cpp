@@ -40,14 +40,12 @@ private:
     unsigned met_ = 0;
 };
 
-bool readString(JsonStream& stream, std::string* out) { return stream.peek() == '"' && stream.string(out); }
-
 // An array of strings `level` down, each passed to `take`.
 template <typename Take>
 bool readStrings(JsonStream& stream, int level, Take&& take) {
-    return stream.peek() == '[' && stream.array(level, [&] {
+    return stream.array(level, [&] {
         std::string text;
-        if (!readString(stream, &text)) return false;
+        if (!stream.string(&text)) return false;
         take(std::move(text));
         return true;
     });
@@ -57,10 +55,10 @@ bool readStrings(JsonStream& stream, int level, Take&& take) {
 bool readItem(JsonStream& stream, MarkdownItem& item, int level) {
     enum Key : unsigned { id, name, content, count };
     KeysMet met;
-    const bool valid = stream.peek() == '{' && stream.object(level, [&](std::string_view key) {
-        if (key == keys::id) return met.first(id) && readString(stream, &item.id);
-        if (key == keys::name) return met.first(name) && readString(stream, &item.name);
-        if (key == keys::content) return met.first(content) && readString(stream, nullptr);
+    const bool valid = stream.object(level, [&](std::string_view key) {
+        if (key == keys::id) return met.first(id) && stream.string(&item.id);
+        if (key == keys::name) return met.first(name) && stream.string(&item.name);
+        if (key == keys::content) return met.first(content) && stream.string(nullptr);
         return stream.skipValue(level + 1 + depthMargin);
     });
     return valid && met.allBelow(count);
@@ -73,14 +71,14 @@ bool readFolder(JsonStream& stream, Folder& folder) {
     enum Key : unsigned { id, name, path, bookmark, sortOrder, items, exclusions, required, category = required };
     KeysMet met;
     std::string bookmarkText, sortOrderText;
-    const bool valid = stream.peek() == '{' && stream.object(level, [&](std::string_view key) {
-        if (key == keys::id) return met.first(id) && readString(stream, &folder.id);
-        if (key == keys::name) return met.first(name) && readString(stream, &folder.name);
-        if (key == keys::path) return met.first(path) && readString(stream, &folder.path);
-        if (key == keys::bookmark) return met.first(bookmark) && readString(stream, &bookmarkText);
-        if (key == keys::sortOrder) return met.first(sortOrder) && readString(stream, &sortOrderText);
+    const bool valid = stream.object(level, [&](std::string_view key) {
+        if (key == keys::id) return met.first(id) && stream.string(&folder.id);
+        if (key == keys::name) return met.first(name) && stream.string(&folder.name);
+        if (key == keys::path) return met.first(path) && stream.string(&folder.path);
+        if (key == keys::bookmark) return met.first(bookmark) && stream.string(&bookmarkText);
+        if (key == keys::sortOrder) return met.first(sortOrder) && stream.string(&sortOrderText);
         if (key == keys::items)
-            return met.first(items) && stream.peek() == '[' &&
+            return met.first(items) &&
                    stream.array(level + 1, [&] { return readItem(stream, folder.items.emplace_back(), level + 2); });
         if (key == keys::exclusions)
             return met.first(exclusions) && readStrings(stream, level + 1, [&](std::string&& excluded) {
