@@ -74,12 +74,12 @@ for size in sizes:
             times[name].append(elapsed)
             cpu[name].append(used)
     wall = {name: statistics.median(values) for name, values in times.items()}
-    work = {name: statistics.median(values) for name, values in cpu.items()}
+    cpu_time = {name: statistics.median(values) for name, values in cpu.items()}
     file_mb = os.path.getsize(folders_file) / 1e6
     print(f"{size}: file {file_mb:.1f} MB, {len(markdown)} Markdown files; medians of {rounds} rounds")
     for name in commands:
         floor = "read-all floor" if name == "quillary refresh" else "cat library file"
         peak = peak_mb(commands[name], env)
         print(f"  {name:22} {wall[name]:8.1f} ms wall {wall[name] / wall[floor]:6.2f}x  "
-              f"{work[name]:8.1f} ms CPU {work[name] / work[floor]:6.2f}x its floor  "
+              f"{cpu_time[name]:8.1f} ms CPU {cpu_time[name] / cpu_time[floor]:6.2f}x its floor  "
               f"peak {peak:7.1f} MB ({peak / file_mb:.2f}x the file)")

@@ -1,11 +1,15 @@
 // Wayrelay's streaming reader against simdjson's strict DOM parse of the same bytes: the
 // same verdict (readable or not) for the folder file and the legacy file, and the same
-// folders and items under the lenient rules, read here from the parsed document.
+// folders and items under the lenient rules, read here from the parsed document. And the
+// command line's streaming listing against the app's strict decoder of the same bytes.
 
+#include "library/folder_listing_reading.h"
+#include "library/records_json.h"
 #include "native_host/shared_files_reading.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <simdjson.h>
 #include <string>
@@ -84,20 +88,64 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
+bool keyRepeated(dom::object object, std::initializer_list<std::string_view> keys) {
+    for (const auto key : keys) {
+        int count = 0;
+        for (auto field : object) count += field.key == key;
+        if (count > 1) return true;
+    }
+    return false;
+}
+
+// What the listing leaves to the decoder although the decoder reads it: a record key given
+// twice, or values nested deep. `root` is a folder list the decoder read.
+bool leftToDecoder(dom::element root) {
+    if (depth(root) > 400) return true;
+    for (auto folder : dom::array(root)) {
+        const dom::object object(folder);
+        if (keyRepeated(object, {"id", "name", "path", "bookmark", "sortOrder", "items", "exclusions", "category"}))
+            return true;
+        for (auto item : dom::array(*last(object, "items")))
+            if (keyRepeated(dom::object(item), {"id", "name", "content"})) return true;
+    }
+    return false;
+}
+
+// Never a listing where the decoder refuses the file; the decoder's folders, contents left
+// out, where both read it.
+void checkListing(const std::string& path, std::string_view bytes) {
+    const auto listing = library::readFolderListing(path);
+    auto decoded = library::decodeFolders(std::string(bytes));
+    if (listing) {
+        check(decoded.has_value());
+        for (auto& folder : *decoded)
+            for (auto& item : folder.items) item.content.clear();
+        check(*listing == *decoded);
+        return;
+    }
+    if (!decoded) return;
+    dom::parser parser;
+    check(leftToDecoder(parser.parse(padded_string(bytes)).value()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const int fd = ::memfd_create("reader-differential", MFD_CLOEXEC);
+    check(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    checkListing(path, bytes);
+
     dom::parser parser;
     dom::element root;
     const auto error = parser.parse(padded_string(bytes)).get(root);
     // The reader refuses what is nested deeper than 512 levels, counted its own way.
-    if (error == DEPTH_ERROR || (error == SUCCESS && depth(root) > 500)) return 0;
+    if (error == DEPTH_ERROR || (error == SUCCESS && depth(root) > 500)) {
+        ::close(fd);
+        return 0;
+    }
     const bool readable = error == SUCCESS && arrayOfObjects(root);
-
-    const int fd = ::memfd_create("reader-differential", MFD_CLOEXEC);
-    check(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
     native_host::HostSharedFilesReader reader;
 
     const auto listed = reader.folderEntries(path);

@@ -1,5 +1,6 @@
 #include "library/library_store.h"
 
+#include "library/folder_listing_reading.h"
 #include "library/records_json.h"
 #include "library/texts.h"
 #include "platform/files.h"
@@ -18,10 +19,10 @@ namespace library {
 
 namespace {
 
-Result<std::vector<Folder>> readFoldersFile(const std::string& path, ItemContents contents = ItemContents::keep) {
+Result<std::vector<Folder>> readFoldersFile(const std::string& path) {
     auto bytes = platform::readFile(path, simdjson::SIMDJSON_PADDING);
     if (!bytes) return failure(bytes.error());
-    auto folders = decodeFolders(*bytes, contents);
+    auto folders = decodeFolders(*bytes);
     if (!folders) {
         auto error = folders.error();
         error.message = text::damagedLibraryFile(foldersFileName, error.message);
@@ -84,7 +85,13 @@ Result<std::vector<Folder>> LibraryStore::loadFolderListing() {
     auto identity = identityOf(path);
     if (!identity) return failure(identity.error());
     if (identity->size < 0) return std::vector<Folder>{};
-    return readFoldersFile(path, ItemContents::leaveOut);
+    if (auto listing = readFolderListing(path)) return std::move(*listing);
+    // A file the streaming reading leaves to the decoder: its verdict, and its message.
+    auto folders = readFoldersFile(path);
+    if (!folders) return failure(folders.error());
+    for (auto& folder : *folders)
+        for (auto& item : folder.items) item.content = std::string();
+    return folders;
 }
 
 Result<std::shared_ptr<const std::vector<Folder>>> LibraryStore::saveFolderSnapshot(std::vector<Folder> folders) {

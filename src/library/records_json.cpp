@@ -20,7 +20,7 @@ Result<simdjson::dom::element> parseArray(simdjson::dom::parser& parser, const s
     return json::expect(*root, element_type::ARRAY, what);
 }
 
-Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::string& where, ItemContents contents) {
+Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::string& where) {
     auto object = json::expect(element, element_type::OBJECT, where);
     if (!object) return failure(object.error());
     MarkdownItem item;
@@ -28,21 +28,19 @@ Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::strin
          {std::pair{keys::id, &item.id}, {keys::name, &item.name}, {keys::content, &item.content}}) {
         auto text = json::requiredString(object->get_object().value_unsafe(), key, where);
         if (!text) return failure(text.error());
-        if (field != &item.content || contents == ItemContents::keep) field->assign(*text);
+        field->assign(*text);
     }
     return item;
 }
 
 }  // namespace
 
-Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where,
-                                                  ItemContents contents) {
+Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where) {
     std::vector<MarkdownItem> items;
     items.reserve(array.size());
     size_t index = 0;
     for (auto element : array) {
-        auto item =
-            decodeItem(element, (where.empty() ? "Item " : where + "item ") + std::to_string(++index), contents);
+        auto item = decodeItem(element, (where.empty() ? "Item " : where + "item ") + std::to_string(++index));
         if (!item) return failure(item.error());
         items.push_back(std::move(*item));
     }
@@ -64,7 +62,7 @@ Result<std::vector<std::string>> decodeStrings(simdjson::dom::array array, const
     return strings;
 }
 
-Result<Folder> decodeFolder(simdjson::dom::element element, size_t index, ItemContents contents) {
+Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
     std::string where = "Folder " + std::to_string(index);
     auto checked = json::expect(element, element_type::OBJECT, where);
     if (!checked) return failure(checked.error());
@@ -100,7 +98,7 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index, ItemCo
 
     auto items = json::required(object, keys::items, element_type::ARRAY, where);
     if (!items) return failure(items.error());
-    auto decodedItems = decodeItemArray(items->get_array().value_unsafe(), where + ", ", contents);
+    auto decodedItems = decodeItemArray(items->get_array().value_unsafe(), where + ", ");
     if (!decodedItems) return failure(decodedItems.error());
     folder.items = std::move(*decodedItems);
 
@@ -192,7 +190,7 @@ std::string encodeItems(const std::vector<MarkdownItem>& items) {
     return out;
 }
 
-Result<std::vector<Folder>> decodeFolders(const std::string& json, ItemContents contents) {
+Result<std::vector<Folder>> decodeFolders(const std::string& json) {
     simdjson::dom::parser parser;
     auto root = parseArray(parser, json, "The folder list");
     if (!root) return failure(root.error());
@@ -201,7 +199,7 @@ Result<std::vector<Folder>> decodeFolders(const std::string& json, ItemContents 
     folders.reserve(array.size());
     size_t index = 0;
     for (auto element : array) {
-        auto folder = decodeFolder(element, ++index, contents);
+        auto folder = decodeFolder(element, ++index);
         if (!folder) return failure(folder.error());
         folders.push_back(std::move(*folder));
     }

@@ -21,21 +21,15 @@ namespace library {
 void writeItem(json::JsonWriter& writer, const MarkdownItem& item);
 void writeFolder(json::JsonWriter& writer, const Folder& folder);
 
-// Whether decoding keeps the items' contents, or checks them and leaves them out (for a
-// listing, which shows none: most of a library is contents).
-enum class ItemContents { keep, leaveOut };
-
 // The array form of "markdown-folders.json"; an empty list is "[]".
 std::string encodeFolders(const std::vector<Folder>& folders);
-platform::Result<std::vector<Folder>> decodeFolders(const std::string& json,
-                                                    ItemContents contents = ItemContents::keep);
+platform::Result<std::vector<Folder>> decodeFolders(const std::string& json);
 
 // The array form of the legacy "markdown-library.json".
 std::string encodeItems(const std::vector<MarkdownItem>& items);
 platform::Result<std::vector<MarkdownItem>> decodeItems(const std::string& json);
 // Items inside a larger document; `where` names the place for messages ("Category 2, ").
-platform::Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where,
-                                                            ItemContents contents = ItemContents::keep);
+platform::Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where);
 
 // A JSON array of strings, read as a set.
 platform::Result<std::set<std::string>> decodeStringSet(const std::string& json);
