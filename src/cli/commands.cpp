@@ -10,6 +10,8 @@
 #include "platform/bookmark.h"
 #include "platform/bundle.h"
 #include "platform/container.h"
+#include "platform/directory_listing.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/printable_text.h"
 
@@ -94,6 +96,10 @@ Result<void> reorder(LibraryStore& store, const Invocation& invocation) {
 }
 
 Result<void> refresh(LibraryStore& store, const Invocation&) {
+    // The library and every linked file are read into memory once, in pieces about twice the
+    // library file's size in all: let them fault in huge pages rather than page by page.
+    if (auto library = platform::linkStatus(store.foldersFileURL()); library && library->regular)
+        platform::reserveHugePageHeap(2 * static_cast<size_t>(library->size));
     auto warnings = store.refreshAll();
     if (!warnings) return failure(warnings.error());
     printLines(*warnings);

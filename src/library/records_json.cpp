@@ -4,6 +4,9 @@
 #include "json/reading.h"
 #include "json/writer.h"
 #include "library/record_keys.h"
+#include "platform/memory.h"
+
+#include <cstdint>
 
 using platform::failure;
 using platform::Result;
@@ -15,6 +18,11 @@ namespace {
 
 Result<simdjson::dom::element> parseArray(simdjson::dom::parser& parser, const std::string& json,
                                           std::string_view what) {
+    // The parse fills a copy of every string and a tape of every value, both fresh memory.
+    if (!json.empty() && parser.doc.allocate(json.size()) == simdjson::SUCCESS) {
+        platform::preferHugePages(parser.doc.string_buf.get(), json.size() * 5 / 3);
+        platform::preferHugePages(parser.doc.tape.get(), json.size() * sizeof(std::uint64_t));
+    }
     auto root = json::parse(parser, json);
     if (!root) return root;
     return json::expect(*root, element_type::ARRAY, what);
