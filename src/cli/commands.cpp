@@ -190,6 +190,7 @@ Result<void> runCommand(const Command& command, const Invocation& invocation) {
     const auto container = platform::containerDirectory();
     if (!container) return failure(library::library_error::containerUnavailableError());
     LibraryStore store(*container);
+    store.fileCache().setKeepsReadings(false);
     return command.run(store, invocation);
 }
 
