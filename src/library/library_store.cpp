@@ -21,7 +21,7 @@ namespace {
 Result<std::vector<Folder>> readFoldersFile(const std::string& path, ItemContents contents = ItemContents::keep) {
     auto bytes = platform::readFile(path, simdjson::SIMDJSON_PADDING);
     if (!bytes) return failure(bytes.error());
-    auto folders = decodeFolders(*bytes, contents);
+    auto folders = decodeFolders(std::move(*bytes), contents);
     if (!folders) {
         auto error = folders.error();
         error.message = text::damagedLibraryFile(foldersFileName, error.message);

@@ -6,6 +6,7 @@
 #include "library/record_keys.h"
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using platform::failure;
@@ -18,10 +19,12 @@ namespace {
 
 Result<simdjson::dom::element> parseArray(simdjson::dom::parser& parser, const std::string& json,
                                           std::string_view what) {
-    // The parse fills a copy of every string and a tape of every value, both fresh memory.
-    if (!json.empty() && parser.doc.allocate(json.size()) == simdjson::SUCCESS) {
-        platform::preferHugePages(parser.doc.string_buf.get(), json.size() * 5 / 3);
-        platform::preferHugePages(parser.doc.tape.get(), json.size() * sizeof(std::uint64_t));
+    // The parse fills a copy of every string and a tape of every value, both fresh memory:
+    // allocated here, so that a large document's may ask for huge pages.
+    const size_t capacity = std::max(json.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+    if (capacity <= parser.max_capacity() && parser.doc.allocate(capacity) == simdjson::SUCCESS) {
+        platform::preferHugePages(parser.doc.string_buf.get(), capacity * 5 / 3);
+        platform::preferHugePages(parser.doc.tape.get(), capacity * sizeof(std::uint64_t));
     }
     auto root = json::parse(parser, json);
     if (!root) return root;
@@ -200,9 +203,9 @@ std::string encodeItems(const std::vector<MarkdownItem>& items) {
     return out;
 }
 
-Result<std::vector<Folder>> decodeFolders(const std::string& json, ItemContents contents) {
-    simdjson::dom::parser parser;
-    auto root = parseArray(parser, json, "The folder list");
+namespace {
+
+Result<std::vector<Folder>> decodeFolderArray(const Result<simdjson::dom::element>& root, ItemContents contents) {
     if (!root) return failure(root.error());
     const auto array = root->get_array().value_unsafe();
     std::vector<Folder> folders;
@@ -214,6 +217,21 @@ Result<std::vector<Folder>> decodeFolders(const std::string& json, ItemContents 
         folders.push_back(std::move(*folder));
     }
     return folders;
+}
+
+}  // namespace
+
+Result<std::vector<Folder>> decodeFolders(const std::string& json, ItemContents contents) {
+    simdjson::dom::parser parser;
+    return decodeFolderArray(parseArray(parser, json, "The folder list"), contents);
+}
+
+Result<std::vector<Folder>> decodeFolders(std::string&& json, ItemContents contents) {
+    simdjson::dom::parser parser;
+    const auto root = parseArray(parser, json, "The folder list");
+    // The parsed document holds copies of all it needs.
+    std::string().swap(json);
+    return decodeFolderArray(root, contents);
 }
 
 Result<std::vector<MarkdownItem>> decodeItems(const std::string& json) {

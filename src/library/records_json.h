@@ -29,6 +29,8 @@ enum class ItemContents { keep, leaveOut };
 std::string encodeFolders(const std::vector<Folder>& folders);
 platform::Result<std::vector<Folder>> decodeFolders(const std::string& json,
                                                     ItemContents contents = ItemContents::keep);
+// The same, freeing `json` once it is parsed: the records then take memory it held.
+platform::Result<std::vector<Folder>> decodeFolders(std::string&& json, ItemContents contents = ItemContents::keep);
 
 // The array form of the legacy "markdown-library.json".
 std::string encodeItems(const std::vector<MarkdownItem>& items);
