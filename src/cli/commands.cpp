@@ -96,8 +96,8 @@ Result<void> reorder(LibraryStore& store, const Invocation& invocation) {
 }
 
 Result<void> refresh(LibraryStore& store, const Invocation&) {
-    // The library and every linked file are read into memory once, in pieces about twice the
-    // library file's size in all: let them fault in huge pages rather than page by page.
+    // The library file is read and decoded and every linked file read, into fresh memory about
+    // the library file's size (twice, for room): let it fault in huge pages, not page by page.
     if (auto library = platform::linkStatus(store.foldersFileURL()); library && library->regular)
         platform::reserveHugePageHeap(2 * static_cast<size_t>(library->size));
     auto warnings = store.refreshAll();
