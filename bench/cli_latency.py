@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Whole-process latency and peak memory of `quillary list`, `list --json` and an idle
 `quillary refresh`, each started fresh, side by side with their floors: `cat` of the
-library file for the listings, and one `cat` of the library file and every Markdown file
-(each listed, opened and read) for the refresh. Commands run interleaved, round after
-round, so that load on the machine falls on all of them alike; medians of wall and CPU time
-and their ratios are printed. On a shared machine the CPU ratios are the steadier ones.
+library file for the listings, and for the refresh one process that reads the library
+file and lists, lstats and reads every Markdown file of the linked folders (read_all_floor).
+Commands run interleaved, round after round, so that load on the machine falls on all of
+them alike; medians of wall and CPU time and their ratios are printed. On a shared machine
+the CPU ratios are the steadier ones.
 
 usage: bench/cli_latency.py BUILD_DIR WORK_DIR [ROUNDS] [SIZES]
-  BUILD_DIR  a release build with QUILLARY_BENCHMARKS=ON (quillary, generate_library)
+  BUILD_DIR  a release build with QUILLARY_BENCHMARKS=ON (quillary, generate_library, read_all_floor)
   WORK_DIR   where the synthetic libraries are generated (kept between runs, shared with
              wayrelay_latency.py)
 """
@@ -54,14 +55,11 @@ for size in sizes:
     # The first refresh may write what the generator left out; later ones find nothing to do.
     run([quillary, "refresh"], env)
     markdown = sorted(glob.glob(os.path.join(root, "folders", "**", "*.md"), recursive=True))
-    listing_file = os.path.join(root, "markdown-files.txt")
-    with open(listing_file, "w") as file:
-        file.write("\n".join(markdown))
     commands = {
         "cat library file": ["cat", folders_file],
         "quillary list": [quillary, "list"],
         "quillary list --json": [quillary, "list", "--json"],
-        "read-all floor": ["sh", "-c", f'exec xargs -d "\\n" cat "{folders_file}" < "{listing_file}"'],
+        "read-all floor": [os.path.join(build, "bench", "read_all_floor"), folders_file, os.path.join(root, "folders")],
         "quillary refresh": [quillary, "refresh"],
     }
     times = {name: [] for name in commands}

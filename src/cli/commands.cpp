@@ -10,6 +10,8 @@
 #include "platform/bookmark.h"
 #include "platform/bundle.h"
 #include "platform/container.h"
+#include "platform/directory_listing.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/printable_text.h"
 
@@ -94,6 +96,10 @@ Result<void> reorder(LibraryStore& store, const Invocation& invocation) {
 }
 
 Result<void> refresh(LibraryStore& store, const Invocation&) {
+    // The library file is read and decoded and every linked file read, into fresh memory about
+    // the library file's size (twice, for room): let it fault in huge pages, not page by page.
+    if (auto library = platform::linkStatus(store.foldersFileURL()); library && library->regular)
+        platform::reserveHugePageHeap(2 * static_cast<size_t>(library->size));
     auto warnings = store.refreshAll();
     if (!warnings) return failure(warnings.error());
     printLines(*warnings);
@@ -184,6 +190,7 @@ Result<void> runCommand(const Command& command, const Invocation& invocation) {
     const auto container = platform::containerDirectory();
     if (!container) return failure(library::library_error::containerUnavailableError());
     LibraryStore store(*container);
+    store.fileCache().setKeepsReadings(false);
     return command.run(store, invocation);
 }
 

@@ -73,6 +73,10 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         // The status is taken before the read: a change during the read shows next time.
         auto content = readUTF8File(path, name);
         if (!content) return fail(content.error());
+        if (!cache.keepsReadings()) {
+            items.push_back({std::move(id), name, std::move(*content)});
+            continue;
+        }
         const bool settled =
             status->modified < scanMoment - settleNanoseconds && status->changed < scanMoment - settleNanoseconds;
         items.push_back({std::move(id), name, *content});

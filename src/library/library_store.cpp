@@ -22,7 +22,7 @@ namespace {
 Result<std::vector<Folder>> readFoldersFile(const std::string& path) {
     auto bytes = platform::readFile(path, simdjson::SIMDJSON_PADDING);
     if (!bytes) return failure(bytes.error());
-    auto folders = decodeFolders(*bytes);
+    auto folders = decodeFolders(std::move(*bytes));
     if (!folders) {
         auto error = folders.error();
         error.message = text::damagedLibraryFile(foldersFileName, error.message);

@@ -19,6 +19,7 @@ bool isMarkdownFileName(const std::string& name) {
 
 bool MarkdownFileCache::cachedReadingStillHolds(const std::string& directory, const std::set<std::string>& excluded,
                                                 std::uint64_t version) const {
+    if (!keepsReadings_) return false;
     const auto found = readings_.find(directory);
     if (found == readings_.end() || found->second.version != version) return false;
     const auto& files = found->second.files;

@@ -39,6 +39,11 @@ public:
     // Tests move the clock on instead of waiting for files to settle.
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
+    // Whether scans leave their readings here. A process that runs one operation and ends
+    // has no later scan to spare, and keeping a copy of every file would only cost memory.
+    bool keepsReadings() const { return keepsReadings_; }
+    void setKeepsReadings(bool keeps) { keepsReadings_ = keeps; }
+
     // The cached reading of `directory`, created empty when there is none.
     CachedDirectory& cachedDirectory(const std::string& directory) { return readings_[directory]; }
     std::uint64_t nextVersion() { return ++version_; }
@@ -52,6 +57,7 @@ public:
 
 private:
     Clock clock_ = platform::currentFileTime;
+    bool keepsReadings_ = true;
     std::unordered_map<std::string, CachedDirectory> readings_;
     std::uint64_t version_ = 0;
 };

@@ -4,6 +4,10 @@
 #include "json/reading.h"
 #include "json/writer.h"
 #include "library/record_keys.h"
+#include "platform/memory.h"
+
+#include <algorithm>
+#include <cstdint>
 
 using platform::failure;
 using platform::Result;
@@ -15,6 +19,13 @@ namespace {
 
 Result<simdjson::dom::element> parseArray(simdjson::dom::parser& parser, const std::string& json,
                                           std::string_view what) {
+    // The parse fills a copy of every string and a tape of every value, both fresh memory:
+    // allocated here, so that a large document's may ask for huge pages.
+    const size_t capacity = std::max(json.size(), simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+    if (capacity <= parser.max_capacity() && parser.doc.allocate(capacity) == simdjson::SUCCESS) {
+        platform::preferHugePages(parser.doc.string_buf.get(), capacity * 5 / 3);
+        platform::preferHugePages(parser.doc.tape.get(), capacity * sizeof(std::uint64_t));
+    }
     auto root = json::parse(parser, json);
     if (!root) return root;
     return json::expect(*root, element_type::ARRAY, what);
@@ -190,9 +201,9 @@ std::string encodeItems(const std::vector<MarkdownItem>& items) {
     return out;
 }
 
-Result<std::vector<Folder>> decodeFolders(const std::string& json) {
-    simdjson::dom::parser parser;
-    auto root = parseArray(parser, json, "The folder list");
+namespace {
+
+Result<std::vector<Folder>> decodeFolderArray(const Result<simdjson::dom::element>& root) {
     if (!root) return failure(root.error());
     const auto array = root->get_array().value_unsafe();
     std::vector<Folder> folders;
@@ -204,6 +215,21 @@ Result<std::vector<Folder>> decodeFolders(const std::string& json) {
         folders.push_back(std::move(*folder));
     }
     return folders;
+}
+
+}  // namespace
+
+Result<std::vector<Folder>> decodeFolders(const std::string& json) {
+    simdjson::dom::parser parser;
+    return decodeFolderArray(parseArray(parser, json, "The folder list"));
+}
+
+Result<std::vector<Folder>> decodeFolders(std::string&& json) {
+    simdjson::dom::parser parser;
+    const auto root = parseArray(parser, json, "The folder list");
+    // The parsed document holds copies of all it needs.
+    std::string().swap(json);
+    return decodeFolderArray(root);
 }
 
 Result<std::vector<MarkdownItem>> decodeItems(const std::string& json) {

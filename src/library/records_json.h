@@ -24,6 +24,8 @@ void writeFolder(json::JsonWriter& writer, const Folder& folder);
 // The array form of "markdown-folders.json"; an empty list is "[]".
 std::string encodeFolders(const std::vector<Folder>& folders);
 platform::Result<std::vector<Folder>> decodeFolders(const std::string& json);
+// The same, freeing `json` once it is parsed: the records then take memory it held.
+platform::Result<std::vector<Folder>> decodeFolders(std::string&& json);
 
 // The array form of the legacy "markdown-library.json".
 std::string encodeItems(const std::vector<MarkdownItem>& items);

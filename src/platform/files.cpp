@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/texts.h"
 
@@ -138,6 +139,7 @@ Result<std::string> readFile(const std::string& path, size_t spareCapacity, size
         // The spare capacity is taken with the rest, so that it costs no second copy, and the
         // bytes that read() fills are not zeroed first: both would touch every page again.
         content.reserve(expected + 1 + spareCapacity);
+        preferHugePages(content.data(), content.capacity());
         content.resize_and_overwrite(expected + 1, [](char*, size_t size) { return size; });  // +1 shows growth
         size_t filled = 0;
         for (;;) {

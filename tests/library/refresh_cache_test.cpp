@@ -81,6 +81,24 @@ TEST_F(RefreshCacheTest, SkippingUnchangedFilesGivesWhatAFullReadGives) {
     expectLibraryMatchesDisk("second edit in the same moment");
 }
 
+TEST_F(RefreshCacheTest, AStoreThatKeepsNoReadingsStillSeesEveryChange) {
+    store_.fileCache().setKeepsReadings(false);
+    const auto dir = folder("Prompts", {{"a.md", "aaaa"}, {"b.md", "bbbb"}});
+    ASSERT_TRUE(store_.addFolder(dir, std::nullopt));
+    store_.fileCache().setClock([] { return platform::currentFileTime() + settleNanoseconds + 200'000'000; });
+    expectLibraryMatchesDisk("settled");
+
+    const auto before = modificationTime(dir / "a.md");
+    writeText(dir / "a.md", "AAAA");
+    setModificationTime(dir / "a.md", before);
+    expectLibraryMatchesDisk("same size and modification time");
+
+    fs::remove(dir / "a.md");
+    fs::remove(dir / "b.md");
+    expectLibraryMatchesDisk("every file removed");
+    EXPECT_TRUE(stored()[0].items.empty());
+}
+
 TEST_F(RefreshCacheTest, ALibraryFileWrittenByAnotherProcessIsReadAgain) {
     const auto dir = folder("Prompts", {{"a.md", "on disk"}});
     ASSERT_TRUE(store_.addFolder(dir, std::nullopt));
