@@ -44,7 +44,7 @@ Request incomingRequest(const ExtensionContext& context) {
 platform::Result<std::vector<library::Folder>> readFolders(const std::string& foldersFile) {
     auto bytes = platform::readFile(foldersFile, simdjson::SIMDJSON_PADDING);
     if (!bytes) return platform::failure(bytes.error());
-    return library::decodeFolders(*bytes);
+    return library::decodeFolders(std::move(*bytes));
 }
 
 std::vector<ItemEntry> itemEntries(const std::vector<library::MarkdownItem>& items) {
