@@ -37,18 +37,28 @@ export function insertIntoMessageBox(text) {
         firstVisible(['textarea', '[contenteditable="true"]', '[role="textbox"][contenteditable]']);
     if (!box) return 'no-message-box';
 
-    if (document.activeElement !== box) box.focus();
     if (box.isContentEditable) {
-        // Keep the user's cursor when it is in the box; otherwise type at the end.
+        // Read the caret before focusing: Chromium's focus moves a caret from outside the box
+        // to the box's start.
         const selection = window.getSelection();
-        const inBox = selection.rangeCount > 0 && box.contains(selection.getRangeAt(0).commonAncestorContainer);
-        if (!inBox) {
-            const range = document.createRange();
-            range.selectNodeContents(box);
-            range.collapse(false);
-            selection.removeAllRanges();
-            selection.addRange(range);
+        const caret =
+            selection.rangeCount > 0 && box.contains(selection.getRangeAt(0).commonAncestorContainer)
+                ? selection.getRangeAt(0).cloneRange()
+                : null;
+        if (document.activeElement !== box) box.focus();
+        selection.removeAllRanges();
+        if (caret) {
+            selection.addRange(caret);
+        } else {
+            // No caret of the user's in the box: after the draft, on a paragraph of its own.
+            const end = document.createRange();
+            end.selectNodeContents(box);
+            end.collapse(false);
+            selection.addRange(end);
+            if (box.textContent.trim() !== '') document.execCommand('insertParagraph');
         }
+    } else if (document.activeElement !== box) {
+        box.focus();
     }
     if (document.execCommand('insertText', false, text)) return 'inserted';
 

@@ -1,9 +1,11 @@
 #include "app/launch_mode.h"
 #include "app/quillary_app.h"
-#include "app/single_instance.h"
 #include "app/texts.h"
 #include "app/url_scheme.h"
+#include "bridge/browser_registration.h"
+#include "bridge/instance_lock.h"
 #include "bridge/open_request.h"
+#include "bridge/texts.h"
 #include "library/library_store.h"
 #include "platform/bundle.h"
 #include "platform/container.h"
@@ -18,6 +20,13 @@
 #include <iostream>
 
 namespace {
+
+// So that the browsers present start this copy's helper, wherever the bundle has moved; on
+// every start, a handing-over one too, as the browser popup's hint promises.
+void registerHelperWithBrowsers(const std::string& bundlePath) {
+    if (auto registered = bridge::registerHostWithPresentBrowsers(bundlePath); !registered)
+        std::cerr << bridge::text::hostRegistrationFailed(registered.error().message) << '\n';
+}
 
 // Another copy of this bundle runs: it takes the request and brings its window forward.
 int handOver(const std::string& containerDirectory, const std::string& bundlePath,
@@ -42,8 +51,9 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv, argv + argc);
     const auto url = app::urlArgument(arguments);
     const auto bundlePath = platform::mainBundlePath().value_or(".");
+    registerHelperWithBrowsers(bundlePath);
     const auto container = platform::containerDirectory();
-    const auto instance = container ? app::InstanceLock::acquire(*container, bundlePath) : std::nullopt;
+    const auto instance = container ? bridge::InstanceLock::acquire(*container, bundlePath) : std::nullopt;
     if (container && !instance) return handOver(*container, bundlePath, url);
 
     QApplication application(argc, argv);

@@ -1,8 +1,6 @@
 #include "app/quillary_app.h"
 
 #include "app/texts.h"
-#include "bridge/browser_registration.h"
-#include "bridge/texts.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
@@ -13,8 +11,6 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include <cstdio>
-
 namespace app {
 
 CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::string bundlePath, QObject* parent)
@@ -24,9 +20,6 @@ CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::stri
       version_(ui::bundleVersion(bundlePath_)),
       managerDelegate_(store.containerDirectory(), bundlePath_) {
     bridge::registerAppLocation(store.containerDirectory(), bundlePath_);
-    // So that the browsers present start this copy's helper, wherever the bundle has moved.
-    if (auto registered = bridge::registerHostWithPresentBrowsers(bundlePath_); !registered)
-        std::fprintf(stderr, "%s\n", bridge::text::hostRegistrationFailed(registered.error().message).c_str());
     addTrayIcon();
 }
 

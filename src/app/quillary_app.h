@@ -17,8 +17,7 @@ class CorvantiQuillaryApp : public QObject {
     Q_OBJECT
 
 public:
-    // Registers the app's location, and its native helper with the browsers present, before any
-    // window exists.
+    // Registers the app's location before any window exists.
     CorvantiQuillaryApp(library::LibraryStore& store, std::string bundlePath, QObject* parent = nullptr);
     ~CorvantiQuillaryApp() override;
 

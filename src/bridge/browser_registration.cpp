@@ -135,9 +135,11 @@ std::vector<SandboxedBrowser> sandboxedBrowsers() {
 RegistrationStatus registrationStatus(const Browser& browser, const std::string& hostPath) {
     const auto manifest = platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING, manifestSizeLimit);
     if (!manifest) {
-        if (manifest.error() == platform::posixError(ENOENT))
-            return {browser.isPresent() ? Registration::notRegistered : Registration::browserAbsent, {}, {}};
-        return {Registration::unreadable, {}, manifest.error().message};
+        if (manifest.error() != platform::posixError(ENOENT))
+            return {Registration::unreadable, {}, manifest.error().message};
+        if (auto system = systemWideManifest(browser, hostPath))
+            return {Registration::registeredSystemWide, {}, {}, std::move(*system)};
+        return {browser.isPresent() ? Registration::notRegistered : Registration::browserAbsent, {}, {}};
     }
     auto path = registeredPath(*manifest);
     if (!path) return {Registration::unreadable, {}, std::string(text::manifestWithoutPath)};
@@ -145,16 +147,16 @@ RegistrationStatus registrationStatus(const Browser& browser, const std::string&
     return {here ? Registration::registered : Registration::registeredElsewhere, std::move(*path), {}};
 }
 
-bool registeredSystemWide(const Browser& browser, const std::string& hostPath) {
+std::optional<std::string> systemWideManifest(const Browser& browser, const std::string& hostPath) {
     for (const auto& directory : browser.systemManifestDirectories) {
-        const auto manifest = platform::readFile(platform::joinPath(directory, hostManifestFileName),
-                                                 simdjson::SIMDJSON_PADDING, manifestSizeLimit);
+        auto manifestPath = platform::joinPath(directory, hostManifestFileName);
+        const auto manifest = platform::readFile(manifestPath, simdjson::SIMDJSON_PADDING, manifestSizeLimit);
         if (!manifest) continue;
         const auto path = registeredPath(*manifest);
         if (path && platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath))
-            return true;
+            return manifestPath;
     }
-    return false;
+    return std::nullopt;
 }
 
 Result<void> registerHost(const Browser& browser, const std::string& hostPath) {
@@ -199,7 +201,7 @@ Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath) {
     if (!host) return failure(host.error());
     Result<void> outcome;
     for (const auto& browser : knownBrowsers()) {
-        if (!browser.isPresent() || registeredSystemWide(browser, *host)) continue;
+        if (!browser.isPresent() || systemWideManifest(browser, *host)) continue;
         if (auto registered = registerHost(browser, *host); !registered && outcome) outcome = registered;
     }
     return outcome;

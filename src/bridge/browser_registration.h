@@ -43,24 +43,28 @@ struct SandboxedBrowser {
 std::vector<SandboxedBrowser> sandboxedBrowsers();
 
 enum class Registration {
-    browserAbsent,        // neither the browser nor a manifest is there
-    notRegistered,        // the browser is there, our manifest is not
-    registered,           // the manifest starts the host at `hostPath`
-    registeredElsewhere,  // the manifest starts a host at another path (a moved bundle)
-    unreadable,           // a file is there that is not a manifest we can read
+    browserAbsent,         // neither the browser nor a manifest is there
+    notRegistered,         // the browser is there, our manifest is not
+    registered,            // the manifest starts the host at `hostPath`
+    registeredSystemWide,  // no manifest of the user's, but a system-wide one starts the host at `hostPath`
+    registeredElsewhere,   // the manifest starts a host at another path (a moved bundle)
+    unreadable,            // a file is there that is not a manifest we can read
 };
 
 struct RegistrationStatus {
     Registration registration = Registration::browserAbsent;
     std::string registeredPath;  // for registered and registeredElsewhere
     std::string problem;         // for unreadable
+    std::string systemManifest;  // for registeredSystemWide
 };
 
+// The browser reads the user's manifest first, so only without one does a system-wide one count.
 // Paths are compared with symbolic links resolved.
 RegistrationStatus registrationStatus(const Browser& browser, const std::string& hostPath);
 
-// Whether a system-wide manifest, as a package installs it, already starts the host at `hostPath`.
-bool registeredSystemWide(const Browser& browser, const std::string& hostPath);
+// The system-wide manifest, as a package installs it, that starts the host at `hostPath`; none
+// when there is no such manifest.
+std::optional<std::string> systemWideManifest(const Browser& browser, const std::string& hostPath);
 
 // Writes the manifest for a host at `hostPath` atomically, creating the directories it
 // needs; a manifest that is already as it would be written is left untouched.

@@ -1,11 +1,10 @@
 #include "bridge/open_request.h"
 
+#include "bridge/instance_lock.h"
 #include "json/flat_object.h"
 #include "json/writer.h"
-#include "platform/bundle.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/running_applications.h"
 
 #include <chrono>
 #include <cstdio>
@@ -82,12 +81,10 @@ ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory,
         !written)
         return RequestNotWritten{written.error()};
 
-    // A running instance takes the request by itself; on this platform that is all
-    // "activating" it means.
-    for (const auto& application : platform::runningApplications(platform::appBundleIdentifier)) {
-        if (application.terminated || !application.bundlePath) continue;
-        if (platform::standardizedResolvedPath(*application.bundlePath) == appLocation) return InstanceActivated{};
-    }
+    // The copy at the app location that serves this container takes the request by itself;
+    // on this platform that is all "activating" it means. A copy serving another user's or
+    // another data folder's container would never see the request.
+    if (instanceRunning(containerDirectory, appLocation)) return InstanceActivated{};
     launch(appLocation, std::move(launchFinished));
     return LaunchStarted{};
 }

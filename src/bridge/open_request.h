@@ -48,8 +48,8 @@ using ManagerWindowOutcome = std::variant<RequestNotWritten, InstanceActivated, 
 using AppLauncher = std::function<void(const std::string& bundlePath, platform::LaunchCompletion)>;
 
 // Writes the open request for `appLocation`, then leaves it to an instance already
-// running from there (it takes the request within half a second), or launches the
-// app there. `launchFinished` is called only for LaunchStarted, later, on another
+// running from there for this container (it takes the request within half a second),
+// or launches the app there. `launchFinished` is called only for LaunchStarted, later, on another
 // thread. `launch` is replaceable so that tests can hold or fail a launch.
 ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
                                           platform::LaunchCompletion launchFinished,

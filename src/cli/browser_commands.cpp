@@ -33,6 +33,9 @@ Result<void> status(const std::vector<Browser>& browsers, bool allBrowsers) {
             case bridge::Registration::registered:
                 printLine(browser, text::browserRegistered(printable(status.registeredPath)));
                 break;
+            case bridge::Registration::registeredSystemWide:
+                printLine(browser, text::browserRegisteredSystemWide(printable(status.systemManifest)));
+                break;
             case bridge::Registration::registeredElsewhere:
                 printLine(browser, text::browserRegisteredElsewhere(printable(status.registeredPath)));
                 break;

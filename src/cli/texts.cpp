@@ -22,6 +22,10 @@ std::string browserRegistered(std::string_view printableHostPath) {
     return "registered (" + std::string(printableHostPath) + ")";
 }
 
+std::string browserRegisteredSystemWide(std::string_view printableManifestPath) {
+    return "registered system-wide (" + std::string(printableManifestPath) + ")";
+}
+
 std::string browserRegisteredElsewhere(std::string_view printableHostPath) {
     return "registered for another path, " + std::string(printableHostPath) +
            " (moved or another copy of the app); run \"quillary browsers install\" to register this one";

@@ -50,7 +50,8 @@ inline constexpr CommandHelp migrateCommand{"migrate", "",
 inline constexpr CommandHelp browsersCommand{
     "browsers", "status|install|uninstall [--browser NAME]",
     "registers the native helper with the browsers, or shows or removes its registration",
-    "status says for each browser whether it starts the native helper of this app.\n"
+    "status says for each browser whether it starts the native helper of this app, through the user's\n"
+    "registration or one made for every user of the machine (as the Debian package does).\n"
     "install registers the helper of this app with every browser set up for this user, or with the browser\n"
     "NAME only, creating its folders; registering again is harmless.\n"
     "uninstall removes the registrations that point into a Quillary app and leaves those of other programs.\n"
@@ -93,6 +94,7 @@ inline constexpr std::string_view unwritableStandardOutput = "Could not write to
 inline constexpr std::string_view browserAbsent = "not installed";
 inline constexpr std::string_view browserNotRegistered = "not registered";
 std::string browserRegistered(std::string_view printableHostPath);
+std::string browserRegisteredSystemWide(std::string_view printableManifestPath);
 std::string browserRegisteredElsewhere(std::string_view printableHostPath);
 std::string browserManifestUnreadable(std::string_view printableManifestPath, std::string_view printableProblem);
 inline constexpr std::string_view sandboxedBrowser =

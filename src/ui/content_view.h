@@ -20,7 +20,7 @@
 namespace ui {
 
 inline constexpr const char* errorAlertTitle = "Unable to update Markdown library";
-inline constexpr const char* appTypeValue = "Mac";
+inline constexpr const char* appTypeValue = "Linux";
 
 // The state of one manager window and every command it offers. It holds no widget:
 // the widgets show its fields and call its commands, and tests drive it directly.

@@ -56,7 +56,7 @@ HeaderBand::HeaderBand(QWidget* parent) : QWidget(parent) {
     title->setStyleSheet(QStringLiteral("color: white;"));
     auto* subtitle = new QLabel(
         QStringLiteral(
-            "Organize your prompts and explore the Corvanti Library. Available in Safari, Chrome and Firefox."),
+            "Organize your prompts and explore the Corvanti Library. Available in Chrome, Chromium and Firefox."),
         this);
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setWordWrap(true);

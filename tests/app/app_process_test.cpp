@@ -50,8 +50,11 @@ TEST_F(AppProcessTest, ASecondStartHandsOverAndTheFirstTakesTheRequest) {
     running_.push_back(start({}));
     ASSERT_TRUE(waitUntil([&] { return fs::exists(container_ + "/manager-app-path.txt"); }, std::chrono::seconds(60)));
 
+    // Firefox is set up while the app runs: a second start registers the helper with it too.
     // A link other than corvantiquillary://open leaves no request behind.
+    fs::create_directories(temporary_.root() + "/.mozilla");
     EXPECT_EQ(exitStatus(start({"corvantiquillary://settings"})), 0);
+    EXPECT_TRUE(fs::exists(temporary_.root() + "/.mozilla/native-messaging-hosts/com.corvanti.quillary.json"));
     EXPECT_FALSE(fs::exists(requestFile_));
 
     EXPECT_EQ(exitStatus(start({"corvantiquillary://open"})), 0);

@@ -134,11 +134,19 @@ TEST(BrowserPlaces, ASystemWideManifestOfThisHostMakesAPerUserOneNeedless) {
     testing_support::TempDir root;
     bridge::Browser browser{"Chromium",      "chromium",          BrowserFamily::chromium,
                             {root / "user"}, root / "user/hosts", {root / "system-a", root / "system-b"}};
-    EXPECT_FALSE(bridge::registeredSystemWide(browser, hostPath));
+    EXPECT_EQ(bridge::systemWideManifest(browser, hostPath), std::nullopt);
     fs::create_directories(root / "system-b");
     const auto systemManifest = root / ("system-b/" + std::string(bridge::hostManifestFileName));
     std::ofstream(systemManifest) << bridge::hostManifest(BrowserFamily::chromium, "/elsewhere/Wayrelay");
-    EXPECT_FALSE(bridge::registeredSystemWide(browser, hostPath));
+    EXPECT_EQ(bridge::systemWideManifest(browser, hostPath), std::nullopt);
+    EXPECT_EQ(bridge::registrationStatus(browser, hostPath).registration, bridge::Registration::browserAbsent);
     std::ofstream(systemManifest) << bridge::hostManifest(BrowserFamily::chromium, hostPath);
-    EXPECT_TRUE(bridge::registeredSystemWide(browser, hostPath));
+    EXPECT_EQ(bridge::systemWideManifest(browser, hostPath), systemManifest);
+    const auto status = bridge::registrationStatus(browser, hostPath);
+    EXPECT_EQ(status.registration, bridge::Registration::registeredSystemWide);
+    EXPECT_EQ(status.systemManifest, systemManifest);
+
+    // The browser reads the user's manifest first: it says where the helper is.
+    ASSERT_TRUE(bridge::registerHost(browser, "/elsewhere/Wayrelay"));
+    EXPECT_EQ(bridge::registrationStatus(browser, hostPath).registration, bridge::Registration::registeredElsewhere);
 }

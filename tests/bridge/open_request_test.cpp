@@ -1,4 +1,5 @@
 #include "bridge/open_request.h"
+#include "bridge/instance_lock.h"
 #include "support/temporary_bundles.h"
 
 #include <atomic>
@@ -134,30 +135,25 @@ TEST_F(Handshake, ReportsARequestThatCannotBeWritten) {
     EXPECT_EQ(notWritten->error, platform::posixError(ENOENT));
 }
 
-// Only an instance of this identifier running from this very bundle counts; a copy
-// elsewhere gets a new instance at the expected place beside it.
-TEST_F(Handshake, ActivatesOnlyAnInstanceRunningFromTheAppLocation) {
+// Only the copy at the app location that serves this container counts; a copy elsewhere,
+// or this one serving another data folder, gets a new instance at the expected place.
+TEST_F(Handshake, ActivatesOnlyTheInstanceOfTheAppLocationServingThisContainer) {
     const auto copy = root / "Copies/CorvantiQuillary.app";
-    const auto stranger = root / "Strangers/CorvantiQuillary.app";
-    makeSleepApp(app);
-    makeSleepApp(copy);
-    makeSleepApp(stranger, "com.example.other");
-
+    TemporaryContainer otherDataFolder;
     std::vector<std::string> launched;
-    const auto request = [&](const std::string& location) {
+    const auto request = [&] {
         return bridge::requestManagerWindow(
-            container, location, [](platform::Result<void>) {},
+            container, app, [](platform::Result<void>) {},
             [&](const std::string& bundle, platform::LaunchCompletion) { launched.push_back(bundle); });
     };
-    RunningProgram copyRunning(programPath(copy), "30");
-    RunningProgram strangerRunning(programPath(stranger), "30");
-    ASSERT_TRUE(copyRunning.waitUntilExecuted() && strangerRunning.waitUntilExecuted());
-    EXPECT_TRUE(std::holds_alternative<bridge::LaunchStarted>(request(app)));
-    EXPECT_TRUE(std::holds_alternative<bridge::LaunchStarted>(request(stranger)));
-    EXPECT_EQ(launched, (std::vector<std::string>{app, stranger}));
+    const auto copyHere = bridge::InstanceLock::acquire(container, copy);
+    const auto appForOtherData = bridge::InstanceLock::acquire(otherDataFolder.container(), app);
+    ASSERT_TRUE(copyHere && appForOtherData);
+    EXPECT_TRUE(std::holds_alternative<bridge::LaunchStarted>(request()));
+    EXPECT_EQ(launched, std::vector<std::string>{app});
 
-    RunningProgram appRunning(programPath(app), "30");
-    ASSERT_TRUE(appRunning.waitUntilExecuted());
-    EXPECT_TRUE(std::holds_alternative<bridge::InstanceActivated>(request(app)));
-    EXPECT_EQ(launched.size(), 2u);
+    const auto appHere = bridge::InstanceLock::acquire(container, app);
+    ASSERT_TRUE(appHere);
+    EXPECT_TRUE(std::holds_alternative<bridge::InstanceActivated>(request()));
+    EXPECT_EQ(launched.size(), 1u);
 }

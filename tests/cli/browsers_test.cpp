@@ -159,3 +159,35 @@ TEST_F(BrowsersCommandTest, StatusOwnsUpToSandboxedBrowsers) {
     EXPECT_NE(status.out.find("\nChromium (Snap): " + sandboxed), std::string::npos) << status.out;
     EXPECT_NE(status.out.find("\nFirefox (Flatpak): " + sandboxed), std::string::npos) << status.out;
 }
+
+// As the Debian package leaves Google Chrome: a manifest for every user in /etc/opt, here one of
+// the test's own laid over /etc/opt in a private mount namespace.
+TEST_F(BrowsersCommandTest, StatusNamesTheSystemWideManifestThatStartsThisHelper) {
+    const std::vector<std::string> privateMounts = {"--user", "--map-root-user", "--mount"};
+    auto probe = privateMounts;
+    probe.emplace_back("true");
+    if (testing_support::runProgram("/usr/bin/unshare", probe).status != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    fs::create_directories(config_ / "chromium");
+    const std::string manifest = "/etc/opt/chrome/native-messaging-hosts/" + manifestName;
+    const auto statusWith = [&](const std::string& chromeManifest) {
+        auto arguments = privateMounts;
+        arguments.insert(arguments.end(),
+                         {"sh", "-c",
+                          "mount -t tmpfs tmpfs /etc/opt && mkdir -p /etc/opt/chrome/native-messaging-hosts && "
+                          "printf %s \"$1\" > " +
+                              manifest + " && exec \"$2\" browsers status",
+                          "sh", chromeManifest, QUILLARY_PROGRAM});
+        return testing_support::runProgram("/usr/bin/unshare", arguments);
+    };
+
+    const auto status = statusWith(manifestFor(host_));
+    EXPECT_EQ(status.status, 0) << status.err;
+    EXPECT_EQ(status.out.substr(0, status.out.find("Google Chrome Beta")),
+              "Google Chrome: registered system-wide (" + manifest + ")\n")
+        << status.out;
+    EXPECT_NE(status.out.find("\nChromium: not registered\n"), std::string::npos) << status.out;
+
+    const auto another = statusWith(manifestFor(movedHost));
+    EXPECT_NE(another.out.find("Google Chrome: not installed\n"), std::string::npos) << another.out;
+}

@@ -116,6 +116,13 @@ class Chromium:
             raise Failure(f"script failed: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def click(self, tab, selector):
+        """A person's click on the element's middle, as the mouse gives it."""
+        x, y = self.evaluate(tab, f"""const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2];""")
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", tab, type=kind, x=x, y=y, button="left", clickCount=1)
+
     def close_tab(self, tab):
         self.call("Target.closeTarget", targetId=self._sessions.pop(tab))
 
@@ -219,6 +226,11 @@ class Firefox:
         return self.call("WebDriver:ExecuteScript", script=f"return (async () => {{ {expression} }})();",
                          args=[])["value"]
 
+    def click(self, tab, selector):
+        self.call("WebDriver:SwitchToWindow", handle=tab)
+        element = self.call("WebDriver:FindElement", using="css selector", value=selector)["value"]
+        self.call("WebDriver:ElementClick", id=next(iter(element.values())))
+
     def close_tab(self, tab):
         self.call("WebDriver:SwitchToWindow", handle=tab)
         self.call("WebDriver:CloseWindow")
@@ -241,6 +253,7 @@ class Firefox:
 TEST_PAGE = """<!doctype html><meta charset="utf-8"><title>chat</title>
 <textarea id="plain" rows="4"></textarea>
 <div id="rich" contenteditable="true" style="min-height:40px"></div>
+<p id="elsewhere">Earlier messages of the conversation.</p>
 <script>
   // What the page learns from typing: the input events its editor would handle.
   window.typed = {plain: [], rich: []};
@@ -403,6 +416,19 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
         check(typed and all(event["type"] in typing for event in typed), f"{name}: {box} saw {typed}")
         check(seen == wanted, f"{name}: {box} holds {seen!r}")
         check(browser.evaluate(page, "return document.querySelector('#rich b') === null;"), f"{name}: HTML was inserted")
+
+    # A draft in the rich box, then a click elsewhere on the page: the prompts go after the draft,
+    # on a paragraph of their own.
+    browser.evaluate(page, """const rich = document.getElementById('rich');
+      rich.textContent = ''; rich.focus(); document.execCommand('insertText', false, 'My draft');""")
+    browser.click(page, "#elsewhere")
+    check(browser.evaluate(page, """const rich = document.getElementById('rich');
+      return document.activeElement !== rich && !rich.contains(getSelection().anchorNode);"""),
+          f"{name}: the click elsewhere left the caret in the box")
+    browser.evaluate(popup, "document.getElementById('insert').click();")
+    wait_message(browser, popup, lambda text: text == "Inserted 2 prompts.", f"{name}: insert after a draft")
+    seen = browser.evaluate(page, "return window.boxText('rich');")
+    check(seen == f"My draft\n{expected}", f"{name}: after a draft, rich holds {seen!r}")
 
     browser.evaluate(popup, "document.getElementById('copy').click();")
     wait_message(browser, popup, lambda text: text == "Copied 2 prompts.", f"{name}: copy")

@@ -1,4 +1,5 @@
 #include "native_host/open_manager.h"
+#include "bridge/instance_lock.h"
 #include "support/temporary_bundles.h"
 
 #include <atomic>
@@ -122,14 +123,34 @@ TEST_F(OpenManager, ReportsALaunchThatFails) {
               failedWith("Unable to open Quillary at " + app + ": No such file or directory"));
 }
 
-TEST_F(OpenManager, LeavesARunningInstanceToTakeTheRequest) {
-    makeSleepApp(app);
-    RunningProgram running(programPath(app), "30");
-    ASSERT_TRUE(running.waitUntilExecuted());
+// The same bundle running for this user with another data folder never sees this
+// container's request: the app is started for it. Once a copy serves this container, it is
+// left to take the request.
+TEST_F(OpenManager, LeavesTheRequestToTheCopyServingThisContainerOnly) {
+    std::filesystem::create_directories(app + "/Contents/MacOS");
+    std::filesystem::copy_file(STAND_IN_APP, programPath(app));
+    writeInfo(app);
+    TemporaryContainer otherData;
+    const auto runApp = [&](const std::string& dataHome) {
+        Launch launch(programPath(app));
+        launch.environment = std::vector<std::string>{"XDG_DATA_HOME=" + dataHome};
+        return std::make_unique<ChildProcess>(launch);
+    };
     std::atomic<int> launches = 0;
-    const auto countLaunch = [&](const std::string&, platform::LaunchCompletion) { ++launches; };
+    const auto countLaunch = [&](const std::string&, platform::LaunchCompletion completion) {
+        ++launches;
+        completion({});
+    };
+
+    const auto forOtherData = runApp(otherData.dataHome());
+    ASSERT_TRUE(waitUntil([&] { return bridge::instanceRunning(otherData.container(), app); }));
     EXPECT_EQ(openManager(hostIn(app), container, 15s, countLaunch), opened);
-    EXPECT_EQ(launches, 0);
+    EXPECT_EQ(launches, 1);
+
+    const auto forThisData = runApp(root.dataHome());
+    ASSERT_TRUE(waitUntil([&] { return bridge::instanceRunning(container, app); }));
+    EXPECT_EQ(openManager(hostIn(app), container, 15s, countLaunch), opened);
+    EXPECT_EQ(launches, 1);
     EXPECT_TRUE(exists(requestFile()));
 }
 

@@ -27,10 +27,15 @@ PROGRAMS = {
     "/usr/bin/corvanti-quillary": BUNDLE + "/Contents/MacOS/CorvantiQuillary",
     "/usr/bin/quillary": BUNDLE + "/Contents/MacOS/quillary",
 }
+# The manifests the package carries, and where its scripts put copies for the browsers.
 MANIFESTS = {
-    "/etc/chromium/native-messaging-hosts/com.corvanti.quillary.json": "allowed_origins",
-    "/etc/opt/chrome/native-messaging-hosts/com.corvanti.quillary.json": "allowed_origins",
-    "/usr/lib/mozilla/native-messaging-hosts/com.corvanti.quillary.json": "allowed_extensions",
+    "/usr/share/corvanti-quillary/native-messaging-hosts/chromium/com.corvanti.quillary.json": "allowed_origins",
+    "/usr/share/corvanti-quillary/native-messaging-hosts/firefox/com.corvanti.quillary.json": "allowed_extensions",
+}
+PLACED_MANIFESTS = {
+    "/etc/chromium/native-messaging-hosts/com.corvanti.quillary.json": "chromium",
+    "/etc/opt/chrome/native-messaging-hosts/com.corvanti.quillary.json": "chromium",
+    "/usr/lib/mozilla/native-messaging-hosts/com.corvanti.quillary.json": "firefox",
 }
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
 # Everything the package may install; their parent directories are listed too.
@@ -46,7 +51,6 @@ OWN_FILES = {
     "/usr/share/bash-completion/completions/quillary",
     f"/usr/share/doc/{PACKAGE}/copyright",
     f"/usr/share/doc/{PACKAGE}/changelog.gz",
-    f"/usr/share/lintian/overrides/{PACKAGE}",
 }
 TIMEOUT = 60
 
@@ -103,8 +107,7 @@ def check_contents(deb):
         for foreign in ("/home", "/root", "/.", "group.com.corvanti.quillary"):
             check(foreign not in path, f"the package installs {path}, under a user's home or the container")
     control = run(["dpkg-deb", "--info", deb, "conffiles"]).stdout.split()
-    check(sorted(control) == sorted(p for p in MANIFESTS if p.startswith("/etc/")),
-          f"conffiles lists {control}, not the manifests under /etc")
+    check(control == [], f"conffiles lists {control}: the scripts place the manifests under /etc")
 
 
 def check_layout(root, version):
@@ -130,6 +133,39 @@ def check_layout(root, version):
         check(manifest.get("name") == HOST_NAME and manifest.get("type") == "stdio", f"{path}: {manifest}")
         check(manifest.get("path") == WAYRELAY, f"{path} points at {manifest.get('path')}, not {WAYRELAY}")
         check(isinstance(manifest.get(origins_key), list) and manifest[origins_key], f"{path} has no {origins_key}")
+
+
+def check_install_and_purge(deb, work):
+    """Installs and purges the package in a root of its own, its scripts run with DPKG_ROOT: the
+    manifests are where the browsers look, and afterwards the root is as it was, /etc/opt and a
+    /usr/lib/mozilla that no package owns included."""
+    root = work / "dpkg-root"
+    admin = root / "var/lib/dpkg"
+    (admin / "info").mkdir(parents=True)
+    (admin / "updates").mkdir()
+    for name in ("status", "available"):
+        (admin / name).touch()
+    # Folders there before, owned by no package: base-files' postinst makes /etc/opt.
+    for existing in ("etc/opt", "usr/lib/mozilla"):
+        (root / existing).mkdir(parents=True)
+
+    def tree():
+        return {str(path.relative_to(root)) for path in root.rglob("*") if admin not in (path, *path.parents)}
+
+    before = tree()
+    dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--force-script-chrootless", "--force-depends"]
+    installed = run(dpkg + ["--install", deb])
+    if not check(installed.returncode == 0, f"dpkg --install failed: {installed.stdout}{installed.stderr}"):
+        return
+    for path, family in PLACED_MANIFESTS.items():
+        placed = root / path.lstrip("/")
+        check(placed.is_file() and placed.read_bytes() == (root / next(
+            m for m in MANIFESTS if f"/{family}/" in m).lstrip("/")).read_bytes(),
+              f"the package put no {family} manifest at {path}")
+    purged = run(dpkg + ["--purge", PACKAGE])
+    check(purged.returncode == 0, f"dpkg --purge failed: {purged.stdout}{purged.stderr}")
+    after = tree()
+    check(after == before, f"purging left {sorted(after - before)} and took {sorted(before - after)}")
 
 
 def environment(work):
@@ -255,6 +291,10 @@ def main():
         if folder_id:
             check_completion(root, env, folder_id)
         check_validators(root, deb)
+        if os.getuid() == 0:
+            check_install_and_purge(deb, work)
+        else:
+            print("skipped installing and purging the package: dpkg needs root")
     if failures:
         sys.exit(f"{len(failures)} package check(s) failed")
     print(f"{Path(deb).name}: every package check passed")

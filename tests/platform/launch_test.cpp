@@ -1,5 +1,4 @@
 #include "platform/launch.h"
-#include "platform/running_applications.h"
 #include "support/temporary_bundles.h"
 
 #include <fcntl.h>
@@ -82,30 +81,4 @@ TEST(Launch, ReportsWhyTheProgramCouldNotBeExecuted) {
     EXPECT_EQ(launchAndWait(root / "Missing.app").result.error(), platform::posixError(ENOENT));
     EXPECT_EQ(launchAndWait(missingProgram).result.error(), platform::posixError(ENOENT));
     EXPECT_EQ(launchAndWait(notExecutable).result.error(), platform::posixError(EACCES));
-}
-
-TEST(RunningApplications, FindsProcessesRunningABundleProgramWithTheIdentifier) {
-    TempDir root;
-    const auto app = root / "Q.app";
-    const auto stranger = root / "Stranger.app";
-    makeSleepApp(app);
-    makeSleepApp(stranger, "com.example.other");
-    RunningProgram running(programPath(app), "30");
-    RunningProgram strangerRunning(programPath(stranger), "30");
-    ASSERT_TRUE(running.waitUntilExecuted() && strangerRunning.waitUntilExecuted());
-
-    // A process that has ended but is not yet reaped is no running instance.
-    RunningProgram zombie(programPath(app), "0");
-    ASSERT_TRUE(waitUntil([&] {
-        siginfo_t info{};
-        return ::waitid(P_PID, zombie.pid(), &info, WEXITED | WNOWAIT | WNOHANG) == 0 && info.si_pid == zombie.pid();
-    }));
-
-    std::vector<pid_t> live;
-    for (const auto& application : platform::runningApplications(appIdentifier)) {
-        EXPECT_NE(application.pid, strangerRunning.pid());
-        // Other copies of the app may run on this machine; only ours count here.
-        if (application.bundlePath == app && !application.terminated) live.push_back(application.pid);
-    }
-    EXPECT_EQ(live, std::vector<pid_t>{running.pid()});
 }

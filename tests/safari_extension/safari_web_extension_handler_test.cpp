@@ -1,4 +1,5 @@
 #include "safari_extension/safari_web_extension_handler.h"
+#include "bridge/instance_lock.h"
 #include "library/records_json.h"
 #include "support/child_process.h"
 #include "support/temporary_bundles.h"
@@ -277,10 +278,10 @@ TEST_F(SafariHandler, ReportsAMissingAppFromTheLaunch) {
 }
 
 TEST_F(SafariHandler, AnswersAtOnceForAnAppAlreadyRunningThere) {
-    makeSleepApp(app);
+    makeScriptApp(app, "");
     registerApp(app);
-    RunningProgram running(programPath(app), "30");
-    ASSERT_TRUE(running.waitUntilExecuted());
+    const auto running = bridge::InstanceLock::acquire(container, app);
+    ASSERT_TRUE(running);
     const auto context = contextWith("{\"action\":\"openManager\"}");
     SafariWebExtensionHandler().beginRequestWithExtensionContext(context);
     ASSERT_TRUE(context->completed());  // before returning, no launch to wait for

@@ -68,36 +68,6 @@ inline void killStartedApp(const std::string& bundle) {
     if (pid > 0) ::kill(pid, SIGKILL);
 }
 
-// A bundle whose program is a copy of sleep, so that /proc shows the bundle's own
-// program as the executable of the running process.
-inline void makeSleepApp(const std::string& bundle, const std::string& identifier = appIdentifier) {
-    writeInfo(bundle, identifier);
-    std::filesystem::create_directories(bundle + "/Contents/MacOS");
-    std::filesystem::copy_file("/bin/sleep", programPath(bundle));
-    makeExecutable(programPath(bundle));
-}
-
-// A child process running `program` with one argument, killed and reaped at the end.
-class RunningProgram {
-public:
-    RunningProgram(const std::string& program, const std::string& argument)
-        : program_(program),
-          child_(Launch(program, {argument})) {}
-    pid_t pid() const { return child_.pid(); }
-
-    // True once /proc shows `program` as the process's executable.
-    bool waitUntilExecuted() const {
-        return waitUntil([&] {
-            std::error_code ignored;
-            return std::filesystem::read_symlink("/proc/" + std::to_string(pid()) + "/exe", ignored) == program_;
-        });
-    }
-
-private:
-    std::string program_;
-    ChildProcess child_;
-};
-
 // A shared container of its own (found through XDG_DATA_HOME) and a place for the app
 // bundle, both in a temporary directory.
 class AppContainerTest : public ::testing::Test {

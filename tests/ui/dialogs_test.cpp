@@ -2,6 +2,9 @@
 #include "ui/dialogs/confirmation_dialog.h"
 #include "ui/dialogs/help_sheet.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,7 +113,7 @@ TEST(HelpSheet, FourTabsWithTheirStepsStartingOnInstructions) {
     ASSERT_NE(sheet->tabs(), nullptr);
     EXPECT_EQ(sheet->selectedTab(), HelpTab::instructions);
     const QStringList labels{"Instructions", "Safari Setup", "Chrome Setup", "Firefox Setup"};
-    const int steps[] = {7, 4, 5, 5};
+    const int steps[] = {7, 2, 7, 7};
     for (int tab = 0; tab < 4; ++tab) {
         EXPECT_EQ(sheet->tabs()->tabText(tab), labels[tab]);
         const auto rows = sheet->tabs()->widget(tab)->findChildren<QWidget*>(QStringLiteral("helpStep"));
@@ -122,12 +125,46 @@ TEST(HelpSheet, FourTabsWithTheirStepsStartingOnInstructions) {
         }
     }
     EXPECT_TRUE(helpGuide(HelpTab::instructions)[4].contains(QStringLiteral("browser’s")));
-    EXPECT_TRUE(helpGuide(HelpTab::instructions)[4].contains(QStringLiteral("⌃S")));
 
     sheet->show();
     QTest::keyClick(sheet.get(), Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(sheet->isVisible());
+}
+
+QString sourceText(const QString& path) {
+    QFile file(QStringLiteral(QUILLARY_SOURCE_DIR "/") + path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every step can be done on Linux, and the help, the README and the extension itself agree on
+// the extension's name and the keys that open it.
+TEST(HelpSheet, GuidesTellALinuxUserTheExtensionsOwnNameAndShortcut) {
+    const auto manifest = QJsonDocument::fromJson(sourceText(QStringLiteral("extension/manifest.json")).toUtf8());
+    const auto name = manifest[QStringLiteral("name")].toString();
+    const auto shortcut = manifest[QStringLiteral("commands")][QStringLiteral("_execute_action")]
+                                  [QStringLiteral("suggested_key")][QStringLiteral("default")]
+                                      .toString();
+    ASSERT_FALSE(name.isEmpty() || shortcut.isEmpty());
+    const auto readme = sourceText(QStringLiteral("README.md"));
+    EXPECT_TRUE(readme.contains(QStringLiteral("\"") + name + QStringLiteral("\"")));
+    EXPECT_TRUE(readme.contains(shortcut + QStringLiteral(" opens the popup")));
+
+    EXPECT_TRUE(helpGuide(HelpTab::instructions)[4].contains(name));
+    EXPECT_TRUE(helpGuide(HelpTab::instructions)[4].contains(QStringLiteral("Recommended: ") + shortcut));
+    for (const auto tab : {HelpTab::chrome, HelpTab::firefox}) {
+        const auto guide = helpGuide(tab).join(QLatin1Char('\n'));
+        EXPECT_TRUE(guide.contains(QStringLiteral("quillary browsers install"))) << int(tab);
+        EXPECT_TRUE(guide.contains(QStringLiteral("Find ") + name)) << int(tab);
+        EXPECT_TRUE(guide.contains(QStringLiteral("Recommended: ") + shortcut)) << int(tab);
+    }
+    EXPECT_TRUE(helpGuide(HelpTab::safari).join(QLatin1Char(' ')).contains(QStringLiteral("macOS only")));
+    for (const auto tab : {HelpTab::instructions, HelpTab::chrome, HelpTab::firefox}) {
+        const auto guide = helpGuide(tab).join(QLatin1Char('\n'));
+        EXPECT_FALSE(guide.contains(QStringLiteral("macOS")) || guide.contains(QStringLiteral("⌃")) ||
+                     guide.contains(QStringLiteral("Safari")))
+            << guide.toStdString();
+    }
 }
 
 }  // namespace

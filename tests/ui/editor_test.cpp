@@ -81,6 +81,10 @@ TEST_F(EditorWindowTest, TitlesCountAndFont) {
     auto* view = open({QUuid::createUuid(), std::nullopt, "", ""});
     EXPECT_EQ(view->windowTitle(), QStringLiteral("New Markdown File"));
     EXPECT_EQ(view->header()->title(), QStringLiteral("New Markdown File"));
+    QStringList headerTexts;
+    for (const auto* label : view->header()->findChildren<QLabel*>()) headerTexts << label->text();
+    EXPECT_TRUE(headerTexts.contains(QStringLiteral("Edit your Markdown context for your browser")))
+        << headerTexts.join('|').toStdString();
     EXPECT_FALSE(view->saveButton()->isEnabled());
     EXPECT_EQ(view->size(), QSize(900, 650));
     EXPECT_EQ(view->minimumSize(), QSize(600, 440));

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QUrlQuery>
 
 using testing::ElementsAre;
 
@@ -60,6 +61,10 @@ protected:
 
 TEST_F(MainWindowTest, AnEmptyLibraryEnablesOnlyAddAndInstructions) {
     open();
+    QStringList texts;
+    for (const auto* label : window_->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral(
+        "Organize your prompts and explore the Corvanti Library. Available in Chrome, Chromium and Firefox.")));
     EXPECT_TRUE(sidebar().emptyLabel()->isVisible());
     EXPECT_EQ(detail().title()->text(), QStringLiteral("My Prompts"));
     EXPECT_EQ(detail().breadcrumb()->text(), QString());
@@ -210,6 +215,8 @@ TEST_F(MainWindowTest, FooterShowsTheVersionAndOpensBothLinks) {
     ASSERT_EQ(opened.count(), 2);
     EXPECT_EQ(opened[0][0].toUrl().path(), QStringLiteral("/updates/quillary/"));
     EXPECT_EQ(opened[1][0].toUrl().path(), QStringLiteral("/trials/hubline/"));
+    for (const auto& link : opened)  // the Linux pages, not the Mac ones
+        EXPECT_EQ(QUrlQuery(link[0].toUrl()).queryItemValue(QStringLiteral("app_type")), QStringLiteral("Linux"));
     EXPECT_EQ(footer->promotionLink()->text().count(QLatin1Char('\n')), 2);
 
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));

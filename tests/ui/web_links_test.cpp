@@ -17,17 +17,17 @@ std::vector<std::pair<std::string, std::string>> queryOf(const QUrl& url) {
 }  // namespace
 
 TEST(WebLinks, UpdatesPageCarriesAppTypeAndVersion) {
-    const auto url = ui::updatesURL({"Mac", "1.4.2"});
+    const auto url = ui::updatesURL({"Linux", "1.4.2"});
     EXPECT_EQ(url.scheme(), QStringLiteral("https"));
     EXPECT_EQ(url.host(), QString::fromUtf8(public_library::makerWebHost));
     EXPECT_EQ(url.path(), QStringLiteral("/updates/quillary/"));
-    EXPECT_EQ(queryOf(url), (decltype(queryOf(url)){{"app_type", "Mac"}, {"app_version", "1.4.2"}}));
+    EXPECT_EQ(queryOf(url), (decltype(queryOf(url)){{"app_type", "Linux"}, {"app_version", "1.4.2"}}));
 }
 
 TEST(WebLinks, TrialPageCarriesSixItemsInOrder) {
-    const auto url = ui::trialURL({"Mac", ui::unknownVersion}, "6.1.0");
+    const auto url = ui::trialURL({"Linux", ui::unknownVersion}, "6.1.0");
     EXPECT_EQ(url.path(), QStringLiteral("/trials/hubline/"));
-    EXPECT_EQ(queryOf(url), (decltype(queryOf(url)){{"app_type", "Mac"},
+    EXPECT_EQ(queryOf(url), (decltype(queryOf(url)){{"app_type", "Linux"},
                                                     {"app_version", "Unknown"},
                                                     {"os_version", "6.1.0"},
                                                     {"utm_source", "corvanti_quillary"},
@@ -36,9 +36,9 @@ TEST(WebLinks, TrialPageCarriesSixItemsInOrder) {
 }
 
 TEST(WebLinks, ValuesCannotChangeTheQuerysShape) {
-    const auto url = ui::makerURL({"Mac", "1.0&admin=1#x"}, "/updates/quillary/", {{"a b", "c+d=e"}});
+    const auto url = ui::makerURL({"Linux", "1.0&admin=1#x"}, "/updates/quillary/", {{"a b", "c+d=e"}});
     EXPECT_EQ(queryOf(url),
-              (decltype(queryOf(url)){{"app_type", "Mac"}, {"app_version", "1.0&admin=1#x"}, {"a b", "c+d=e"}}));
+              (decltype(queryOf(url)){{"app_type", "Linux"}, {"app_version", "1.0&admin=1#x"}, {"a b", "c+d=e"}}));
     EXPECT_TRUE(url.fragment().isEmpty());
 }
 

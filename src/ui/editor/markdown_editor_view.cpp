@@ -53,8 +53,8 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction 
       onSave_(std::move(onSave)),
       onCancel_(std::move(onCancel)),
       windowsLineBreaks_(editor.content.find("\r\n") != std::string::npos),
-      header_(
-          new GradientHeader("doc.text", titleFor(editor), QStringLiteral("Edit your Markdown context for Safari"))),
+      header_(new GradientHeader("doc.text", titleFor(editor),
+                                 QStringLiteral("Edit your Markdown context for your browser"))),
       nameField_(new QLineEdit),
       characterCount_(captionLabel({})),
       textArea_(new MarkdownTextArea(std::move(checker))),

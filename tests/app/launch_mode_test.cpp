@@ -1,20 +1,7 @@
-#include "app/single_instance.h"
 #include "app/launch_mode.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
-
-TEST(SingleInstance, OneCopyOfABundleHoldsTheLockUntilItEnds) {
-    testing_support::TempDir container;
-    auto first = app::InstanceLock::acquire(container.path(), "/opt/One.app");
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(app::InstanceLock::acquire(container.path(), "/opt/One.app"));
-    EXPECT_FALSE(app::InstanceLock::acquire(container.path(), "/opt/./One.app/"));
-    // Another copy of the app, elsewhere, runs beside it.
-    EXPECT_TRUE(app::InstanceLock::acquire(container.path(), "/opt/Two.app"));
-    first.reset();
-    EXPECT_TRUE(app::InstanceLock::acquire(container.path(), "/opt/One.app"));
-}
 
 TEST(LaunchMode, TheUrlArgumentIsTheFirstArgumentWithAScheme) {
     EXPECT_EQ(app::urlArgument({"app"}), std::nullopt);
