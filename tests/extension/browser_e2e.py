@@ -261,17 +261,21 @@ TEST_PAGE = """<!doctype html><meta charset="utf-8"><title>chat</title>
     document.getElementById(id).addEventListener("input", (event) =>
       window.typed[id].push({type: event.inputType, data: event.data}));
   // The text a person sees in a box: an editable element's blocks and line breaks are its lines.
+  // Text that follows a block starts a line of its own.
   window.boxText = (id) => {
     const box = document.getElementById(id);
     if (box.value !== undefined) return box.value;
     const lines = [];
-    let line = "";
+    let line = null;  // none while no line is open
     for (const node of box.childNodes) {
-      if (node.nodeName === "DIV" || node.nodeName === "P") { lines.push(line); line = node.textContent; }
-      else if (node.nodeName === "BR") { lines.push(line); line = ""; }
-      else line += node.textContent;
+      if (node.nodeName === "DIV" || node.nodeName === "P") {
+        if (line !== null) lines.push(line);
+        lines.push(node.textContent);
+        line = null;
+      } else if (node.nodeName === "BR") { lines.push(line ?? ""); line = ""; }
+      else line = (line ?? "") + node.textContent;
     }
-    lines.push(line);
+    if (line !== null || !lines.length) lines.push(line ?? "");
     return lines.join("\\n");
   };
 </script>"""
@@ -417,14 +421,16 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
         check(seen == wanted, f"{name}: {box} holds {seen!r}")
         check(browser.evaluate(page, "return document.querySelector('#rich b') === null;"), f"{name}: HTML was inserted")
 
-    # A draft in the rich box, then a click elsewhere on the page: the prompts go after the draft,
-    # on a paragraph of their own.
-    browser.evaluate(page, """const rich = document.getElementById('rich');
+    # A page whose message box is rich text, as on two of the sites: a draft in it, then a click
+    # elsewhere on the page. The prompts go after the draft, on a paragraph of their own.
+    browser.evaluate(page, """document.getElementById('plain').hidden = true;
+      const rich = document.getElementById('rich');
       rich.textContent = ''; rich.focus(); document.execCommand('insertText', false, 'My draft');""")
     browser.click(page, "#elsewhere")
     check(browser.evaluate(page, """const rich = document.getElementById('rich');
       return document.activeElement !== rich && !rich.contains(getSelection().anchorNode);"""),
           f"{name}: the click elsewhere left the caret in the box")
+    browser.evaluate(popup, "document.getElementById('message').hidden = true;")
     browser.evaluate(popup, "document.getElementById('insert').click();")
     wait_message(browser, popup, lambda text: text == "Inserted 2 prompts.", f"{name}: insert after a draft")
     seen = browser.evaluate(page, "return window.boxText('rich');")
