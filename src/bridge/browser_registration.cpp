@@ -136,15 +136,15 @@ RegistrationStatus registrationStatus(const Browser& browser, const std::string&
     const auto manifest = platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING, manifestSizeLimit);
     if (!manifest) {
         if (manifest.error() != platform::posixError(ENOENT))
-            return {Registration::unreadable, {}, manifest.error().message};
+            return {Registration::unreadable, {}, manifest.error().message, {}};
         if (auto system = systemWideManifest(browser, hostPath))
             return {Registration::registeredSystemWide, {}, {}, std::move(*system)};
-        return {browser.isPresent() ? Registration::notRegistered : Registration::browserAbsent, {}, {}};
+        return {browser.isPresent() ? Registration::notRegistered : Registration::browserAbsent, {}, {}, {}};
     }
     auto path = registeredPath(*manifest);
-    if (!path) return {Registration::unreadable, {}, std::string(text::manifestWithoutPath)};
+    if (!path) return {Registration::unreadable, {}, std::string(text::manifestWithoutPath), {}};
     const bool here = platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath);
-    return {here ? Registration::registered : Registration::registeredElsewhere, std::move(*path), {}};
+    return {here ? Registration::registered : Registration::registeredElsewhere, std::move(*path), {}, {}};
 }
 
 std::optional<std::string> systemWideManifest(const Browser& browser, const std::string& hostPath) {
