@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QSessionManager>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
@@ -28,6 +29,12 @@ CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::stri
     if (auto registered = bridge::registerHostWithPresentBrowsers(bundlePath_); !registered)
         std::fprintf(stderr, "%s\n", bridge::text::hostRegistrationFailed(registered.error().message).c_str());
     addTrayIcon();
+    // The desktop session ends: no editor may lose typed text to it.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager& session) {
+        const bool mayAsk = session.allowsInteraction();
+        if (!ui::closeEditorsForSessionEnd(mayAsk)) session.cancel();
+        else if (mayAsk) session.release();
+    });
 }
 
 CorvantiQuillaryApp::~CorvantiQuillaryApp() {
@@ -55,7 +62,7 @@ void CorvantiQuillaryApp::addTrayIcon() {
     menu->addAction(QString::fromUtf8(text::openQuillary), this,
                     [this] { managerDelegate_.bringManagerWindowForward(); });
     menu->addSeparator();
-    menu->addAction(QString::fromUtf8(text::quit), qApp, &QApplication::quit);
+    menu->addAction(QString::fromUtf8(text::quit), this, [] { ui::quitAfterClosingEditors(); });
     trayIcon_->setContextMenu(menu);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) managerDelegate_.bringManagerWindowForward();
