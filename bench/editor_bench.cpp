@@ -1,10 +1,13 @@
-// The editor window on a 500 KB prompt: opening it until it is shown with its text, and
-// typing one character (the user-interface thread's whole work for the keystroke:
-// editing, character count, spell checking of the changed block, layout and painting).
+// The editor window on large prompts, each beside a bare QPlainTextEdit measured the same
+// way in the same run (the floor: what Qt itself costs for showing the text):
+// - opening a 5 MB prompt of ordinary lines until the window is shown with its text;
+// - opening a 3 MB prompt made of one line (minified JSON) until it is shown;
+// - typing one character at the start of that line: the user-interface thread's whole
+//   work for the keystroke (editing, character count, spell checking of the changed
+//   block, layout and painting).
 #include "synthetic_library.h"
 
 #include "qt_benchmarks.h"
-#include "ui/appearance.h"
 #include "ui/editor/markdown_editor_view.h"
 #include "ui/editor/markdown_text_area.h"
 #include "ui/editor/spell_checker.h"
@@ -12,62 +15,88 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr size_t promptBytes = 500 * 1024;
-
-const std::string& largePrompt() {
-    static const std::string prompt = syntheticMarkdown(promptBytes, 7);
+const std::string& multiLinePrompt() {
+    static const std::string prompt = syntheticMarkdown(5 * 1024 * 1024, 7);
     return prompt;
 }
 
-ui::MarkdownEditor editorOnLargePrompt() { return {QUuid::createUuid(), "large.md", "large.md", largePrompt()}; }
-
-std::unique_ptr<ui::MarkdownEditorView> makeView() {
-    auto view = std::make_unique<ui::MarkdownEditorView>(
-        editorOnLargePrompt(), [](const std::string&, const std::string&) -> platform::Result<void> { return {}; },
-        [] {}, ui::SpellChecker::forUserLanguage());
-    return view;
+// Minified JSON: one line, words, numbers and punctuation.
+const std::string& singleLinePrompt() {
+    static const std::string prompt = [] {
+        std::string json = "{";
+        for (int i = 0; json.size() < 3 * 1024 * 1024; ++i)
+            json += "\"key" + std::to_string(i) + "\":{\"title\":\"prompt number " + std::to_string(i) +
+                    " about writing\",\"tags\":[\"alpha\",\"beta\"],\"score\":" + std::to_string(i * 37 % 1000) + "},";
+        json.back() = '}';
+        return json;
+    }();
+    return prompt;
 }
 
-void openEditor(benchmark::State& state) {
+std::unique_ptr<ui::MarkdownEditorView> makeEditor(const std::string& text) {
+    ui::EditorActions actions{[](const ui::SaveRequest&, const ui::EditorActions::SaveCompletion& done) { done({}); },
+                              [](const ui::EditorActions::ReloadCompletion&) {}, [] {}};
+    return std::make_unique<ui::MarkdownEditorView>(
+        ui::MarkdownEditor{QUuid::createUuid(), "large.md", "large.md", text}, std::move(actions),
+        ui::SpellChecker::forUserLanguage());
+}
+
+std::unique_ptr<QPlainTextEdit> makeBareTextEdit(const std::string& text) {
+    auto edit = std::make_unique<QPlainTextEdit>();
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->resize(900, 650);
+    edit->setPlainText(QString::fromStdString(text));
+    return edit;
+}
+
+// From making the widget until it is shown with its text and every queued step has run.
+template <typename Make>
+void measureOpening(benchmark::State& state, Make make) {
     ui::SpellChecker::forUserLanguage();  // made once per process, before the first window
     for (auto _ : state) {
         QElapsedTimer shown;
         shown.start();
-        auto view = makeView();
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get())) return state.SkipWithError("the editor window was not shown");
+        auto widget = make();
+        widget->show();
+        if (!QTest::qWaitForWindowExposed(widget.get())) return state.SkipWithError("the window was not shown");
         QCoreApplication::processEvents();
         state.SetIterationTime(shown.nsecsElapsed() / 1e9);
         state.PauseTiming();
-        view.reset();
+        widget.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
-BENCHMARK(openEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3);
 
-void typeCharacter(benchmark::State& state) {
-    auto view = makeView();
-    view->show();
-    if (!QTest::qWaitForWindowExposed(view.get())) return state.SkipWithError("the editor window was not shown");
-    QCoreApplication::processEvents();
-    auto* area = view->textArea();
-    // Typing starts once the opening's spell check has gone through the whole text.
-    while (!area->highlighter().checkedAll()) QCoreApplication::processEvents();
-    area->setFocus();
-    QTextCursor middle(area->document()->findBlockByNumber(area->document()->blockCount() / 2));
-    area->setTextCursor(middle);
-    area->centerCursor();
-    QCoreApplication::processEvents();
+void openEditorOnFiveMegabytes(benchmark::State& state) {
+    measureOpening(state, [] { return makeEditor(multiLinePrompt()); });
+}
+void openBareTextEditOnFiveMegabytes(benchmark::State& state) {
+    measureOpening(state, [] { return makeBareTextEdit(multiLinePrompt()); });
+}
+void openEditorOnThreeMegabyteLine(benchmark::State& state) {
+    measureOpening(state, [] { return makeEditor(singleLinePrompt()); });
+}
+BENCHMARK(openEditorOnFiveMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(openBareTextEditOnFiveMegabytes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
+BENCHMARK(openEditorOnThreeMegabyteLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// One key at the cursor, until the text area and the count are painted again.
+void typeAt(benchmark::State& state, QPlainTextEdit* area, const std::function<void()>& repaint) {
     int typed = 0;
     for (auto _ : state) {
         const QString text = typed++ % 2 == 0 ? QStringLiteral("x") : QStringLiteral(" ");
@@ -76,13 +105,50 @@ void typeCharacter(benchmark::State& state) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
         QCoreApplication::sendEvent(area, &press);
         area->viewport()->repaint();
-        view->characterCountLabel()->repaint();
+        repaint();
         QCoreApplication::processEvents();
         state.SetIterationTime(busy.nsecsElapsed() / 1e9);
     }
-    benchmark::DoNotOptimize(area->characterCount());
 }
-BENCHMARK(typeCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+
+void typeInEditor(benchmark::State& state, const std::string& text) {
+    auto view = makeEditor(text);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get())) return state.SkipWithError("the editor window was not shown");
+    auto* area = view->textArea();
+    // Typing starts once the opening's spell check has gone through the whole text.
+    while (!area->highlighter().checkedAll()) QCoreApplication::processEvents();
+    area->setFocus();
+    area->moveCursor(QTextCursor::Start);
+    QCoreApplication::processEvents();
+    typeAt(state, area, [&] { view->characterCountLabel()->repaint(); });
+}
+
+void typeAtTheStartOfTheThreeMegabyteLine(benchmark::State& state) { typeInEditor(state, singleLinePrompt()); }
+BENCHMARK(typeAtTheStartOfTheThreeMegabyteLine)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->Repetitions(3);
+
+void typeInEditorOnFiveMegabytes(benchmark::State& state) { typeInEditor(state, multiLinePrompt()); }
+BENCHMARK(typeInEditorOnFiveMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+
+// The floor of a keystroke: a bare QPlainTextEdit typing into an ordinary line of the 5 MB prompt.
+void typeInBareTextEditOnFiveMegabytes(benchmark::State& state) {
+    auto edit = makeBareTextEdit(multiLinePrompt());
+    edit->show();
+    if (!QTest::qWaitForWindowExposed(edit.get())) return state.SkipWithError("the window was not shown");
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::Start);
+    QCoreApplication::processEvents();
+    typeAt(state, edit.get(), [] {});
+}
+BENCHMARK(typeInBareTextEditOnFiveMegabytes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->Repetitions(3);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QSessionManager>
 #include <QSystemTrayIcon>
 
 namespace app {
@@ -21,6 +22,12 @@ CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::stri
       managerDelegate_(store.containerDirectory(), bundlePath_) {
     bridge::registerAppLocation(store.containerDirectory(), bundlePath_);
     addTrayIcon();
+    // The desktop session ends: no editor may lose typed text to it.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager& session) {
+        const bool mayAsk = session.allowsInteraction();
+        if (!ui::closeEditorsForSessionEnd(mayAsk)) session.cancel();
+        else if (mayAsk) session.release();
+    });
 }
 
 CorvantiQuillaryApp::~CorvantiQuillaryApp() {
@@ -48,7 +55,7 @@ void CorvantiQuillaryApp::addTrayIcon() {
     menu->addAction(QString::fromUtf8(text::openQuillary), this,
                     [this] { managerDelegate_.bringManagerWindowForward(); });
     menu->addSeparator();
-    menu->addAction(QString::fromUtf8(text::quit), qApp, &QApplication::quit);
+    menu->addAction(QString::fromUtf8(text::quit), this, [] { ui::quitAfterClosingEditors(); });
     trayIcon_->setContextMenu(menu);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) managerDelegate_.bringManagerWindowForward();

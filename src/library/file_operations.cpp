@@ -39,7 +39,19 @@ platform::Error originalVanishedError() {
     return library_error::make(library_error::fileVanished, text::originalFileVanished);
 }
 
+// The previous file of a save in place or a rename, checked against what the editor read.
+Result<void> checkUnchanged(const std::string& path, const std::string& name, const FileFingerprint& expected) {
+    if (!platform::entryExists(path)) return failure(originalVanishedError());
+    auto bytes = readMarkdownFile(path, name);
+    if (!bytes) return failure(bytes.error());
+    if (fingerprintOf(*bytes) != expected)
+        return failure(library_error::make(library_error::fileChangedOnDisk, text::fileChangedOnDisk(name)));
+    return {};
+}
+
 }  // namespace
+
+FileFingerprint fingerprintOf(std::string_view bytes) { return {bytes.size(), std::hash<std::string_view>{}(bytes)}; }
 
 Result<std::string> validateFilename(std::string_view name) {
     return validateExistingFilename(platform::trimWhitespaceAndNewlines(name));
@@ -80,9 +92,15 @@ struct FileStep {
 // Every write goes to a temporary file beside the target that is then renamed over
 // it, so a failed write (a full disk) leaves the previous text whole.
 Result<FileStep> writeFileStep(const std::string& folderLocation, const std::string& newName,
-                               const std::optional<std::string>& previousName, const std::string& content) {
+                               const std::optional<std::string>& previousName, const std::string& content,
+                               const std::optional<FileFingerprint>& expected) {
     FileStep step;
     step.target = platform::joinPath(folderLocation, newName);
+    if (previousName && expected) {
+        const auto previousPath = platform::joinPath(folderLocation, *previousName);
+        if (auto unchanged = checkUnchanged(previousPath, *previousName, *expected); !unchanged)
+            return failure(unchanged.error());
+    }
     if (previousName && *previousName == newName) {
         if (!platform::entryExists(step.target)) return failure(originalVanishedError());
         if (auto written = platform::writeFileAtomically(step.target, content); !written)
@@ -115,15 +133,17 @@ Result<FileStep> writeFileStep(const std::string& folderLocation, const std::str
 }  // namespace
 
 Result<void> writeFile(const std::string& folderLocation, const std::string& newName,
-                       const std::optional<std::string>& previousName, const std::string& content) {
-    auto step = writeFileStep(folderLocation, newName, previousName, content);
+                       const std::optional<std::string>& previousName, const std::string& content,
+                       const std::optional<FileFingerprint>& expected) {
+    auto step = writeFileStep(folderLocation, newName, previousName, content, expected);
     if (!step) return failure(step.error());
     step->keep();
     return {};
 }
 
 Result<void> LibraryStore::saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
-                                    const std::string& name, const std::string& content) {
+                                    const std::string& name, const std::string& content,
+                                    const std::optional<FileFingerprint>& expected) {
     auto newName = validateFilename(name);
     if (!newName) return failure(newName.error());
     if (content.size() > largestMarkdownFile) return failure(library_error::markdownTooLargeError(*newName));
@@ -144,7 +164,7 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
 
     auto location = accessFolder(folder);
     if (!location) return failure(location.error());
-    auto step = writeFileStep(*location, *newName, previous, content);
+    auto step = writeFileStep(*location, *newName, previous, content, expected);
     platform::stopAccessingFolder(*location);
     if (!step) return failure(step.error());
 
@@ -165,6 +185,25 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
     auto error = saved.error();
     error.message = text::savedButNotRecorded(*newName, error.message);
     return failure(std::move(error));
+}
+
+Result<OpenedFile> LibraryStore::openFile(const std::string& folderID, const std::string& fileName) {
+    auto name = validateExistingFilename(fileName);
+    if (!name) return failure(name.error());
+    auto folders = loadFolders();
+    if (!folders) return failure(folders.error());
+    auto index = folderIndex(*folders, folderID);
+    if (!index) return failure(index.error());
+    auto location = accessFolder((*folders)[*index]);
+    if (!location) return failure(location.error());
+    const auto path = platform::joinPath(*location, *name);
+    Result<std::string> bytes = platform::entryExists(path)
+                                    ? readMarkdownFile(path, *name)
+                                    : failure(library_error::make(library_error::fileVanished, text::fileVanished));
+    platform::stopAccessingFolder(*location);
+    if (!bytes) return failure(bytes.error());
+    const auto fingerprint = fingerprintOf(*bytes);
+    return OpenedFile{std::move(*bytes), fingerprint};
 }
 
 Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const std::string& fileName) {

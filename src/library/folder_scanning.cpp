@@ -25,7 +25,9 @@ platform::Error unreadableFile(const std::string& name, std::string_view descrip
     return library_error::make(library_error::unreadableMarkdown, text::unreadableMarkdown(name, description));
 }
 
-Result<std::string> readUTF8File(const std::string& path, const std::string& name) {
+}  // namespace
+
+Result<std::string> readMarkdownFile(const std::string& path, const std::string& name) {
     auto bytes = platform::readFile(path, 0, largestMarkdownFile);
     if (!bytes && bytes.error().code == EFBIG) return failure(library_error::markdownTooLargeError(name));
     if (!bytes) return failure(unreadableFile(name, bytes.error().message));
@@ -33,8 +35,6 @@ Result<std::string> readUTF8File(const std::string& path, const std::string& nam
         return failure(unreadableFile(name, text::notValidUTF8));
     return bytes;
 }
-
-}  // namespace
 
 Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, const std::string& directory,
                                                     const std::set<std::string>& excluded) {
@@ -71,7 +71,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
             continue;
         }
         // The status is taken before the read: a change during the read shows next time.
-        auto content = readUTF8File(path, name);
+        auto content = readMarkdownFile(path, name);
         if (!content) return fail(content.error());
         if (!cache.keepsReadings()) {
             items.push_back({std::move(id), name, std::move(*content)});

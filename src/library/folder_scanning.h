@@ -11,6 +11,9 @@
 // How a linked folder becomes items: read through its bookmark, ordered by its sort order.
 namespace library {
 
+// One Markdown file's bytes, checked to be UTF-8 and not too large.
+platform::Result<std::string> readMarkdownFile(const std::string& path, const std::string& name);
+
 // The Markdown files directly inside `directory`, in listing order; excluded ids are never
 // opened. Files unchanged since `cache` read them are taken from it, and it keeps this reading.
 platform::Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, const std::string& directory,

@@ -68,6 +68,7 @@ enum Code : int {
     folderListChanged = 18,
     locationNotUTF8 = 19,
     markdownTooLarge = 20,
+    fileChangedOnDisk = 21,
 };
 
 platform::Error markdownTooLargeError(const std::string& name);

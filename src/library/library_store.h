@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/file_operations.h"
 #include "library/library_records.h"
 #include "library/markdown_file_cache.h"
 #include "platform/file_descriptor.h"
@@ -90,9 +91,13 @@ public:
     platform::Result<std::vector<std::string>> refreshAll();
 
     // Operations on the files of one folder. saveFile without a previous name creates a
-    // new file; with one, saves in place or renames.
+    // new file; with one, saves in place or renames, and with `expected` only while the
+    // previous file still holds what was read (see writeFile).
     platform::Result<void> saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
-                                    const std::string& name, const std::string& content);
+                                    const std::string& name, const std::string& content,
+                                    const std::optional<FileFingerprint>& expected = std::nullopt);
+    // A file of the folder as it is on disk now, not as the last scan read it.
+    platform::Result<OpenedFile> openFile(const std::string& folderID, const std::string& fileName);
     platform::Result<void> moveFileToTrash(const std::string& folderID, const std::string& fileName);
     platform::Result<void> setSortOrder(const std::string& folderID, SortOrder order,
                                         const std::optional<std::vector<std::string>>& ids);

@@ -18,6 +18,10 @@ std::string fileExists(std::string_view fileName) {
     return "A file named " + std::string(fileName) + " already exists.";
 }
 
+std::string fileChangedOnDisk(std::string_view fileName) {
+    return std::string(fileName) + " was changed by another program since it was opened.";
+}
+
 std::string unreadableMarkdown(std::string_view fileName, std::string_view description) {
     return "Unable to read Markdown file '" + std::string(fileName) + "' as UTF-8: " + std::string(description);
 }

@@ -15,6 +15,7 @@ inline constexpr std::string_view chooseFolderFirst = "Choose a Markdown folder 
 std::string fileExists(std::string_view fileName);
 inline constexpr std::string_view originalFileVanished = "The original file no longer exists. Refresh the library.";
 inline constexpr std::string_view fileVanished = "The file no longer exists. Refresh the library.";
+std::string fileChangedOnDisk(std::string_view fileName);
 std::string unreadableMarkdown(std::string_view fileName, std::string_view description);
 inline constexpr std::string_view notValidUTF8 = "The text is not valid UTF-8.";
 std::string markdownTooLarge(std::string_view fileName, size_t megabytes);

@@ -101,6 +101,11 @@ int plainStringCompare(std::string_view a, std::string_view b) {
     return byteOrder(nfc(a), nfc(b));
 }
 
+size_t textCharacterCount(std::string_view fileText) {
+    if (fileText.starts_with(utf8ByteOrderMark)) fileText.remove_prefix(utf8ByteOrderMark.size());
+    return graphemeCount(fileText);
+}
+
 size_t graphemeCount(std::string_view text) {
     if (text.empty()) return 0;
     UErrorCode status = U_ZERO_ERROR;

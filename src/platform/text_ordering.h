@@ -16,6 +16,10 @@ std::string localizedSortKey(std::string_view text);
 int plainStringCompare(std::string_view a, std::string_view b);
 // User-perceived characters (grapheme clusters).
 size_t graphemeCount(std::string_view text);
+// The mark some editors put at the start of a UTF-8 file: no character of its text.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+// The user-perceived characters of a file's text, its byte-order mark left out.
+size_t textCharacterCount(std::string_view fileText);
 
 // Without white space and line breaks (Unicode White_Space) at either end.
 std::string_view trimWhitespaceAndNewlines(std::string_view text);

@@ -3,7 +3,6 @@
 #include "library/library_records.h"
 #include "library/library_store.h"
 #include "public_library/public_library_state.h"
-#include "ui/editor/markdown_editor_window_controller.h"
 #include "ui/file_list/file_insertion.h"
 #include "ui/view_records.h"
 
@@ -12,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,8 +61,8 @@ public:
     bool showingFolderPicker() const { return showingFolderPicker_; }
     bool showingInstructions() const { return showingInstructions_; }
     bool hublineLinkHovered() const { return hublineLinkHovered_; }
+    // Set while the editor window should be shown; the widgets show it.
     const std::optional<MarkdownEditor>& editor() const { return editor_; }
-    MarkdownEditorWindowController& editorWindow() { return *editorWindow_; }
     const std::optional<PendingDeletion>& pendingDeletion() const { return pendingDeletion_; }
     const QTimer& refreshTimer() const { return refreshTimer_; }
     const std::string& version() const { return version_; }
@@ -134,13 +134,23 @@ public:
     // The trash button of a row: asks for confirmation.
     void requestFileDeletion(const std::string& fileID);
 
-    // The editor window, over `parentWindow` unless another window of the app is active.
-    void openNewFile(QWidget* parentWindow);
-    void editFile(const std::string& fileID, QWidget* parentWindow);
-    // The editor's "Save": the name gets its extension, the store writes the file, and
-    // the library is refreshed with its warnings reported here, not in the editor.
-    platform::Result<void> saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
-                                        const std::string& name, const std::string& content);
+    // Opens the editor on a new file, or on a file of the selected folder as it is on disk now.
+    void openNewFile();
+    void editFile(const std::string& fileID);
+    using SaveCompletion = std::function<void(platform::Result<void>)>;
+    // The editor's "Save": the name gets its extension, the store writes the file unless it
+    // no longer holds `expected`, and the library is refreshed with its warnings reported
+    // here, not in the editor. The outcome reaches `done`, which may run later.
+    void saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
+                      const std::string& name, const std::string& content,
+                      const std::optional<library::FileFingerprint>& expected, const SaveCompletion& done);
+    // saveToFolder for the open editor's folder and file.
+    void saveEditor(const std::string& name, const std::string& content,
+                    const std::optional<library::FileFingerprint>& expected, const SaveCompletion& done);
+    // The open editor's file read again.
+    void reloadEditor(const std::function<void(platform::Result<library::OpenedFile>)>& done);
+    // The editor window has closed.
+    void closeEditor();
 
     // The confirmation's destructive button ("Remove Folder" or "Move to Trash"); "Cancel"
     // and every other way of dismissing it.
@@ -169,7 +179,7 @@ private:
     void moveFolder(size_t from, size_t to);
     bool refreshPaused() const;
     void setSelectedFolderID(std::optional<std::string> id);
-    void openEditor(MarkdownEditor editor, QWidget* parentWindow);
+    void openEditor(MarkdownEditor editor);
     void applyFileReorder(const std::string& folderID, const std::string& draggedID, const std::string& targetID,
                           FileInsertion::Position position);
 
@@ -193,7 +203,7 @@ private:
     bool showingInstructions_ = false;
     bool hublineLinkHovered_ = false;
     std::optional<MarkdownEditor> editor_;
-    std::unique_ptr<MarkdownEditorWindowController> editorWindow_ = std::make_unique<MarkdownEditorWindowController>();
+    std::string editorFolderID_;
     std::optional<PendingDeletion> pendingDeletion_;
     QTimer refreshTimer_;
     std::string version_;

@@ -5,8 +5,6 @@
 #include "library/texts.h"
 #include "ui/editor/editor_rules.h"
 
-#include <QApplication>
-
 #include <algorithm>
 
 namespace ui {
@@ -85,39 +83,72 @@ void ContentView::requestFileDeletion(const std::string& fileID) {
     emit presentationChanged();
 }
 
-void ContentView::openNewFile(QWidget* parentWindow) { openEditor(MarkdownEditor{}, parentWindow); }
+void ContentView::openNewFile() { openEditor(MarkdownEditor{}); }
 
-void ContentView::editFile(const std::string& fileID, QWidget* parentWindow) {
+void ContentView::editFile(const std::string& fileID) {
     const Folder* folder = selectedFolder();
-    if (folder == nullptr) return;
+    if (folder == nullptr || editor_) return;
     const auto item = std::ranges::find_if(folder->items, [&](const auto& i) { return i.id == fileID; });
     if (item == folder->items.end()) return;
-    openEditor(MarkdownEditor{QUuid::createUuid(), item->name, item->name, item->content}, parentWindow);
+    // The last scan may be seconds old; saving or renaming its text would lose newer text.
+    auto opened = store_.openFile(folder->id, item->name);
+    if (!opened) {
+        setError(opened.error().message);
+        return;
+    }
+    openEditor(
+        MarkdownEditor{QUuid::createUuid(), item->name, item->name, std::move(opened->content), opened->fingerprint});
 }
 
-void ContentView::openEditor(MarkdownEditor editor, QWidget* parentWindow) {
+void ContentView::openEditor(MarkdownEditor editor) {
     if (!hasSelectedLocalFolder() || editor_ || !selectedFolderID_) return;
-    const std::string folderID = *selectedFolderID_;
-    if (QWidget* active = QApplication::activeWindow()) parentWindow = active;
-    editor_ = editor;
+    editorFolderID_ = *selectedFolderID_;
+    editor_ = std::move(editor);
     emit presentationChanged();
-    editorWindow_->show(
-        editor, parentWindow,
-        [this, folderID, originalName = editor.originalName](const std::string& name, const std::string& content) {
-            return saveToFolder(folderID, originalName, name, content);
-        },
-        [this] {
-            editor_.reset();
-            emit presentationChanged();
-        });
 }
 
-platform::Result<void> ContentView::saveToFolder(const std::string& folderID,
-                                                 const std::optional<std::string>& originalName,
-                                                 const std::string& name, const std::string& content) {
-    if (auto saved = store_.saveFile(folderID, originalName, markdownFileName(name), content); !saved) return saved;
+void ContentView::closeEditor() {
+    if (!editor_) return;
+    editor_.reset();
+    emit presentationChanged();
+}
+
+namespace {
+
+// A failure of the system names what could not be written, and where.
+platform::Error withFileAndFolder(platform::Error error, const std::string& name, const std::string& folderPath) {
+    if (error.domain == library::library_error::domain) return error;
+    error.message = "Unable to write “" + name + "” in the folder “" + folderPath + "”: " + error.message;
+    return error;
+}
+
+}  // namespace
+
+void ContentView::saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
+                               const std::string& name, const std::string& content,
+                               const std::optional<library::FileFingerprint>& expected, const SaveCompletion& done) {
+    const std::string fileName = markdownFileName(name);
+    if (auto saved = store_.saveFile(folderID, originalName, fileName, content, expected); !saved) {
+        const auto folder = std::ranges::find_if(*folders_, [&](const Folder& f) { return f.id == folderID; });
+        done(platform::failure(
+            withFileAndFolder(saved.error(), fileName, folder != folders_->end() ? folder->path : folderID)));
+        return;
+    }
     refreshLibrary();
-    return {};
+    done({});
+}
+
+void ContentView::saveEditor(const std::string& name, const std::string& content,
+                             const std::optional<library::FileFingerprint>& expected, const SaveCompletion& done) {
+    if (!editor_)
+        return done(platform::failure(
+            library::library_error::make(library::library_error::folderNotFound, library::text::chooseFolderFirst)));
+    saveToFolder(editorFolderID_, editor_->originalName, name, content, expected, done);
+}
+
+void ContentView::reloadEditor(const std::function<void(platform::Result<library::OpenedFile>)>& done) {
+    if (!editor_ || !editor_->originalName) return;
+    done(store_.openFile(editorFolderID_, *editor_->originalName));
 }
 
 void ContentView::confirmPendingAction() {

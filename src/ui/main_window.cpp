@@ -4,6 +4,7 @@
 #include "ui/content_view.h"
 #include "ui/detail_pane.h"
 #include "ui/dialogs/dialog_presenter.h"
+#include "ui/editor/markdown_editor_window_controller.h"
 #include "ui/file_list/file_list_pane.h"
 #include "ui/footer_bar.h"
 #include "ui/header_band.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,8 @@ constexpr int smallestWidth = 760;
 constexpr int smallestHeight = 510;
 const QString geometryKey = QStringLiteral("managerWindow/geometry");
 const QString splitterKey = QStringLiteral("managerWindow/split");
+// Ctrl+Q on every desktop, also where the platform names no standard key for quitting.
+const QKeySequence quitKeys(Qt::CTRL | Qt::Key_Q);
 
 // The body's soft gradient; it also tells when the window's first frame is painted.
 class Body : public QWidget {
@@ -55,7 +59,10 @@ private:
 
 }  // namespace
 
-MainWindow::MainWindow(ContentView& contentView, QWidget* parent) : QMainWindow(parent), contentView_(contentView) {
+MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
+    : QMainWindow(parent),
+      contentView_(contentView),
+      editorWindow_(std::make_unique<MarkdownEditorWindowController>()) {
     setWindowTitle(QStringLiteral("Corvanti AI Quillary"));
     setMinimumSize(smallestWidth, smallestHeight);
 
@@ -87,7 +94,7 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent) : QMainWindow(
     resize(980, 680);
 
     detail_->setFileList(new FileListPane(contentView_));
-    connect(detail_, &DetailPane::newFileRequested, this, [this] { contentView_.openNewFile(this); });
+    connect(detail_, &DetailPane::newFileRequested, &contentView_, &ContentView::openNewFile);
     new DialogPresenter(contentView_, this);
 
     addPublicLibrary();
@@ -147,7 +154,8 @@ void MainWindow::addShortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::Key_R), refresh);
     add(QKeySequence::Open, [this] { contentView_.addFolder(); });
     add(QKeySequence::HelpContents, [this] { contentView_.showInstructions(true); });
-    add(QKeySequence::Quit, [] { QApplication::quit(); });
+    add(QKeySequence::New, [this] { contentView_.openNewFile(); });
+    add(quitKeys, [] { quitAfterClosingEditors(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -165,8 +173,80 @@ void MainWindow::firstFramePainted() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!editorWindow_->requestClose([window = QPointer(this)] {
+            if (window) window->close();
+        })) {
+        event->ignore();
+        return;
+    }
     saveViewState();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    editorWindow_->bringForward();
+    QMainWindow::mousePressEvent(event);
+}
+
+void MainWindow::showEditor() {
+    const auto& editor = contentView_.editor();
+    if (!editor || editorWindow_->window()) return;
+    editorWindow_->show(
+        *editor, this,
+        [this](const SaveRequest& request, const EditorActions::SaveCompletion& done) {
+            contentView_.saveEditor(request.name, request.content, request.expected, done);
+        },
+        [this](const EditorActions::ReloadCompletion& done) { contentView_.reloadEditor(done); },
+        [this] { contentView_.closeEditor(); });
+    // The editor is where the keyboard is while it is open.
+    auto* quit = new QShortcut(quitKeys, editorWindow_->window());
+    connect(quit, &QShortcut::activated, this, [] { quitAfterClosingEditors(); });
+}
+
+namespace {
+
+std::vector<QPointer<MainWindow>> managerWindows() {
+    std::vector<QPointer<MainWindow>> windows;
+    for (auto* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<MainWindow*>(widget)) windows.emplace_back(window);
+    return windows;
+}
+
+}  // namespace
+
+void quitAfterClosingEditors() {
+    for (const auto& window : managerWindows()) {
+        // Asked again once this editor has closed; a question still open there stops here.
+        if (window && !window->editorWindow().requestClose([] { quitAfterClosingEditors(); })) return;
+    }
+    QApplication::quit();
+}
+
+bool closeEditorsForSessionEnd(bool mayAsk) {
+    for (const auto& window : managerWindows()) {
+        if (!window) continue;
+        auto& editor = window->editorWindow();
+        if (!editor.window()) continue;
+        if (!mayAsk) {
+            if (editor.window()->hasChanges() || editor.window()->saving()) return false;
+            editor.requestClose({});
+            continue;
+        }
+        // The session waits for the answer.
+        QEventLoop answered;
+        bool closed = false;
+        const auto declined =
+            QObject::connect(&editor, &MarkdownEditorWindowController::closeDeclined, &answered, &QEventLoop::quit);
+        if (!editor.requestClose([&] {
+                closed = true;
+                answered.quit();
+            }))
+            answered.exec();
+        else closed = true;
+        QObject::disconnect(declined);
+        if (!closed) return false;
+    }
+    return true;
 }
 
 void MainWindow::restoreViewState() {
@@ -207,6 +287,7 @@ void MainWindow::showError() {
 
 void MainWindow::showPresentations() {
     centralWidget()->setEnabled(!contentView_.editor());
+    showEditor();
     showPreview();
     if (contentView_.showingFolderPicker() && !folderPicker_) {
         folderPicker_ = new QFileDialog(this);

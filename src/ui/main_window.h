@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
 class QSplitter;
 
 namespace ui {
@@ -18,6 +20,7 @@ class FooterBar;
 class HeaderBand;
 class RemoteLibraryPane;
 class RemoteLibrarySection;
+class MarkdownEditorWindowController;
 class SidebarPanel;
 
 // The manager window: header band, the split of sidebar and detail, and the footer.
@@ -40,6 +43,7 @@ public:
     QSplitter* splitter() const { return splitter_; }
     QMessageBox* errorAlert() const { return errorAlert_; }
     QFileDialog* folderPicker() const { return folderPicker_; }
+    MarkdownEditorWindowController& editorWindow() const { return *editorWindow_; }
 
 signals:
     // The window's content was shown for the first time.
@@ -51,12 +55,16 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // An open editor closes first, asking when it holds changes; the window stays until it has.
     void closeEvent(QCloseEvent* event) override;
+    // A click on the window while the editor blocks it brings the editor forward.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void addShortcuts();
     void showError();
     void showPresentations();
+    void showEditor();
     void addPublicLibrary();
     void showPreview();
     void firstFramePainted();
@@ -74,8 +82,17 @@ private:
     QSplitter* splitter_;
     QPointer<QMessageBox> errorAlert_;
     QPointer<QFileDialog> folderPicker_;
+    std::unique_ptr<MarkdownEditorWindowController> editorWindow_;
     bool shown_ = false;
     bool libraryLoaded_ = false;
 };
+
+// Quits the app once the editor of every manager window has closed; an edited editor
+// asks first, and keeping on editing there cancels the quit.
+void quitAfterClosingEditors();
+// For the end of the desktop session: closes every editor, asking about changes when
+// `mayAsk` (and waiting for the answer). False when an editor stays open: the session
+// should not end.
+bool closeEditorsForSessionEnd(bool mayAsk);
 
 }  // namespace ui

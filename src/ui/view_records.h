@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/file_operations.h"
 #include "library/library_records.h"
 
 #include <QUuid>
@@ -24,6 +25,8 @@ struct MarkdownEditor {
     std::optional<std::string> originalName;  // none for a new file
     std::string name;
     std::string content;
+    // What the file held when it was read; none for a new file.
+    std::optional<library::FileFingerprint> onDisk;
 
     bool operator==(const MarkdownEditor&) const = default;
 };

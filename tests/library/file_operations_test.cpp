@@ -86,6 +86,45 @@ TEST_F(FileOperationsTest, RenameKeepsItsPlaceInACustomOrder) {
     EXPECT_EQ(taken.error().code, 8);
 }
 
+TEST_F(FileOperationsTest, OpeningReadsTheDiskAndSavingNeverOverwritesAnotherProgramsText) {
+    // The library still holds the scan's "alpha"; opening reads the file as it is now.
+    writeText(dir_ / "a.md", "alpha, edited elsewhere");
+    auto opened = store_.openFile(id_, "a.md");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "alpha, edited elsewhere");
+    EXPECT_EQ(store_.openFile(id_, "gone.md").error(),
+              library_error::make(9, "The file no longer exists. Refresh the library."));
+
+    // Another program writes after the opening: neither a save in place nor a rename writes.
+    writeText(dir_ / "a.md", "alpha, newer still");
+    const auto changed = library_error::make(21, "a.md was changed by another program since it was opened.");
+    EXPECT_EQ(store_.saveFile(id_, "a.md", "a.md", "mine", opened->fingerprint).error(), changed);
+    EXPECT_EQ(store_.saveFile(id_, "a.md", "z.md", "mine", opened->fingerprint).error(), changed);
+    EXPECT_EQ(readText(dir_ / "a.md"), "alpha, newer still");
+    EXPECT_FALSE(fs::exists(dir_ / "z.md"));
+
+    // The same bytes written anew (another inode and time) are no change; nor is the file as reloaded.
+    auto reloaded = store_.openFile(id_, "a.md");
+    ASSERT_TRUE(reloaded);
+    fs::remove(dir_ / "a.md");
+    writeText(dir_ / "a.md", "alpha, newer still");
+    ASSERT_TRUE(store_.saveFile(id_, "a.md", "z.md", "mine", reloaded->fingerprint));
+    EXPECT_EQ(readText(dir_ / "z.md"), "mine");
+    EXPECT_FALSE(fs::exists(dir_ / "a.md"));
+
+    // A file deleted meanwhile keeps its message; without a fingerprint the save overwrites.
+    auto b = store_.openFile(id_, "b.md");
+    ASSERT_TRUE(b);
+    fs::remove(dir_ / "b.md");
+    EXPECT_EQ(store_.saveFile(id_, "b.md", "b.md", "x", b->fingerprint).error().code, 9);
+    writeText(dir_ / "c.md", "gamma two");
+    auto c = store_.openFile(id_, "c.md");
+    writeText(dir_ / "c.md", "gamma three");
+    EXPECT_FALSE(store_.saveFile(id_, "c.md", "c.md", "mine", c->fingerprint));
+    ASSERT_TRUE(store_.saveFile(id_, "c.md", "c.md", "mine"));
+    EXPECT_EQ(readText(dir_ / "c.md"), "mine");
+}
+
 TEST_F(FileOperationsTest, AFileThatVanishedCanBeNeitherSavedNorTrashed) {
     fs::remove(dir_ / "a.md");
     const auto before = readText(foldersFile());

@@ -6,11 +6,16 @@
 #include "ui/editor/spell_checker.h"
 #include "ui/gradient_header.h"
 
+#include "platform/text_ordering.h"
+
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -47,16 +52,20 @@ TEST(EditorRules, PlacementTakesEightyTwoPercentOfTheParent) {
     EXPECT_EQ(editorFrame(QRect(0, 0, 500, 400), minimum).size(), minimum);
 }
 
-// A save action that records what it is given and fails while `failure` is set.
+// A save action that records what it is given and fails while `failure` is set; with
+// `later`, it finishes only when the test runs the kept completion.
 struct SaveRecorder {
     std::vector<std::pair<std::string, std::string>> saves;
     std::optional<platform::Error> failure;
+    bool later = false;
+    EditorActions::SaveCompletion pending;
 
-    MarkdownEditorView::SaveAction action() {
-        return [this](const std::string& name, const std::string& content) -> platform::Result<void> {
-            saves.emplace_back(name, content);
-            if (failure) return platform::failure(*failure);
-            return {};
+    EditorActions::SaveAction action() {
+        return [this](const SaveRequest& request, const EditorActions::SaveCompletion& done) {
+            saves.emplace_back(request.name, request.content);
+            if (later) pending = done;
+            else if (failure) done(platform::failure(*failure));
+            else done({});
         };
     }
 };
@@ -64,7 +73,8 @@ struct SaveRecorder {
 class EditorWindowTest : public ::testing::Test {
 protected:
     MarkdownEditorView* open(const MarkdownEditor& editor, QWidget* parent = nullptr) {
-        controller.show(editor, parent, recorder.action(), [this] { ++closes; });
+        controller.show(
+            editor, parent, recorder.action(), [](const EditorActions::ReloadCompletion&) {}, [this] { ++closes; });
         // Window shortcuts (Escape, Ctrl+S) need the window to be the active one.
         EXPECT_TRUE(QTest::qWaitForWindowActive(controller.window()));
         return controller.window();
@@ -79,7 +89,7 @@ protected:
 
 TEST_F(EditorWindowTest, TitlesCountAndFont) {
     auto* view = open({QUuid::createUuid(), std::nullopt, "", ""});
-    EXPECT_EQ(view->windowTitle(), QStringLiteral("New Markdown File"));
+    EXPECT_EQ(view->windowHandle()->title(), QStringLiteral("New Markdown File"));
     EXPECT_EQ(view->header()->title(), QStringLiteral("New Markdown File"));
     QStringList headerTexts;
     for (const auto* label : view->header()->findChildren<QLabel*>()) headerTexts << label->text();
@@ -92,6 +102,8 @@ TEST_F(EditorWindowTest, TitlesCountAndFont) {
 
     view->textArea()->setFocus();
     type(view->textArea(), QStringLiteral("Cafe\u0301"));
+    // The desktop's mark of unsaved changes.
+    EXPECT_EQ(view->windowHandle()->title(), QStringLiteral("New Markdown File*"));
     EXPECT_EQ(view->characterCountLabel()->text(), QStringLiteral("4 characters"));
     QTest::keyClick(view->textArea(), Qt::Key_Return);
     QTest::keyClick(view->textArea(), Qt::Key_Return, Qt::ShiftModifier);
@@ -114,11 +126,13 @@ TEST_F(EditorWindowTest, OpensOverItsParentAndOnlyOnce) {
     parent.setGeometry(100, 100, 1000 - decorations.width(), 800 - decorations.height());
     ASSERT_EQ(parent.frameGeometry().size(), QSize(1000, 800));
     auto* view = open(existing(), &parent);
-    EXPECT_EQ(view->windowTitle(), QStringLiteral("Edit Markdown File"));
+    EXPECT_EQ(view->windowHandle()->title(), QStringLiteral("Edit Markdown File"));
     EXPECT_EQ(view->frameGeometry().size(), QSize(820, 656));
 
     int secondCloses = 0;
-    controller.show({QUuid::createUuid(), std::nullopt, "", ""}, &parent, recorder.action(), [&] { ++secondCloses; });
+    controller.show(
+        {QUuid::createUuid(), std::nullopt, "", ""}, &parent, recorder.action(),
+        [](const EditorActions::ReloadCompletion&) {}, [&] { ++secondCloses; });
     EXPECT_EQ(controller.window(), view);
     view->close();
     EXPECT_EQ(closes, 1);
@@ -177,12 +191,16 @@ TEST_F(EditorWindowTest, UntouchedEditorClosesAtOnce) {
 
 TEST_F(EditorWindowTest, ChangesAreDiscardedOnlyWhenTheUserSaysSo) {
     auto* view = open(existing());
+    EXPECT_FALSE(view->isWindowModified());
     view->textArea()->setFocus();
     QTest::keyClicks(view->textArea(), QStringLiteral("!"));
+    EXPECT_TRUE(view->isWindowModified());
 
     QTest::keyClick(view, Qt::Key_Escape);
     ASSERT_NE(view->discardQuestion(), nullptr);
     EXPECT_EQ(view->discardQuestion()->text(), QStringLiteral("Discard changes?"));
+    EXPECT_EQ(view->discardQuestion()->informativeText(),
+              QStringLiteral("The changes you made to notes.md will be lost."));
     QAbstractButton* keep = nullptr;
     QAbstractButton* discard = nullptr;
     for (auto* button : view->discardQuestion()->buttons()) {
@@ -217,15 +235,45 @@ TEST_F(EditorWindowTest, TypingBackTheOpeningTextCountsAsUntouched) {
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(EditorWindowTest, WindowsLineEndingsSurviveAnEdit) {
-    auto* view = open({QUuid::createUuid(), "crlf.md", "crlf.md", "one\r\ntwo\r\n"});
-    EXPECT_FALSE(view->hasChanges());
-    view->textArea()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(view->textArea(), QStringLiteral("x"));
-    QTest::keyClick(view->textArea(), Qt::Key_Return);
+TEST_F(EditorWindowTest, LineEndingsAndAByteOrderMarkSurviveAnEdit) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& text : {std::string("one\r\ntwo\r\n"), bom + "one\ntwo\n", bom + "one\r\ntwo\r\n"}) {
+        auto* view = open({QUuid::createUuid(), "file.md", "file.md", text});
+        EXPECT_FALSE(view->hasChanges());
+        // As the file list counts: the mark is no character.
+        EXPECT_EQ(view->textArea()->characterCount(), static_cast<qsizetype>(platform::textCharacterCount(text)));
+        EXPECT_EQ(view->characterCountLabel()->text(), QStringLiteral("8 characters"));
+        view->textArea()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view->textArea(), QStringLiteral("x"));
+        QTest::keyClick(view->textArea(), Qt::Key_Return);
+        view->saveButton()->click();
+        const std::string lineBreak = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+        EXPECT_EQ(recorder.saves.back().second, text + "x" + lineBreak);
+    }
+}
+
+TEST_F(EditorWindowTest, ASaveThatFinishesLaterKeepsTheWindowUntilItDoes) {
+    recorder.later = true;
+    auto* view = open(existing());
+    view->textArea()->setFocus();
+    QTest::keyClicks(view->textArea(), QStringLiteral("!"));
     view->saveButton()->click();
-    ASSERT_EQ(recorder.saves.size(), 1u);
-    EXPECT_EQ(recorder.saves[0].second, "one\r\ntwo\r\nx\r\n");
+    EXPECT_TRUE(view->saving());
+    EXPECT_FALSE(view->saveButton()->isEnabled());
+    QTest::keySequence(view, QKeySequence::Save);
+    view->close();
+    EXPECT_EQ(recorder.saves.size(), 1u);
+    EXPECT_EQ(controller.window(), view);
+    EXPECT_EQ(view->discardQuestion(), nullptr);
+
+    std::exchange(recorder.pending, nullptr)(platform::failure(library::library_error::make(8, "taken")));
+    EXPECT_TRUE(view->saveButton()->isEnabled());
+    EXPECT_EQ(view->saveError(), QStringLiteral("taken"));
+    view->alert()->buttons().first()->click();
+    view->saveButton()->click();
+    std::exchange(recorder.pending, nullptr)({});
+    EXPECT_EQ(controller.window(), nullptr);
+    EXPECT_EQ(closes, 1);
 }
 
 TEST(MarkdownTextArea, OutsideChangeKeepsTheSelection) {
@@ -240,6 +288,64 @@ TEST(MarkdownTextArea, OutsideChangeKeepsTheSelection) {
     EXPECT_EQ(area.characterCount(), 18);
     area.setContent(QStringLiteral("on"));
     EXPECT_EQ(area.textCursor().position(), 2);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(MarkdownTextArea, AVeryLongLineIsHeldInShortBlocksAndStaysOneLine) {
+    MarkdownTextArea area(std::make_shared<SpellChecker>(std::vector<std::string>{}));
+    QString words, base64;
+    while (words.size() < 20000) words += QStringLiteral("word ");
+    while (base64.size() < 20000) base64 += QStringLiteral("QmFzZTY0+/e\u0301");
+    const QString text = words + QStringLiteral("\nshort\n") + base64;
+    area.setContent(text);
+    EXPECT_EQ(area.content(), text);
+    EXPECT_EQ(area.characterCount(), text.size() - text.count(QStringLiteral("\u0301")));
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
+        ASSERT_LE(block.length(), MarkdownTextArea::softBlockLength + 64);
+    // No grapheme is cut in two: every accent stays with its letter.
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
+        EXPECT_FALSE(block.text().startsWith(QChar(0x301)));
+
+    const QTextBlock second = area.document()->begin().next();
+    ASSERT_TRUE(MarkdownTextArea::continuesLine(second));
+    const int softBreak = second.position();  // the text's offset of this point is one less
+    const auto press = [&](int position, Qt::Key key) {
+        QTextCursor cursor(area.document());
+        cursor.setPosition(position);
+        area.setTextCursor(cursor);
+        QTest::keyClick(&area, key);
+    };
+    QString expected = text;
+    press(softBreak, Qt::Key_Backspace);
+    expected.remove(softBreak - 2, 1);
+    EXPECT_EQ(area.content(), expected);
+    press(area.document()->begin().next().position() - 1, Qt::Key_Delete);
+    expected.remove(softBreak - 2, 1);
+    EXPECT_EQ(area.content(), expected);
+    press(area.document()->begin().next().position() + 1, Qt::Key_Return);
+    expected.insert(softBreak - 1, u'\n');
+    EXPECT_EQ(area.content(), expected);
+
+    // A copy across a soft break has no line break in it; a paste of a long line is split again.
+    QTextCursor selection(area.document());
+    selection.setPosition(softBreak - 10);
+    selection.setPosition(softBreak + 10, QTextCursor::KeepAnchor);
+    area.setTextCursor(selection);
+    area.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.mid(softBreak - 10, 19));
+    area.moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("\r\n") + base64);
+    const int blocks = area.document()->blockCount();
+    area.paste();
+    EXPECT_EQ(area.content(), expected + u'\n' + base64);
+    EXPECT_GT(area.document()->blockCount(), blocks + 2);
+    area.undo();
+    EXPECT_EQ(area.content(), expected);
 }
 
 }  // namespace

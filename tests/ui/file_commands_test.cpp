@@ -1,7 +1,6 @@
 // The window's commands of the file list, the editor and the dialogs, on a real store
 // in a temporary container.
 #include "ui/content_view.h"
-#include "ui/editor/markdown_editor_view.h"
 #include "ui/eliding_label.h"
 #include "ui/file_list/file_list_model.h"
 #include "ui/file_list/file_list_pane.h"
@@ -12,9 +11,6 @@
 #include "support/temporary_container.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -140,45 +136,6 @@ TEST_F(FileCommandsTest, LinesWithoutAFolder) {
     view->refreshLibrary();
     EXPECT_EQ(view->directoryLine(), "Directory: Not set");
     EXPECT_EQ(view->countLine(), "0 of 0 files · Double-click to edit. Clear search to reorder.");
-}
-
-TEST_F(FileCommandsTest, SaveNamesAndATakenName) {
-    ASSERT_TRUE(view->saveToFolder(first, std::nullopt, " notes ", "new"));
-    EXPECT_TRUE(std::filesystem::exists(home / "First/notes.md"));
-    ASSERT_TRUE(view->saveToFolder(first, std::nullopt, "draft.txt", "x"));
-    EXPECT_TRUE(std::filesystem::exists(home / "First/draft.txt.md"));
-
-    // Through the editor window: the message shows in it and nothing is lost.
-    view->editFile(A, nullptr);
-    ASSERT_TRUE(view->editor().has_value());
-    auto* window = view->editorWindow().window();
-    ASSERT_NE(window, nullptr);
-    window->nameField()->setText(QStringLiteral("B.md"));
-    window->saveButton()->click();
-    ASSERT_NE(window->alert(), nullptr);
-    EXPECT_EQ(window->alert()->informativeText(), QStringLiteral("A file named B.md already exists."));
-    EXPECT_EQ(view->editorWindow().window(), window);
-    EXPECT_EQ(window->name(), QStringLiteral("B.md"));
-    EXPECT_EQ(testing_support::readText(home / "First/B.md"), "B.md");
-    EXPECT_EQ(testing_support::readText(home / "First/A.md"), "A.md");
-
-    window->alert()->buttons().first()->click();
-    window->nameField()->setText(QStringLiteral("renamed"));
-    window->saveButton()->click();
-    EXPECT_EQ(view->editorWindow().window(), nullptr);
-    EXPECT_FALSE(view->editor().has_value());
-    EXPECT_TRUE(std::filesystem::exists(home / "First/renamed.md"));
-    EXPECT_FALSE(std::filesystem::exists(home / "First/A.md"));
-}
-
-TEST_F(FileCommandsTest, OneEditorAtATime) {
-    view->openNewFile(nullptr);
-    auto* window = view->editorWindow().window();
-    view->editFile(B, nullptr);
-    EXPECT_EQ(view->editorWindow().window(), window);
-    EXPECT_FALSE(view->editor()->originalName.has_value());
-    window->cancelButton()->click();
-    EXPECT_FALSE(view->editor().has_value());
 }
 
 TEST_F(FileCommandsTest, TrashAsksFirstAndReportsAVanishedFile) {

@@ -7,6 +7,9 @@
 #include "ui/gradient_header.h"
 #include "ui/plain_text.h"
 
+#include "library/library_records.h"
+#include "platform/text_ordering.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +17,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -45,14 +51,12 @@ QString MarkdownEditorView::titleFor(const MarkdownEditor& editor) {
     return editor.originalName ? QStringLiteral("Edit Markdown File") : QStringLiteral("New Markdown File");
 }
 
-MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction onSave, std::function<void()> onCancel,
-                                       std::shared_ptr<SpellChecker> checker)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowMaximizeButtonHint),
+MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, EditorActions actions,
+                                       std::shared_ptr<SpellChecker> checker, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint),
       editor_(editor),
-      onSave_(std::move(onSave)),
-      onCancel_(std::move(onCancel)),
-      windowsLineBreaks_(editor.content.find("\r\n") != std::string::npos),
+      actions_(std::move(actions)),
       header_(new GradientHeader("doc.text", titleFor(editor),
                                  QStringLiteral("Edit your Markdown context for your browser"))),
       nameField_(new QLineEdit),
@@ -60,7 +64,8 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction 
       textArea_(new MarkdownTextArea(std::move(checker))),
       cancelButton_(new QPushButton(QStringLiteral("Cancel"))),
       saveButton_(new QPushButton(QStringLiteral("Save"))) {
-    setWindowTitle(titleFor(editor));
+    // "[*]" becomes the desktop's mark of unsaved changes while the window is modified.
+    setWindowTitle(titleFor(editor) + QStringLiteral("[*]"));
     setMinimumSize(editorMinimumContentSize);
     resize(editorContentSize);
 
@@ -84,12 +89,11 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction 
     contentRow->addWidget(characterCount_);
     body->addLayout(contentRow);
 
-    textArea_->setPlainText(QString::fromStdString(editor.content));
-    textArea_->document()->setModified(false);
     textArea_->setObjectName(QStringLiteral("markdownText"));
     textArea_->setStyleSheet(QStringLiteral(
         "#markdownText { border: 1px solid rgba(56, 107, 217, 64); border-radius: 10px; background: palette(base); "
         "padding: 1px; }"));
+    showFileText(editor.content);
     characterCount_->setText(charactersText(textArea_->characterCount()));
     connect(textArea_, &MarkdownTextArea::characterCountChanged, this,
             [this](qsizetype count) { characterCount_->setText(charactersText(count)); });
@@ -108,7 +112,11 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction 
     connect(cancelButton_, &QPushButton::clicked, this, &MarkdownEditorView::cancel);
     connect(saveButton_, &QPushButton::clicked, this, &MarkdownEditorView::save);
     connect(nameField_, &QLineEdit::returnPressed, this, &MarkdownEditorView::save);
-    connect(nameField_, &QLineEdit::textChanged, this, &MarkdownEditorView::updateSaveEnabled);
+    connect(nameField_, &QLineEdit::textChanged, this, [this] {
+        updateSaveEnabled();
+        updateModifiedMark();
+    });
+    connect(textArea_->document(), &QTextDocument::modificationChanged, this, &MarkdownEditorView::updateModifiedMark);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &MarkdownEditorView::cancel);
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
@@ -117,11 +125,23 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, SaveAction 
     (editor.originalName ? static_cast<QWidget*>(textArea_) : nameField_)->setFocus();
 }
 
+void MarkdownEditorView::showFileText(const std::string& text) {
+    std::string_view shown = text;
+    byteOrderMark_ = shown.starts_with(platform::utf8ByteOrderMark);
+    if (byteOrderMark_) shown.remove_prefix(platform::utf8ByteOrderMark.size());
+    windowsLineBreaks_ = shown.find("\r\n") != std::string_view::npos;
+    QString lines = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    if (windowsLineBreaks_) lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    textArea_->setContent(lines);
+    textArea_->document()->setModified(false);
+}
+
 QString MarkdownEditorView::name() const { return nameField_->text(); }
 
 QString MarkdownEditorView::content() const {
     QString text = textArea_->content();
     if (windowsLineBreaks_) text.replace(u'\n', QStringLiteral("\r\n"));
+    if (byteOrderMark_) text.prepend(QChar(0xFEFF));
     return text;
 }
 
@@ -131,14 +151,45 @@ bool MarkdownEditorView::hasChanges() const {
     return textArea_->document()->isModified() && content() != QString::fromStdString(editor_.content);
 }
 
-void MarkdownEditorView::updateSaveEnabled() { saveButton_->setEnabled(canSaveName(name().toStdString())); }
+void MarkdownEditorView::updateSaveEnabled() { saveButton_->setEnabled(!saving_ && canSaveName(name().toStdString())); }
+
+void MarkdownEditorView::updateModifiedMark() {
+    setWindowModified(name() != QString::fromStdString(editor_.name) || textArea_->document()->isModified());
+}
 
 void MarkdownEditorView::save() {
     if (!saveButton_->isEnabled() || closed_) return;
-    const auto result = onSave_(name().toStdString(), content().toStdString());
-    if (result) return;
-    saveError_ = QString::fromStdString(result.error().message);
-    alert_ = makePlainMessageBox(QMessageBox::Warning, QString::fromUtf8(saveErrorTitle), *saveError_, this);
+    startSave(editor_.onDisk);
+}
+
+void MarkdownEditorView::startSave(std::optional<library::FileFingerprint> expected) {
+    saving_ = true;
+    updateSaveEnabled();
+    actions_.save({name().toStdString(), content().toStdString(), expected},
+                  [self = QPointer(this)](const platform::Result<void>& result) {
+                      if (self) self->saveFinished(result);
+                  });
+}
+
+void MarkdownEditorView::saveFinished(const platform::Result<void>& result) {
+    saving_ = false;
+    updateSaveEnabled();
+    if (result) {
+        closeSaved();
+        return;
+    }
+    emit stayedOpen();
+    const auto& error = result.error();
+    if (error.domain == library::library_error::domain && error.code == library::library_error::fileChangedOnDisk) {
+        askAboutChangeOnDisk(QString::fromStdString(error.message));
+        return;
+    }
+    saveError_ = QString::fromStdString(error.message);
+    showAlert(QString::fromUtf8(saveErrorTitle), *saveError_);
+}
+
+void MarkdownEditorView::showAlert(const QString& title, const QString& message) {
+    alert_ = makePlainMessageBox(QMessageBox::Warning, title, message, this);
     alert_->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     connect(alert_, &QMessageBox::finished, this, &MarkdownEditorView::dismissSaveError);
     alert_->open();
@@ -147,7 +198,7 @@ void MarkdownEditorView::save() {
 void MarkdownEditorView::dismissSaveError() { saveError_.reset(); }
 
 void MarkdownEditorView::cancel() {
-    if (onCancel_) onCancel_();
+    if (actions_.cancel) actions_.cancel();
 }
 
 void MarkdownEditorView::closeSaved() {
@@ -155,27 +206,111 @@ void MarkdownEditorView::closeSaved() {
     close();
 }
 
+namespace {
+
+// A question whose title fits its window: the box is never narrower than the title needs.
+QMessageBox* makeQuestion(const QString& title, const QString& message, QWidget* parent) {
+    auto* box = makePlainMessageBox(QMessageBox::Question, title, message, parent);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setMinimumWidth(std::max(360, label->fontMetrics().horizontalAdvance(title) * 2));
+    return box;
+}
+
+QString whatIsLost(const MarkdownEditor& editor) {
+    return editor.originalName ? QStringLiteral("The changes you made to %1 will be lost.")
+                                     .arg(QString::fromStdString(*editor.originalName))
+                               : QStringLiteral("The new file and the text you typed will be lost.");
+}
+
+}  // namespace
+
 void MarkdownEditorView::askToDiscard() {
-    if (discardQuestion_) return;
-    discardQuestion_ = makePlainMessageBox(QMessageBox::Question, QStringLiteral("Discard changes?"), {}, this);
+    if (discardQuestion_) {
+        discardQuestion_->raise();
+        return;
+    }
+    discardQuestion_ = makeQuestion(QStringLiteral("Discard changes?"), whatIsLost(editor_), this);
+    QAbstractButton* saveInstead = nullptr;
+    if (saveButton_->isEnabled())
+        saveInstead = discardQuestion_->addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
     auto* discard = discardQuestion_->addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
     auto* keep = discardQuestion_->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
     discardQuestion_->setDefaultButton(keep);
     discardQuestion_->setEscapeButton(keep);
-    connect(discardQuestion_, &QMessageBox::buttonClicked, this, [this, discard](QAbstractButton* button) {
-        if (button != discard) return;
-        closeConfirmed_ = true;
-        // After the question has gone, so that closing does not happen inside its handler.
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    connect(discardQuestion_, &QMessageBox::buttonClicked, this, [this, saveInstead, discard](QAbstractButton* button) {
+        // After the question has gone, so that nothing closes inside its handler.
+        if (button == discard) {
+            closeConfirmed_ = true;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        } else if (button != nullptr && button == saveInstead) {
+            QMetaObject::invokeMethod(this, &MarkdownEditorView::save, Qt::QueuedConnection);
+        } else {
+            emit stayedOpen();
+        }
     });
     discardQuestion_->open();
 }
 
+void MarkdownEditorView::askAboutChangeOnDisk(const QString& message) {
+    changedOnDiskQuestion_ = makeQuestion(
+        QStringLiteral("The file changed on disk"),
+        message + QStringLiteral(" Overwrite it with your text, reload it from disk, or keep editing?"), this);
+    auto* overwrite = changedOnDiskQuestion_->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
+    auto* reload = changedOnDiskQuestion_->addButton(QStringLiteral("Reload"), QMessageBox::ActionRole);
+    auto* keep = changedOnDiskQuestion_->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
+    changedOnDiskQuestion_->setDefaultButton(keep);
+    changedOnDiskQuestion_->setEscapeButton(keep);
+    connect(changedOnDiskQuestion_, &QMessageBox::buttonClicked, this,
+            [this, overwrite, reload](QAbstractButton* button) {
+                if (button == overwrite) {
+                    QMetaObject::invokeMethod(
+                        this, [this] { startSave(std::nullopt); }, Qt::QueuedConnection);
+                } else if (button == reload) {
+                    QMetaObject::invokeMethod(this, &MarkdownEditorView::askToReload, Qt::QueuedConnection);
+                }
+            });
+    changedOnDiskQuestion_->open();
+}
+
+void MarkdownEditorView::askToReload() {
+    if (!hasChanges()) {
+        reload();
+        return;
+    }
+    discardQuestion_ = makeQuestion(QStringLiteral("Discard changes?"),
+                                    whatIsLost(editor_) + QStringLiteral(" The file is read again from disk."), this);
+    auto* reloadButton = discardQuestion_->addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+    auto* keep = discardQuestion_->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
+    discardQuestion_->setDefaultButton(keep);
+    discardQuestion_->setEscapeButton(keep);
+    connect(discardQuestion_, &QMessageBox::buttonClicked, this, [this, reloadButton](QAbstractButton* button) {
+        if (button == reloadButton) QMetaObject::invokeMethod(this, &MarkdownEditorView::reload, Qt::QueuedConnection);
+    });
+    discardQuestion_->open();
+}
+
+void MarkdownEditorView::reload() {
+    actions_.reload([self = QPointer(this)](platform::Result<library::OpenedFile> opened) {
+        if (!self) return;
+        if (!opened) {
+            self->showAlert(QStringLiteral("Unable to reload Markdown file"),
+                            QString::fromStdString(opened.error().message));
+            return;
+        }
+        self->editor_.content = std::move(opened->content);
+        self->editor_.onDisk = opened->fingerprint;
+        self->nameField_->setText(QString::fromStdString(self->editor_.name));
+        self->showFileText(self->editor_.content);
+    });
+}
+
 void MarkdownEditorView::closeEvent(QCloseEvent* event) {
     if (closed_) return;
-    if (!closeConfirmed_ && hasChanges()) {
+    // A save on its way decides whether the window closes.
+    if (saving_ || (!closeConfirmed_ && hasChanges())) {
         event->ignore();
-        askToDiscard();
+        if (saving_) emit stayedOpen();
+        else askToDiscard();
         return;
     }
     closed_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/file_operations.h"
 #include "platform/error.h"
 #include "ui/view_records.h"
 
@@ -24,23 +25,45 @@ class SpellChecker;
 
 inline constexpr const char* saveErrorTitle = "Unable to save Markdown file";
 
+// What "Save" hands on: the untrimmed name, the text as the file will hold it, and what
+// the file held when it was read (none: write over whatever is there now).
+struct SaveRequest {
+    std::string name;
+    std::string content;
+    std::optional<library::FileFingerprint> expected;
+};
+
+// The window's actions. A save or a reload may finish later than it is asked for; the
+// window stays open, with "Save" off, until its completion runs.
+struct EditorActions {
+    using SaveCompletion = std::function<void(platform::Result<void>)>;
+    using ReloadCompletion = std::function<void(platform::Result<library::OpenedFile>)>;
+    using SaveAction = std::function<void(SaveRequest, SaveCompletion)>;
+    // Reads the file again, as it is on disk now.
+    using ReloadAction = std::function<void(ReloadCompletion)>;
+
+    SaveAction save;
+    ReloadAction reload;
+    std::function<void()> cancel;
+};
+
 // The editor window's content: the file name, the text and the two buttons. Closing it
 // never throws typed text away without asking first.
 class MarkdownEditorView : public QWidget {
     Q_OBJECT
 
 public:
-    using SaveAction = std::function<platform::Result<void>(const std::string& name, const std::string& content)>;
-
-    MarkdownEditorView(const MarkdownEditor& editor, SaveAction onSave, std::function<void()> onCancel,
-                       std::shared_ptr<SpellChecker> checker);
+    MarkdownEditorView(const MarkdownEditor& editor, EditorActions actions, std::shared_ptr<SpellChecker> checker,
+                       QWidget* parent = nullptr);
 
     static QString titleFor(const MarkdownEditor& editor);
 
     QString name() const;
+    // The text as the file will hold it: its byte-order mark and line breaks as it had them.
     QString content() const;
-    // The name or the text differ from what the window opened with.
+    // The name or the text differ from what the window opened (or last reloaded) with.
     bool hasChanges() const;
+    bool saving() const { return saving_; }
     const std::optional<QString>& saveError() const { return saveError_; }
 
     QLineEdit* nameField() const { return nameField_; }
@@ -49,9 +72,10 @@ public:
     QPushButton* cancelButton() const { return cancelButton_; }
     QLabel* characterCountLabel() const { return characterCount_; }
     GradientHeader* header() const { return header_; }
-    // The "Unable to save Markdown file" alert and the discard question while shown.
+    // The alert ("Unable to save Markdown file") and the questions while they are shown.
     QMessageBox* alert() const { return alert_; }
     QMessageBox* discardQuestion() const { return discardQuestion_; }
+    QMessageBox* changedOnDiskQuestion() const { return changedOnDiskQuestion_; }
 
     // "Save": hands the untrimmed name and the text to the save action.
     void save();
@@ -64,21 +88,32 @@ public:
 signals:
     // The window is closing, whichever way; sent once.
     void closing();
+    // A close was asked for but the window stays: the user keeps editing, or a save failed.
+    void stayedOpen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showFileText(const std::string& text);
+    void startSave(std::optional<library::FileFingerprint> expected);
+    void saveFinished(const platform::Result<void>& result);
+    void showAlert(const QString& title, const QString& message);
     void askToDiscard();
+    void askAboutChangeOnDisk(const QString& message);
+    void askToReload();
+    void reload();
     void updateSaveEnabled();
+    void updateModifiedMark();
 
     MarkdownEditor editor_;
-    SaveAction onSave_;
-    std::function<void()> onCancel_;
+    EditorActions actions_;
     std::optional<QString> saveError_;
-    // The text area breaks lines with "\n" alone; a file written with "\r\n" keeps them.
-    bool windowsLineBreaks_;
+    // The text area holds neither; the file keeps them.
+    bool byteOrderMark_ = false;
+    bool windowsLineBreaks_ = false;
+    bool saving_ = false;
     bool closeConfirmed_ = false;
     bool closed_ = false;
 
@@ -90,6 +125,7 @@ private:
     QPushButton* saveButton_;
     QPointer<QMessageBox> alert_;
     QPointer<QMessageBox> discardQuestion_;
+    QPointer<QMessageBox> changedOnDiskQuestion_;
 };
 
 }  // namespace ui

@@ -19,31 +19,44 @@ MarkdownEditorWindowController::~MarkdownEditorWindowController() {
     }
 }
 
-void MarkdownEditorWindowController::show(const MarkdownEditor& editor, QWidget* parentWindow, SaveAction save,
+void MarkdownEditorWindowController::show(const MarkdownEditor& editor, QWidget* parentWindow,
+                                          EditorActions::SaveAction save, EditorActions::ReloadAction reload,
                                           std::function<void()> onClose) {
     if (window_) {
-        window_->raise();
-        window_->activateWindow();
+        bringForward();
         return;
     }
     onClose_ = std::move(onClose);
-
     QPointer<MarkdownEditorWindowController> self(this);
-    auto saveAndClose = [self, save = std::move(save)](const std::string& name, const std::string& content) {
-        auto result = save(name, content);
-        if (result && self && self->window_) self->window_->closeSaved();
-        return result;
-    };
     auto cancel = [self] {
         if (self && self->window_) self->window_->close();
     };
-    window_ =
-        new MarkdownEditorView(editor, std::move(saveAndClose), std::move(cancel), SpellChecker::forUserLanguage());
+    // A child window of the manager window: the desktop keeps it above the window it blocks.
+    window_ = new MarkdownEditorView(editor, {std::move(save), std::move(reload), std::move(cancel)},
+                                     SpellChecker::forUserLanguage(), parentWindow ? parentWindow->window() : nullptr);
     connect(window_, &MarkdownEditorView::closing, this, &MarkdownEditorWindowController::windowWillClose);
+    connect(window_, &MarkdownEditorView::stayedOpen, this, [this] {
+        if (std::exchange(afterClose_, nullptr)) emit closeDeclined();
+    });
     place(parentWindow);
     window_->show();
+    bringForward();
+}
+
+void MarkdownEditorWindowController::bringForward() const {
+    if (!window_) return;
     window_->raise();
     window_->activateWindow();
+}
+
+bool MarkdownEditorWindowController::requestClose(std::function<void()> afterClose) {
+    if (!window_) return true;
+    afterClose_ = nullptr;
+    window_->close();
+    if (!window_) return true;
+    afterClose_ = std::move(afterClose);
+    bringForward();
+    return false;
 }
 
 void MarkdownEditorWindowController::place(QWidget* parentWindow) {
@@ -56,9 +69,6 @@ void MarkdownEditorWindowController::place(QWidget* parentWindow) {
         return;
     }
     parentWindow = parentWindow->window();
-    window_->winId();
-    if (parentWindow->windowHandle() != nullptr)
-        window_->windowHandle()->setTransientParent(parentWindow->windowHandle());
     // The window manager draws the same decorations around both windows.
     const QRect parentFrame = parentWindow->frameGeometry();
     const QRect parentContent = parentWindow->geometry();
@@ -78,6 +88,7 @@ void MarkdownEditorWindowController::windowWillClose() {
     }
     auto onClose = std::exchange(onClose_, nullptr);
     if (onClose) onClose();
+    if (auto afterClose = std::exchange(afterClose_, nullptr)) afterClose();
 }
 
 }  // namespace ui

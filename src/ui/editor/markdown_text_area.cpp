@@ -7,14 +7,17 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <unicode/ubrk.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -53,6 +56,38 @@ qsizetype cachedGraphemes(const QTextBlock& block) {
     return count;
 }
 
+// A soft break: a block boundary inside one line of the text.
+constexpr int softBreakProperty = QTextFormat::UserProperty + 1;
+
+QTextBlockFormat breakFormat(bool soft) {
+    QTextBlockFormat format;
+    if (soft) format.setProperty(softBreakProperty, true);
+    return format;
+}
+
+// A new block at the cursor, after a break of the given kind; the block before keeps its own kind.
+void insertBreak(QTextCursor& cursor, bool soft) {
+    const QTextBlockFormat before = cursor.blockFormat();
+    cursor.insertBlock(breakFormat(soft));
+    if (QTextBlock previous = cursor.block().previous(); previous.blockFormat() != before)
+        QTextCursor(previous).setBlockFormat(before);
+    if (MarkdownTextArea::continuesLine(cursor.block()) != soft) cursor.setBlockFormat(breakFormat(soft));
+}
+
+// Where the soft block from `from` ends: after a space near its length when there is
+// one, else at its length but never inside a user-perceived character.
+qsizetype softBlockEnd(QStringView line, qsizetype from) {
+    const qsizetype end = from + MarkdownTextArea::softBlockLength;
+    for (qsizetype i = end; i > end - 256; --i)
+        if (line[i - 1] == u' ') return i;
+    constexpr qsizetype margin = 32;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line.constData() + end - margin, 2 * margin);
+    finder.setPosition(margin);
+    if (finder.isAtBoundary()) return end;
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous > 0 ? end - margin + previous : end;
+}
+
 }  // namespace
 
 MarkdownTextArea::MarkdownTextArea(std::shared_ptr<SpellChecker> checker, QWidget* parent)
@@ -64,11 +99,45 @@ MarkdownTextArea::MarkdownTextArea(std::shared_ptr<SpellChecker> checker, QWidge
     connect(document(), &QTextDocument::contentsChange, this, &MarkdownTextArea::countChangedBlocks);
 }
 
-QString MarkdownTextArea::content() const {
-    // toPlainText would also turn no-break spaces into spaces.
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
+bool MarkdownTextArea::continuesLine(const QTextBlock& block) {
+    return block.blockFormat().boolProperty(softBreakProperty);
+}
+
+QString MarkdownTextArea::content() const { return textBetween(0, document()->characterCount() - 1); }
+
+QString MarkdownTextArea::textBetween(int start, int end) const {
+    QString text;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.position() > start && !continuesLine(block)) text += u'\n';
+        const int from = std::max(0, start - block.position());
+        const int to = std::min(block.length() - 1, end - block.position());
+        // The block's own characters, as typed: toPlainText would turn no-break spaces into spaces.
+        if (to > from) text += QStringView(block.text()).mid(from, to - from);
+    }
     return text;
+}
+
+void MarkdownTextArea::insertContent(QTextCursor& cursor, const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Every other break the document knows would take the current block's kind: made plain line breaks.
+    lines.replace(u'\r', u'\n');
+    lines.replace(QChar::ParagraphSeparator, u'\n');
+    bool first = true;
+    for (const QStringView line : QStringView(lines).split(u'\n')) {
+        if (!std::exchange(first, false)) insertBreak(cursor, false);
+        qsizetype from = 0;
+        if (line.size() > longestBlock) {
+            while (line.size() - from > softBlockLength + 64) {
+                const qsizetype end = softBlockEnd(line, from);
+                cursor.insertText(line.mid(from, end - from).toString());
+                insertBreak(cursor, true);
+                from = end;
+            }
+        }
+        cursor.insertText(line.mid(from).toString());
+    }
 }
 
 void MarkdownTextArea::setContent(const QString& text) {
@@ -77,13 +146,57 @@ void MarkdownTextArea::setContent(const QString& text) {
     const int anchor = cursor.anchor();
     const int position = cursor.position();
     const int scroll = verticalScrollBar()->value();
-    setPlainText(text);
+    // One change for the document's listeners, and no undo step to take it back.
+    document()->setUndoRedoEnabled(false);
+    QTextCursor all(document());
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+    all.setBlockFormat(breakFormat(false));
+    insertContent(all, text);
+    all.endEditBlock();
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
     QTextCursor restored(document());
     const int end = std::max(0, static_cast<int>(document()->characterCount()) - 1);
     restored.setPosition(std::min(anchor, end));
     restored.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
     setTextCursor(restored);
     verticalScrollBar()->setValue(scroll);
+}
+
+QMimeData* MarkdownTextArea::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto* data = new QMimeData;
+    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
+}
+
+void MarkdownTextArea::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText()) return;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    insertContent(cursor, source->text());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+bool MarkdownTextArea::deleteAcrossSoftBreak(bool forward) {
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) return false;
+    const QTextBlock block = cursor.block();
+    const QTextBlock beyond = forward ? block.next() : block.previous();
+    const bool atSoftBreak = forward ? cursor.atBlockEnd() && beyond.isValid() && continuesLine(beyond)
+                                     : cursor.atBlockStart() && continuesLine(block);
+    // An empty block beyond the break holds nothing to delete: the break itself may go.
+    if (!atSoftBreak || beyond.length() <= 1) return false;
+    cursor.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter);
+    if (forward) cursor.deleteChar();
+    else cursor.deletePreviousChar();
+    setTextCursor(cursor);
+    return true;
 }
 
 void MarkdownTextArea::countChangedBlocks(int position, int charsRemoved, int charsAdded) {
@@ -98,20 +211,32 @@ void MarkdownTextArea::countChangedBlocks(int position, int charsRemoved, int ch
 }
 
 void MarkdownTextArea::recountAll() {
-    // Grapheme clusters never span a line break, so the blocks add up, plus one per break.
-    qsizetype total = document()->blockCount() - 1;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) total += cachedGraphemes(block);
+    // Grapheme clusters never span a line break, so the blocks add up, plus one per line break.
+    qsizetype total = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin() && !continuesLine(block)) ++total;
+        total += cachedGraphemes(block);
+    }
     if (total == characterCount_) return;
     characterCount_ = total;
     emit characterCountChanged(total);
 }
 
 void MarkdownTextArea::keyPressEvent(QKeyEvent* event) {
-    // Shift+Return would insert a line separator that the file would keep as U+2028.
-    if (event->matches(QKeySequence::InsertLineSeparator)) {
-        insertPlainText(QStringLiteral("\n"));
+    // Return breaks the line, never continuing a soft block; Shift+Return would otherwise
+    // insert a line separator that the file would keep as U+2028.
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        insertBreak(cursor, false);
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
         return;
     }
+    const bool backspace = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    if ((backspace || event->matches(QKeySequence::Delete)) && deleteAcrossSoftBreak(!backspace)) return;
     QPlainTextEdit::keyPressEvent(event);
 }
 

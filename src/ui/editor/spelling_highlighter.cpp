@@ -79,14 +79,18 @@ bool overlaps(const std::vector<Range>& excluded, int start, int end) {
 
 }  // namespace
 
-std::vector<WordSpan> checkableWords(const QString& line, FenceState& fence) {
+bool followFence(const QString& line, FenceState& fence) {
     if (const auto marker = fenceMarker(line)) {
         const auto kind = marker->first == u'`' ? FenceState::backticks : FenceState::tildes;
         if (fence == FenceState::outside) fence = kind;
         else if (fence == kind) fence = FenceState::outside;
-        return {};
+        return true;
     }
-    if (fence != FenceState::outside) return {};
+    return fence != FenceState::outside;
+}
+
+std::vector<WordSpan> checkableWords(const QString& line, FenceState& fence) {
+    if (followFence(line, fence)) return {};
 
     std::vector<Range> excluded;
     addInlineCode(line, excluded);
@@ -152,9 +156,13 @@ void SpellingHighlighter::addToDictionary(const QString& word) {
 
 void SpellingHighlighter::highlightBlock(const QString& text) {
     auto fence = previousBlockState() < 0 ? FenceState::outside : static_cast<FenceState>(previousBlockState());
+    if (!checker_->available() || opening_) {
+        followFence(text, fence);
+        setCurrentBlockState(static_cast<int>(fence));
+        return;
+    }
     const auto words = checkableWords(text, fence);
     setCurrentBlockState(static_cast<int>(fence));
-    if (!checker_->available() || opening_) return;
 
     QTextCharFormat misspelt;
     misspelt.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);

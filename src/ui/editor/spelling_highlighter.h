@@ -20,6 +20,9 @@ struct WordSpan {
     int length = 0;
 };
 
+// Follows the fences through one line: true when the line is a fence or lies inside one.
+bool followFence(const QString& line, FenceState& fence);
+
 // The words of one line that spelling applies to: not inside fenced code, inline code
 // or URLs, and without digits. `fence` is the state before the line and becomes the
 // state after it.

@@ -37,7 +37,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const QString name = QString::fromStdString(item.name);
     auto characters = [&] {
         if (characters_[row] == uncounted)
-            characters_[row] = static_cast<qsizetype>(platform::graphemeCount(item.content));
+            characters_[row] = static_cast<qsizetype>(platform::textCharacterCount(item.content));
         return characters_[row];
     };
     switch (role) {

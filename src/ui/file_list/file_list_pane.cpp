@@ -20,7 +20,7 @@ FileListPane::FileListPane(ContentView& contentView, QWidget* parent)
       list_(nullptr),
       count_(makePlainLabel()) {
     FileListActions actions{
-        [this](const std::string& id) { contentView_.editFile(id, window()); },
+        [this](const std::string& id) { contentView_.editFile(id); },
         [this](const std::string& id) { contentView_.requestFileDeletion(id); },
         [this](const std::string& id) { return contentView_.beginFileDrag(id); },
         [this](const std::string& id) { return contentView_.canDropFile(id); },
