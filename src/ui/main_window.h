@@ -14,6 +14,7 @@ namespace ui {
 
 class ContentView;
 class DetailPane;
+class FileListPane;
 class FooterBar;
 class HeaderBand;
 class RemoteLibraryPane;
@@ -55,6 +56,8 @@ protected:
 
 private:
     void addShortcuts();
+    void orderFocus(FileListPane* files);
+    void focusFirstControl();
     void showError();
     void showPresentations();
     void addPublicLibrary();
