@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
@@ -43,9 +44,10 @@ QPalette darkPalette() {
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: render_main_window RESOURCE_DIR OUTPUT.png [--dark] [--select-index N]\n"
-                     "       [--public-category ID [--preview-index N]]\n");
+        std::fprintf(
+            stderr,
+            "usage: render_main_window RESOURCE_DIR OUTPUT.png [--dark] [--icon-theme NAME] [--select-index N]\n"
+            "       [--public-category ID [--preview-index N]]\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -54,8 +56,12 @@ int main(int argc, char* argv[]) {
     int selectIndex = -1;
     const char* publicCategory = nullptr;
     int previewIndex = -1;
+    // Without a theme every icon is one of ours, as on a desktop that has none.
+    QString iconTheme = QStringLiteral("none");
     for (int index = 3; index < argc; ++index) {
         if (std::strcmp(argv[index], "--dark") == 0) dark = true;
+        else if (std::strcmp(argv[index], "--icon-theme") == 0 && index + 1 < argc)
+            iconTheme = QString::fromLocal8Bit(argv[++index]);
         else if (std::strcmp(argv[index], "--select-index") == 0 && index + 1 < argc)
             selectIndex = std::atoi(argv[++index]);
         else if (std::strcmp(argv[index], "--public-category") == 0 && index + 1 < argc) publicCategory = argv[++index];
@@ -64,6 +70,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     ui::setResourceDirectory(argv[1]);
+    QIcon::setThemeName(iconTheme);
 
     const auto container = platform::containerDirectory();
     if (!container) {

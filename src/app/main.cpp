@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -32,8 +33,15 @@ void registerHelperWithBrowsers(const std::string& bundlePath) {
 int handOver(const std::string& containerDirectory, const std::string& bundlePath,
              const std::optional<std::string>& url) {
     if (url && !app::isOpenManagerURL(*url)) return 0;
+    // The launcher's start-up feedback belongs to the window that the running copy raises.
+    const auto environment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    const bridge::Activation activation{environment("DESKTOP_STARTUP_ID"), environment("XDG_ACTIVATION_TOKEN")};
     const auto outcome = bridge::requestManagerWindow(
-        containerDirectory, platform::standardizedResolvedPath(bundlePath), [](platform::Result<void>) {});
+        containerDirectory, platform::standardizedResolvedPath(bundlePath), [](platform::Result<void>) {},
+        platform::launchApplication, activation);
     if (const auto* failed = std::get_if<bridge::RequestNotWritten>(&outcome)) {
         std::cerr << app::text::failurePrefix << failed->error.message << '\n';
         return 1;

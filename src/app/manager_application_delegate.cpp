@@ -1,5 +1,6 @@
 #include "app/manager_application_delegate.h"
 
+#include "app/startup_notification.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ void ManagerApplicationDelegate::applicationDidFinishLaunching() {
     requestTimer_->start();
 }
 
-void ManagerApplicationDelegate::bringManagerWindowForward() {
+void ManagerApplicationDelegate::bringManagerWindowForward(const bridge::Activation& activation) {
     bool found = false;
     for (auto* widget : QApplication::topLevelWidgets()) {
         auto* window = qobject_cast<ui::MainWindow*>(widget);
@@ -37,12 +38,21 @@ void ManagerApplicationDelegate::bringManagerWindowForward() {
         if (window->isMinimized())
             window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         window->show();
+        takeActivation(activation, window->windowHandle());
         window->raise();
         window->activateWindow();
         found = true;
         break;
     }
-    if (!found && reopenManagerWindow_) reopenManagerWindow_();
+    if (!found && reopenManagerWindow_) {
+        reopenManagerWindow_();
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<ui::MainWindow*>(widget); window && window->isVisible()) {
+                takeActivation(activation, window->windowHandle());
+                window->activateWindow();
+                break;
+            }
+    }
     emit managerWindowBroughtForward();
 }
 

@@ -24,7 +24,8 @@ public:
 
     void setReopenManagerWindow(std::function<void()> reopen) { reopenManagerWindow_ = std::move(reopen); }
     bool canReopenManagerWindow() const override { return static_cast<bool>(reopenManagerWindow_); }
-    void bringManagerWindowForward() override;
+    // With the desktop's activation of a second start, when it handed one over.
+    void bringManagerWindowForward(const bridge::Activation& activation = {}) override;
 
     const QTimer* requestTimer() const { return requestTimer_; }
     const std::string& bundlePath() const { return bundlePath_; }

@@ -22,7 +22,11 @@ double secondsSince1970() {
 struct Request {
     std::string path;
     double timestamp = 0;
+    Activation activation;
 };
+
+constexpr const char* startupIDKey = "startupID";
+constexpr const char* activationTokenKey = "activationToken";
 
 std::optional<Request> parseRequest(const std::string& bytes) {
     const auto object = json::readFlatObject(bytes);
@@ -30,7 +34,8 @@ std::optional<Request> parseRequest(const std::string& bytes) {
     auto path = object->string("path");
     const auto timestamp = object->number("timestamp");
     if (!path || !timestamp) return std::nullopt;
-    return Request{std::move(*path), *timestamp};
+    Activation activation{object->string(startupIDKey).value_or(""), object->string(activationTokenKey).value_or("")};
+    return Request{std::move(*path), *timestamp, std::move(activation)};
 }
 
 }  // namespace
@@ -63,19 +68,18 @@ void checkOpenRequest(const std::string& containerDirectory, const std::string& 
     // takes the request while it is still fresh.
     if (!delegate.canReopenManagerWindow()) return;
     if (::unlink(requestPath.c_str()) != 0) return;
-    delegate.bringManagerWindowForward();
+    delegate.bringManagerWindowForward(request->activation);
 }
 
 ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
-                                          platform::LaunchCompletion launchFinished, const AppLauncher& launch) {
+                                          platform::LaunchCompletion launchFinished, const AppLauncher& launch,
+                                          const Activation& activation) {
     std::string request;
-    json::JsonWriter(request)
-        .beginObject()
-        .key("path")
-        .string(appLocation)
-        .key("timestamp")
-        .number(secondsSince1970())
-        .endObject();
+    json::JsonWriter writer(request);
+    writer.beginObject().key("path").string(appLocation).key("timestamp").number(secondsSince1970());
+    if (!activation.startupID.empty()) writer.key(startupIDKey).string(activation.startupID);
+    if (!activation.activationToken.empty()) writer.key(activationTokenKey).string(activation.activationToken);
+    writer.endObject();
     if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, requestFileName), request,
                                                      0600, platform::ExistingPermissions::replace);
         !written)

@@ -23,13 +23,24 @@ inline constexpr double maximumEarliness = 5;
 // Safari handler knows which copy to open. A failure is logged to standard error.
 void registerAppLocation(const std::string& containerDirectory, const std::string& appBundlePath);
 
+// What the desktop gave a program it started, for the window that program brings forward:
+// the X11 startup-notification id, whose "remove" ends the launcher's busy feedback, and the
+// Wayland activation token, which lets the window take focus. A second start hands both over
+// with its request; either may be empty.
+struct Activation {
+    std::string startupID;        // DESKTOP_STARTUP_ID
+    std::string activationToken;  // XDG_ACTIVATION_TOKEN
+
+    bool operator==(const Activation&) const = default;
+};
+
 // The app delegate as the request check sees it.
 class ManagerWindowDelegate {
 public:
     virtual ~ManagerWindowDelegate() = default;
     // False until a manager window's content has been shown once.
     virtual bool canReopenManagerWindow() const = 0;
-    virtual void bringManagerWindowForward() = 0;
+    virtual void bringManagerWindowForward(const Activation& activation) = 0;
 };
 
 // App side, on every tick of the request timer: takes a fresh request meant for the
@@ -50,9 +61,11 @@ using AppLauncher = std::function<void(const std::string& bundlePath, platform::
 // Writes the open request for `appLocation`, then leaves it to an instance already
 // running from there for this container (it takes the request within half a second),
 // or launches the app there. `launchFinished` is called only for LaunchStarted, later, on another
-// thread. `launch` is replaceable so that tests can hold or fail a launch.
+// thread. `launch` is replaceable so that tests can hold or fail a launch. The request
+// carries `activation` to the running app.
 ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
                                           platform::LaunchCompletion launchFinished,
-                                          const AppLauncher& launch = platform::launchApplication);
+                                          const AppLauncher& launch = platform::launchApplication,
+                                          const Activation& activation = {});
 
 }  // namespace bridge

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QString>
 
 #include <string>
@@ -31,11 +30,5 @@ void paintBodyGradient(QWidget* widget);
 void setResourceDirectory(std::string directory);
 const std::string& resourceDirectory();
 QString resourcePath(std::string_view name);
-
-// A named symbol ("plus.circle", "folder.fill" …): the desktop theme's icon of the
-// matching freedesktop name, or ours when the theme has none.
-QIcon symbolIcon(std::string_view symbol);
-// The freedesktop icon name a symbol stands for; empty for an unknown symbol.
-QString themeIconName(std::string_view symbol);
 
 }  // namespace ui

@@ -131,6 +131,9 @@ public:
     // A drop on a row: whether it was taken. The reorder follows once the drop event is
     // over, and only when the payload is the one this window's drag carries.
     bool dropFile(const std::string& targetID, const QByteArray& payload, FileInsertion::Position position);
+    // Alt+Up (-1) and Alt+Down (+1) on a row: the file moves one place as a drop on its
+    // neighbour would move it, through the same store call, and only while a drop could.
+    void moveFile(const std::string& fileID, int step);
     // The trash button of a row: asks for confirmation.
     void requestFileDeletion(const std::string& fileID);
 

@@ -74,6 +74,17 @@ void ContentView::applyFileReorder(const std::string& folderID, const std::strin
     if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
 }
 
+void ContentView::moveFile(const std::string& fileID, int step) {
+    const Folder* folder = selectedFolder();
+    if (!hasSelectedLocalFolder() || !search_.isEmpty() || folder == nullptr) return;
+    const auto& items = folder->items;
+    const auto at = std::ranges::find_if(items, [&](const auto& item) { return item.id == fileID; });
+    const auto target = (at - items.begin()) + step;
+    if (at == items.end() || target < 0 || target >= std::ssize(items)) return;
+    applyFileReorder(*selectedFolderID_, fileID, items[size_t(target)].id,
+                     step < 0 ? FileInsertion::Position::before : FileInsertion::Position::after);
+}
+
 void ContentView::requestFileDeletion(const std::string& fileID) {
     const Folder* folder = selectedFolder();
     if (!selectedFolderID_ || folder == nullptr) return;

@@ -4,8 +4,11 @@
 #include "ui/content_view.h"
 #include "ui/eliding_label.h"
 #include "ui/file_names_model.h"
+#include "ui/icon_service.h"
+#include "ui/search_field.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -83,11 +86,23 @@ QWidget* DetailPane::makeLocalDetail() {
     sortButton_->setToolTip(QStringLiteral("Sort Files"));
     sortButton_->setPopupMode(QToolButton::InstantPopup);
     auto* sort = new QMenu(sortButton_);
-    sort->addAction(QStringLiteral("A–Z (Ascending)"), &contentView_,
-                    [this] { contentView_.sortSelectedFolder(library::SortOrder::ascending); });
-    sort->addAction(QStringLiteral("Z–A (Descending)"), &contentView_,
-                    [this] { contentView_.sortSelectedFolder(library::SortOrder::descending); });
+    auto* orders = new QActionGroup(sort);
+    orders->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const auto addOrder = [&](const QString& text, library::SortOrder order) {
+        auto* action = sort->addAction(text);
+        action->setCheckable(true);
+        action->setData(int(order));
+        orders->addAction(action);
+        return action;
+    };
+    connect(addOrder(QStringLiteral("A–Z (Ascending)"), library::SortOrder::ascending), &QAction::triggered,
+            &contentView_, [this] { contentView_.sortSelectedFolder(library::SortOrder::ascending); });
+    connect(addOrder(QStringLiteral("Z–A (Descending)"), library::SortOrder::descending), &QAction::triggered,
+            &contentView_, [this] { contentView_.sortSelectedFolder(library::SortOrder::descending); });
+    // Shows a custom order; only dragging or Alt+Up/Down makes one.
+    addOrder(QStringLiteral("Custom Order"), library::SortOrder::custom)->setEnabled(false);
     sortButton_->setMenu(sort);
+    connect(sort, &QMenu::aboutToShow, this, &DetailPane::showSortOrder);
 
     instructionsButton_ = makeButton("questionmark.circle", {});
     instructionsButton_->setToolTip(QStringLiteral("Instructions"));
@@ -106,9 +121,7 @@ QWidget* DetailPane::makeLocalDetail() {
     column->addLayout(toolbar);
 
     searchField_ = new QLineEdit(localDetail_);
-    searchField_->setPlaceholderText(QStringLiteral("Search prompts"));
-    searchField_->setAccessibleName(QStringLiteral("Search prompts"));
-    searchField_->setClearButtonEnabled(true);
+    setUpSearchField(searchField_);
     column->addWidget(searchField_);
 
     fileListSlot_ = new QVBoxLayout;
@@ -154,7 +167,14 @@ void DetailPane::showFolder() {
     newButton_->setEnabled(folderCommands);
     refreshButton_->setEnabled(folderCommands);
     sortButton_->setEnabled(contentView_.canSort());
+    showSortOrder();
     showFiles();
+}
+
+void DetailPane::showSortOrder() {
+    const auto* folder = contentView_.selectedFolder();
+    for (auto* action : sortButton_->menu()->actions())
+        action->setChecked(folder && action->data().toInt() == int(folder->sortOrder));
 }
 
 void DetailPane::showFiles() {

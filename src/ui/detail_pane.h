@@ -47,6 +47,7 @@ private:
     QWidget* makeLocalDetail();
     QToolButton* makeButton(const char* symbol, const QString& text);
     void showFolder();
+    void showSortOrder();
     void showFiles();
 
     ContentView& contentView_;

@@ -7,8 +7,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -51,6 +54,18 @@ void PromotionLink::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLabel::keyPressEvent(event);
+}
+
+void PromotionLink::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    // A label draws no focus mark of its own.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+    const QFontMetrics metrics(font());
+    const int width = std::min(metrics.horizontalAdvance(text()) + 8, this->width() - 2);
+    painter.drawRoundedRect(QRectF(this->width() - width - 1, 1, width, height() - 2), 4, 4);
 }
 
 FooterBar::FooterBar(ContentView& contentView, QWidget* parent) : QWidget(parent), contentView_(contentView) {

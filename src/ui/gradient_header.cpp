@@ -1,6 +1,7 @@
 #include "ui/gradient_header.h"
 
 #include "ui/appearance.h"
+#include "ui/icon_service.h"
 #include "ui/plain_text.h"
 
 #include <QHBoxLayout>
@@ -16,9 +17,7 @@ namespace {
 
 class Badge : public QWidget {
 public:
-    Badge(std::string_view symbol, QWidget* parent) : QWidget(parent), icon_(symbolIcon(symbol)) {
-        setFixedSize(52, 52);
-    }
+    Badge(std::string_view symbol, QWidget* parent) : QWidget(parent), symbol_(symbol) { setFixedSize(52, 52); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -28,18 +27,13 @@ protected:
         shape.addRoundedRect(rect(), 12, 12);
         painter.fillPath(shape, QColor(255, 255, 255, 38));
         const QRect iconRect(13, 13, 26, 26);
-        QPixmap pixmap = icon_.pixmap(iconRect.size(), devicePixelRatioF());
-        if (pixmap.isNull()) return;
-        // White like the rest of the band, whatever colour the theme's icon has.
-        QPainter tint(&pixmap);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(pixmap.rect(), Qt::white);
-        tint.end();
+        // White like the rest of the band.
+        const QPixmap pixmap = symbolPixmap(symbol_, iconRect.width(), devicePixelRatioF(), Qt::white);
         painter.drawPixmap(iconRect, pixmap);
     }
 
 private:
-    QIcon icon_;
+    std::string symbol_;
 };
 
 }  // namespace

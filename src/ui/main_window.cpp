@@ -1,11 +1,14 @@
 #include "ui/main_window.h"
 
+#include "ui/accessible_roles.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/detail_pane.h"
 #include "ui/dialogs/dialog_presenter.h"
+#include "ui/dialogs/plain_message_box.h"
 #include "ui/editor/markdown_editor_window_controller.h"
 #include "ui/file_list/file_list_pane.h"
+#include "ui/file_list/file_list_view.h"
 #include "ui/footer_bar.h"
 #include "ui/header_band.h"
 #include "ui/public_library/remote_library_pane.h"
@@ -20,8 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -63,6 +68,7 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
     : QMainWindow(parent),
       contentView_(contentView),
       editorWindow_(std::make_unique<MarkdownEditorWindowController>()) {
+    installAccessibleRoles();
     setWindowTitle(QStringLiteral("Corvanti AI Quillary"));
     setMinimumSize(smallestWidth, smallestHeight);
 
@@ -93,11 +99,13 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
     setCentralWidget(root);
     resize(980, 680);
 
-    detail_->setFileList(new FileListPane(contentView_));
+    auto* files = new FileListPane(contentView_);
+    detail_->setFileList(files);
     connect(detail_, &DetailPane::newFileRequested, &contentView_, &ContentView::openNewFile);
     new DialogPresenter(contentView_, this);
 
     addPublicLibrary();
+    orderFocus(files);
     addShortcuts();
     connect(footer_, &FooterBar::openURL, this, &MainWindow::openURL);
     connect(&contentView_, &ContentView::errorChanged, this, &MainWindow::showError);
@@ -120,6 +128,40 @@ void MainWindow::addPublicLibrary() {
             [this](const library::MarkdownItem& item) { contentView_.setPreview(item); });
     connect(remotePane_, &RemoteLibraryPane::instructionsRequested, &contentView_,
             [this] { contentView_.showInstructions(true); });
+}
+
+// Tab follows the layout: sidebar, toolbar, search, files, footer. Hidden controls (the
+// pane that is not shown) are passed over by Qt itself.
+void MainWindow::orderFocus(FileListPane* files) {
+    QWidget* const chain[]{
+        sidebar_->addButton(),
+        sidebar_->folderTree(),
+        remoteSection_->libraryButton(),
+        remoteSection_->refreshButton(),
+        remoteSection_->tree(),
+        detail_->addButton(),
+        detail_->utilsButton(),
+        detail_->newButton(),
+        detail_->sortButton(),
+        detail_->instructionsButton(),
+        detail_->refreshButton(),
+        detail_->searchField(),
+        files->list(),
+        remotePane_->helpButton(),
+        remotePane_->refreshButton(),
+        remotePane_->searchField(),
+        remotePane_->list(),
+        footer_->updatesButton(),
+        footer_->promotionLink(),
+    };
+    for (size_t at = 1; at < std::size(chain); ++at) setTabOrder(chain[at - 1], chain[at]);
+}
+
+void MainWindow::focusFirstControl() {
+    // The tree while it has rows; an empty tree is no place to start.
+    auto* tree = sidebar_->folderTree();
+    QWidget* first = tree->model()->rowCount() > 0 ? static_cast<QWidget*>(tree) : sidebar_->addButton();
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showPreview() {
@@ -164,6 +206,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     // The first frame shows the library as the file holds it; the rescan follows that frame.
     libraryLoaded_ = contentView_.loadLibrary();
+    focusFirstControl();
     emit contentShown();
 }
 
@@ -276,6 +319,7 @@ void MainWindow::showError() {
         errorAlert_->setText(QString::fromUtf8(errorAlertTitle));
         errorAlert_->setTextFormat(Qt::PlainText);
         errorAlert_->setStandardButtons(QMessageBox::Ok);
+        keepTitleVisible(errorAlert_);
         connect(errorAlert_, &QMessageBox::finished, &contentView_, &ContentView::dismissError);
     }
     // The message quotes names and paths: never markup. setTextFormat covers only the main text.

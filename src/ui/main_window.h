@@ -16,6 +16,7 @@ namespace ui {
 
 class ContentView;
 class DetailPane;
+class FileListPane;
 class FooterBar;
 class HeaderBand;
 class RemoteLibraryPane;
@@ -62,6 +63,8 @@ protected:
 
 private:
     void addShortcuts();
+    void orderFocus(FileListPane* files);
+    void focusFirstControl();
     void showError();
     void showPresentations();
     void showEditor();

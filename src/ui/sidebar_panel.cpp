@@ -3,6 +3,7 @@
 #include "library/category_paths.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
+#include "ui/icon_service.h"
 #include "ui/plain_text.h"
 #include "ui/sidebar_row_delegate.h"
 #include "ui/sidebar_tree_model.h"
@@ -12,18 +13,30 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+
+constexpr int fullIndentation = 16;
+constexpr int leastIndentation = 4;
+// What a row needs besides its indentation: paddings, the icon and a few letters of its name.
+constexpr int leastRowWidth = 80;
+
+}  // namespace
 
 SidebarTreeView::SidebarTreeView(QWidget* parent) : QTreeView(parent) {
     setHeaderHidden(true);
     setUniformRowHeights(true);
-    setIndentation(16);
+    setIndentation(fullIndentation);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -45,8 +58,74 @@ SidebarTreeView::SidebarTreeView(QWidget* parent) : QTreeView(parent) {
 void SidebarTreeView::setModel(QAbstractItemModel* model) {
     QTreeView::setModel(model);
     connect(model, &QAbstractItemModel::rowsInserted, this, &SidebarTreeView::expandBelow);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { updateGeometry(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        fitIndentation();
+        updateGeometry();
+    });
     expandAll();
+    fitIndentation();
+}
+
+bool SidebarTreeView::rowShown(const QModelIndex& index) const {
+    for (auto above = index.parent(); above.isValid(); above = above.parent())
+        if (!isExpanded(above)) return false;
+    return index.isValid();
+}
+
+QScrollArea* SidebarTreeView::enclosingScrollArea() const {
+    for (auto* above = parentWidget(); above; above = above->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(above)) return area;
+    return nullptr;
+}
+
+// The tree has no scroll bars: the panel around it scrolls. A row inside a collapsed
+// group stays hidden, so a collapse survives the selection moving.
+void SidebarTreeView::scrollTo(const QModelIndex& index, ScrollHint) {
+    auto* area = enclosingScrollArea();
+    if (!area || !area->widget() || !rowShown(index)) return;
+    const QRect row = visualRect(index);
+    const QPoint centre = viewport()->mapTo(area->widget(), row.center());
+    area->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2 + 2);
+}
+
+void SidebarTreeView::mousePressEvent(QMouseEvent* event) {
+    // The context menu acts on the row under the pointer; the shown folder stays.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void SidebarTreeView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    fitIndentation();
+}
+
+void SidebarTreeView::fitIndentation() {
+    auto* tree = qobject_cast<SidebarTreeModel*>(model());
+    if (!tree) return;
+    // Levels below the top, plus the top level's own branch space.
+    const int levels = tree->deepestLevel() + 1;
+    const int room = (viewport()->width() - leastRowWidth) / levels;
+    const int wanted = std::clamp(room, leastIndentation, fullIndentation);
+    if (wanted != indentation()) setIndentation(wanted);
+}
+
+QModelIndex SidebarTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    auto* area = enclosingScrollArea();
+    if (!area || (cursorAction != MovePageDown && cursorAction != MovePageUp) || !currentIndex().isValid())
+        return QTreeView::moveCursor(cursorAction, modifiers);
+    // A page is what the panel shows, not the whole tree.
+    const int rowHeight = std::max(1, visualRect(currentIndex()).height());
+    int steps = std::max(1, area->viewport()->height() / rowHeight - 1);
+    QModelIndex target = currentIndex();
+    for (; steps > 0; --steps) {
+        const auto next = cursorAction == MovePageDown ? indexBelow(target) : indexAbove(target);
+        if (!next.isValid()) break;
+        target = next;
+    }
+    return target;
 }
 
 void SidebarTreeView::expandBelow(const QModelIndex& parent, int first, int last) {
@@ -56,6 +135,7 @@ void SidebarTreeView::expandBelow(const QModelIndex& parent, int first, int last
         expand(index);
         expandBelow(index, 0, model()->rowCount(index) - 1);
     }
+    fitIndentation();
     updateGeometry();
 }
 
@@ -146,6 +226,9 @@ SidebarPanel::SidebarPanel(ContentView& contentView, QWidget* parent) : QWidget(
     connect(addButton_, &QToolButton::clicked, &contentView_, &ContentView::addFolder);
     connect(folderModel_, &SidebarTreeModel::textDropped, &contentView_, &ContentView::dropFolderText);
     connect(folderTree_, &QWidget::customContextMenuRequested, this, &SidebarPanel::showContextMenu);
+    connect(folderTree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!syncingSelection_) selectShownFolder();
+    });
     connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (syncingSelection_ || !current.isValid()) return;
@@ -181,12 +264,27 @@ void SidebarPanel::showFolders() {
 }
 
 void SidebarPanel::showSelection() {
-    QModelIndex selected;
-    if (!contentView_.remote().remoteSelected() && contentView_.selectedFolderID())
-        selected = folderModel_->indexOfLeaf(*contentView_.selectedFolderID());
+    std::optional<std::string> shown;
+    if (!contentView_.remote().remoteSelected()) shown = contentView_.selectedFolderID();
+    const bool moved = shown != folderModel_->shownLeaf();
+    folderModel_->setShownLeaf(shown);
+    selectShownFolder();
+    // The keyboard's place moves only with the shown folder, never into a collapsed group.
+    const QModelIndex index = shown ? folderModel_->indexOfLeaf(*shown) : QModelIndex();
+    if (moved && folderTree_->rowShown(index)) {
+        syncingSelection_ = true;
+        folderTree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        syncingSelection_ = false;
+    }
+}
+
+// The selection always holds the shown folder, wherever the keyboard's place is.
+void SidebarPanel::selectShownFolder() {
+    const auto& shown = folderModel_->shownLeaf();
+    const QModelIndex index = shown ? folderModel_->indexOfLeaf(*shown) : QModelIndex();
     auto* selection = folderTree_->selectionModel();
     syncingSelection_ = true;
-    if (selected.isValid()) selection->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+    if (index.isValid()) selection->select(index, QItemSelectionModel::ClearAndSelect);
     else selection->clearSelection();
     syncingSelection_ = false;
 }

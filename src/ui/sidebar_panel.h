@@ -13,8 +13,10 @@ namespace ui {
 class ContentView;
 class SidebarTreeModel;
 
-// A sidebar tree: no scroll bars of its own (the panel scrolls), as tall as its
-// visible rows, and every group expanded when it first appears.
+// A sidebar tree: no scroll bars of its own (the panel scrolls, and follows the current
+// row), as tall as its visible rows, and every group expanded when it first appears. Only
+// the user expands or collapses a group; deep levels are indented less so that every row
+// keeps room for its name.
 class SidebarTreeView : public QTreeView {
     Q_OBJECT
 
@@ -23,9 +25,19 @@ public:
     void setModel(QAbstractItemModel* model) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Whether every group above the row is expanded.
+    bool rowShown(const QModelIndex& index) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void expandBelow(const QModelIndex& parent, int first, int last);
+    void fitIndentation();
+    QScrollArea* enclosingScrollArea() const;
 };
 
 // The left panel: "My Prompts" with the add button, the tree of linked folders, and
@@ -51,6 +63,7 @@ private:
     void showFolders();
     void showSelection();
     void showContextMenu(const QPoint& position);
+    void selectShownFolder();
 
     ContentView& contentView_;
     QToolButton* addButton_;

@@ -1,6 +1,7 @@
 #include "ui/sidebar_row_delegate.h"
 
 #include "ui/appearance.h"
+#include "ui/icon_service.h"
 #include "ui/sidebar_tree_model.h"
 
 #include <QPainter>
@@ -19,7 +20,7 @@ constexpr int iconGap = 6;
 
 void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const bool leaf = index.data(SidebarTreeModel::IsLeafRole).toBool();
-    const bool selected = leaf && option.state.testFlag(QStyle::State_Selected);
+    const bool selected = index.data(SidebarTreeModel::ShownRole).toBool();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QRectF area = QRectF(option.rect).adjusted(0, 1, 0, -1);
@@ -34,26 +35,20 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         hover.setAlphaF(0.12f);
         painter->fillPath(shape, hover);
     }
-    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus() && !selected) {
+    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
+        // On the accent fill the mark is drawn inside it, in white.
         QPainterPath shape;
-        shape.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        painter->setPen(QPen(accentBlue(), 1));
+        const qreal inset = selected ? 2 : 0.5;
+        shape.addRoundedRect(area.adjusted(inset, inset, -inset, -inset), 6 - inset / 2, 6 - inset / 2);
+        painter->setPen(QPen(selected ? QColor(Qt::white) : accentBlue(), selected ? 1.5 : 1));
         painter->drawPath(shape);
     }
 
     const QRect content = option.rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
-    const QIcon icon = symbolIcon(leaf ? "folder.fill" : "folder");
     const QRect iconRect(content.left(), content.center().y() - iconSize / 2 + 1, iconSize, iconSize);
-    if (QPixmap tinted = icon.pixmap(iconSize, iconSize, QIcon::Normal); selected && !tinted.isNull()) {
-        // The icon in white, like the text.
-        QPainter tint(&tinted);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), Qt::white);
-        tint.end();
-        painter->drawPixmap(iconRect, tinted);
-    } else {
-        icon.paint(painter, iconRect);
-    }
+    painter->drawPixmap(iconRect,
+                        symbolPixmap(leaf ? "folder.fill" : "folder", iconSize, painter->device()->devicePixelRatioF(),
+                                     selected ? QColor(Qt::white) : option.palette.color(QPalette::ButtonText)));
 
     const QFont textFont = leaf ? option.font : typeFont(TypeStyle::subheadline);
     painter->setFont(textFont);

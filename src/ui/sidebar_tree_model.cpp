@@ -35,6 +35,14 @@ std::unique_ptr<SidebarTreeModel::Node> makeNode(const library::PromptSidebarNod
     return node;
 }
 
+// A group's levels from the top, as the category path is written: "A / B / C".
+std::string groupPath(const SidebarTreeModel::Node& node) {
+    std::string path = node.title;
+    for (const auto* above = node.parent; above && above->parent; above = above->parent)
+        path = above->title + " / " + path;
+    return path;
+}
+
 }  // namespace
 
 SidebarTreeModel::SidebarTreeModel(QObject* parent) : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {}
@@ -108,6 +116,25 @@ SidebarTreeModel::Node* SidebarTreeModel::findLeaf(const Node& parent, const std
 
 QModelIndex SidebarTreeModel::indexOfLeaf(const std::string& leafID) const { return indexOf(findLeaf(*root_, leafID)); }
 
+void SidebarTreeModel::setShownLeaf(const std::optional<std::string>& leafID) {
+    if (leafID == shownLeaf_) return;
+    const auto before = shownLeaf_ ? indexOfLeaf(*shownLeaf_) : QModelIndex();
+    shownLeaf_ = leafID;
+    const auto after = shownLeaf_ ? indexOfLeaf(*shownLeaf_) : QModelIndex();
+    for (const auto& changed : {before, after})
+        if (changed.isValid()) emit dataChanged(changed, changed, {ShownRole});
+}
+
+int SidebarTreeModel::deepestLevel() const {
+    const auto below = [](const auto& self, const Node& node) -> int {
+        int deepest = 0;
+        for (const auto& child : node.children)
+            if (!child->children.empty()) deepest = std::max(deepest, 1 + self(self, *child));
+        return deepest;
+    };
+    return below(below, *root_);
+}
+
 QModelIndex SidebarTreeModel::index(int row, int column, const QModelIndex& parent) const {
     const Node* node = nodeOf(parent);
     if (column != 0 || row < 0 || size_t(row) >= node->children.size()) return {};
@@ -134,7 +161,7 @@ QVariant SidebarTreeModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
             return QString::fromStdString(node.title);
         case Qt::ToolTipRole:
-            if (!node.leafID) return {};
+            if (!node.leafID) return plainToolTip(QString::fromStdString(groupPath(node)));
             return plainToolTip(
                 QString::fromStdString(toolTipFor_ ? toolTipFor_(*node.leafID, node.title) : node.title));
         case NodeIDRole:
@@ -143,10 +170,19 @@ QVariant SidebarTreeModel::data(const QModelIndex& index, int role) const {
             return node.leafID ? QVariant(QString::fromStdString(*node.leafID)) : QVariant();
         case IsLeafRole:
             return node.leafID.has_value();
+        case ShownRole:
+            return node.leafID.has_value() && node.leafID == shownLeaf_;
+        case DepthRole: {
+            int depth = 0;
+            for (const Node* above = node.parent; above && above != root_.get(); above = above->parent) ++depth;
+            return depth;
+        }
         default:
             return {};
     }
 }
+
+QVariant SidebarTreeModel::headerData(int, Qt::Orientation, int) const { return {}; }
 
 Qt::ItemFlags SidebarTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;

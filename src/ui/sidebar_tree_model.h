@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,13 @@ class SidebarTreeModel : public QAbstractItemModel {
     Q_OBJECT
 
 public:
-    enum Role { NodeIDRole = Qt::UserRole + 1, LeafIDRole, IsLeafRole };
+    enum Role {
+        NodeIDRole = Qt::UserRole + 1,
+        LeafIDRole,
+        IsLeafRole,
+        ShownRole,  // the leaf whose content the window shows
+        DepthRole,  // 0 for a top-level row
+    };
 
     // The plain text of a leaf's tooltip, given its leaf id and title.
     using ToolTipProvider = std::function<std::string(const std::string& leafID, const std::string& title)>;
@@ -39,12 +46,19 @@ public:
     }
 
     QModelIndex indexOfLeaf(const std::string& leafID) const;
+    // The leaf the window shows, drawn as selected wherever the keyboard or the pointer is.
+    void setShownLeaf(const std::optional<std::string>& leafID);
+    const std::optional<std::string>& shownLeaf() const { return shownLeaf_; }
+    // How many levels the deepest row lies below the top.
+    int deepestLevel() const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // None: the tree shows no header, and a screen reader must not hear a column called "1".
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
@@ -69,6 +83,7 @@ private:
     ToolTipProvider toolTipFor_;
     std::function<QString(const std::string&)> dragTextFor_;
     bool acceptsTextDrops_ = false;
+    std::optional<std::string> shownLeaf_;
 };
 
 }  // namespace ui

@@ -20,9 +20,13 @@ std::string requestJson(const std::string& path, double timestamp) {
 class StandInDelegate : public bridge::ManagerWindowDelegate {
 public:
     bool canReopenManagerWindow() const override { return windowContentShown; }
-    void bringManagerWindowForward() override { ++broughtForward; }
+    void bringManagerWindowForward(const bridge::Activation& activation) override {
+        ++broughtForward;
+        lastActivation = activation;
+    }
     bool windowContentShown = true;
     int broughtForward = 0;
+    bridge::Activation lastActivation;
 };
 
 class Handshake : public AppContainerTest {};
@@ -124,6 +128,24 @@ TEST_F(Handshake, WritesTheRequestAndLaunchesWhenNoInstanceRunsThere) {
     StandInDelegate delegate;
     bridge::checkOpenRequest(container, app, delegate);
     EXPECT_EQ(delegate.broughtForward, 1);
+    EXPECT_EQ(delegate.lastActivation, bridge::Activation{});
+}
+
+TEST_F(Handshake, TheRequestCarriesTheDesktopsActivationToTheApp) {
+    const auto launchNothing = [](const std::string&, platform::LaunchCompletion) {};
+    const bridge::Activation activation{"launcher-42 \"x\"_TIME123", "wl:token\\1"};
+    bridge::requestManagerWindow(
+        container, app, [](platform::Result<void>) {}, launchNothing, activation);
+    StandInDelegate delegate;
+    bridge::checkOpenRequest(container, app, delegate);
+    EXPECT_EQ(delegate.broughtForward, 1);
+    EXPECT_EQ(delegate.lastActivation, activation);
+
+    // A request of a writer that knows nothing of activations still brings the window forward.
+    writeText(requestFile(), requestJson(app, now()));
+    bridge::checkOpenRequest(container, app, delegate);
+    EXPECT_EQ(delegate.broughtForward, 2);
+    EXPECT_EQ(delegate.lastActivation, bridge::Activation{});
 }
 
 TEST_F(Handshake, ReportsARequestThatCannotBeWritten) {

@@ -1,6 +1,8 @@
 // The window's commands of the file list, the editor and the dialogs, on a real store
 // in a temporary container.
 #include "ui/content_view.h"
+#include "ui/detail_pane.h"
+#include "ui/editor/markdown_editor_view.h"
 #include "ui/eliding_label.h"
 #include "ui/file_list/file_list_model.h"
 #include "ui/file_list/file_list_pane.h"
@@ -10,8 +12,14 @@
 #include "library/texts.h"
 #include "support/temporary_container.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -104,6 +112,45 @@ TEST_F(FileCommandsTest, PaneShowsTheFolderAndTakesADrop) {
     EXPECT_EQ(order(), (std::vector{B, C, A}));
     EXPECT_FALSE(view->fileInsertion().has_value());
     EXPECT_EQ(pane.model()->index(2).data(FileListModel::IDRole).toString().toStdString(), A);
+}
+
+TEST_F(FileCommandsTest, AltArrowsMoveTheCurrentFileAsADropWould) {
+    FileListPane pane(*view);
+    DetailPane detail(*view);
+    pane.resize(500, 400);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    FileListView* list = pane.list();
+    list->setFocus();
+    const auto checkedOrder = [&] {
+        for (auto* action : detail.sortButton()->menu()->actions())
+            if (action->isChecked()) return action->text();
+        return QString();
+    };
+    EXPECT_EQ(checkedOrder(), QStringLiteral("A–Z (Ascending)"));
+
+    list->setCurrentIndex(pane.model()->index(0));
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);  // already first: no store call
+    EXPECT_EQ(view->selectedFolder()->sortOrder, library::SortOrder::ascending);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(order(), (std::vector{B, A, C}));
+    EXPECT_EQ(view->selectedFolder()->sortOrder, library::SortOrder::custom);
+    EXPECT_EQ(checkedOrder(), QStringLiteral("Custom Order"));
+    // The keyboard stays on the moved file, so it can go on moving.
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(order(), (std::vector{B, C, A}));
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(order(), (std::vector{B, C, A}));
+
+    // As for a drag, any search text switches reordering off.
+    view->setSearch(QStringLiteral(" "));
+    list->setCurrentIndex(pane.model()->index(2));
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(order(), (std::vector{B, C, A}));
+
+    view->setSearch({});
+    view->sortSelectedFolder(library::SortOrder::descending);
+    EXPECT_EQ(checkedOrder(), QStringLiteral("Z–A (Descending)"));
 }
 
 TEST_F(FileCommandsTest, DropsThatDoNotBelongAreIgnored) {

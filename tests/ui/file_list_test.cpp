@@ -3,6 +3,7 @@
 #include "ui/file_list/file_list_view.h"
 #include "ui/file_list/file_row_delegate.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -162,6 +163,7 @@ struct FakeWindow {
                 drops.emplace_back(id, payload, position);
                 return true;
             },
+            {},
         };
     }
 };
@@ -243,6 +245,45 @@ TEST_F(FileListViewTest, KeysEditAndTrashTheCurrentRow) {
     EXPECT_EQ(window.edits, ids({"B", "B"}));
     EXPECT_EQ(window.trashes, ids({"B"}));
     EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(FileListViewTest, RowsFollowTheWidthWithoutAHorizontalScrollBar) {
+    for (const int width : {600, 260, 420}) {
+        view->resize(width, 300);
+        QCoreApplication::processEvents();
+        const QRect row = view->visualRect(window.model.index(0));
+        EXPECT_EQ(row.width(), view->viewport()->width()) << width;
+        EXPECT_TRUE(view->viewport()->rect().contains(FileRowDelegate::trashRect(row))) << width;
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << width;
+    }
+}
+
+TEST_F(FileListViewTest, ADragNearAnEdgeScrollsTheList) {
+    window.files.clear();
+    for (int n = 0; n < 40; ++n) {
+        const std::string name = "F" + std::to_string(n);
+        window.files.push_back({"linked:" + name, name, "text"});
+    }
+    window.model.setItems(window.files);
+    view->resize(400, 200);
+    QCoreApplication::processEvents();
+    window.draggedFileID = "linked:F0";
+    FileDragMimeData data(QByteArray::fromStdString(fileDragPayload("F", "linked:F0")), "F0");
+    auto* bar = view->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+
+    send(QEvent::DragEnter, &data, {200, 100});
+    send(QEvent::DragMove, &data, {200, view->viewport()->height() - 3});
+    QTRY_VERIFY(bar->value() > 0);
+    // The marker follows the rows that pass under the resting pointer.
+    QTRY_VERIFY(window.insertion && window.insertion->targetID != "linked:F4");
+    send(QEvent::DragMove, &data, {200, 3});
+    const int lowest = bar->value();
+    QTRY_VERIFY(bar->value() < lowest);
+    send(QEvent::Drop, &data, {200, 100});
+    const int resting = bar->value();
+    QTest::qWait(150);
+    EXPECT_EQ(bar->value(), resting);
 }
 
 TEST_F(FileListViewTest, RowControlsReactToClicks) {

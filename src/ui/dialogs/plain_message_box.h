@@ -8,4 +8,7 @@ namespace ui {
 // text (a file name such as "<b>x</b>.md" shows its characters). Deletes itself when closed.
 QMessageBox* makePlainMessageBox(QMessageBox::Icon icon, const QString& title, const QString& message, QWidget* parent);
 
+// Widens `box` so that the window manager's title bar has room for its whole title.
+void keepTitleVisible(QMessageBox* box);
+
 }  // namespace ui

@@ -29,6 +29,7 @@ FileListPane::FileListPane(ContentView& contentView, QWidget* parent)
         [this](const std::string& id, const QByteArray& payload, FileInsertion::Position position) {
             return contentView_.dropFile(id, payload, position);
         },
+        [this](const std::string& id, int step) { contentView_.moveFile(id, step); },
     };
     list_ = new FileListView(model_, std::move(actions));
     list_->setAccessibleName(QStringLiteral("Files"));

@@ -4,6 +4,7 @@
 #include "ui/file_list/file_insertion.h"
 #include "ui/file_list/file_list_model.h"
 #include "ui/file_list/file_row_delegate.h"
+#include "ui/icon_service.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -19,12 +21,18 @@ namespace {
 
 using Part = FileRowDelegate::Part;
 
+constexpr int autoScrollInterval = 40;
+constexpr int dragPictureWidth = 220;
+// The picture sits below and right of the pointer, leaving the row and the marker in view.
+const QPoint dragPictureOffset(14, 10);
+
 }  // namespace
 
 FileListView::FileListView(FileListModel* model, FileListActions actions, QWidget* parent)
     : QListView(parent),
       model_(model),
-      actions_(std::move(actions)) {
+      actions_(std::move(actions)),
+      autoScroll_(new QTimer(this)) {
     setModel(model);
     setItemDelegate(new FileRowDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -36,8 +44,13 @@ FileListView::FileListView(FileListModel* model, FileListActions actions, QWidge
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows are laid out again at every width: the trash button stays at the right edge.
+    setResizeMode(QListView::Adjust);
     viewport()->setAutoFillBackground(false);
     setSpacing(0);
+    autoScroll_->setInterval(autoScrollInterval);
+    connect(autoScroll_, &QTimer::timeout, this, &FileListView::autoScrollStep);
 }
 
 std::string FileListView::idAt(const QModelIndex& index) const {
@@ -87,14 +100,33 @@ void FileListView::mouseMoveEvent(QMouseEvent* event) {
     if (!row) return;
     auto* drag = new QDrag(this);
     drag->setMimeData(new FileDragMimeData(*payload, model_->index(*row).data().toString()));
-    const QRect rect = visualRect(model_->index(*row));
-    QPixmap image(rect.size() * devicePixelRatioF());
-    image.setDevicePixelRatio(devicePixelRatioF());
-    image.fill(Qt::transparent);
-    viewport()->render(&image, {}, QRegion(rect));
-    drag->setPixmap(image);
-    drag->setHotSpot(pressPosition_ - rect.topLeft());
+    drag->setPixmap(dragPicture(model_->index(*row)));
+    drag->setHotSpot(-dragPictureOffset);
     drag->exec(Qt::MoveAction);
+}
+
+// The document icon and the name on the row's background, smaller than the row.
+QPixmap FileListView::dragPicture(const QModelIndex& index) const {
+    const QFontMetrics metrics = fontMetrics();
+    const int iconSize = 16;
+    const QString name = metrics.elidedText(index.data().toString(), Qt::ElideMiddle, dragPictureWidth - iconSize - 24);
+    const QSize size(iconSize + 24 + metrics.horizontalAdvance(name), std::max(iconSize, metrics.height()) + 10);
+    const qreal scale = devicePixelRatioF();
+    QPixmap picture(size * scale);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(0.9);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    painter.fillPath(shape, palette().color(QPalette::Base));
+    painter.setPen(QPen(accentBlue(), 1));
+    painter.drawPath(shape);
+    painter.drawPixmap(8, (size.height() - iconSize) / 2, symbolPixmap("doc.text", iconSize, scale, accentBlue()));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(QRect(iconSize + 16, 0, size.width() - iconSize - 16, size.height()), Qt::AlignVCenter, name);
+    return picture;
 }
 
 void FileListView::mouseReleaseEvent(QMouseEvent* event) {
@@ -130,6 +162,10 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
     }
     if (!id.empty() && key == Qt::Key_Delete) {
         if (actions_.trash) actions_.trash(id);
+        return;
+    }
+    if (!id.empty() && event->modifiers() == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (actions_.move) actions_.move(id, key == Qt::Key_Up ? -1 : 1);
         return;
     }
     QListView::keyPressEvent(event);
@@ -172,6 +208,12 @@ void FileListView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void FileListView::dragMoveEvent(QDragMoveEvent* event) {
+    dragPosition_ = event->position().toPoint();
+    dragData_ = event->mimeData();
+    const int margin = autoScrollMargin();
+    autoScrollDirection_ = dragPosition_.y() < margin ? -1 : dragPosition_.y() >= viewport()->height() - margin ? 1 : 0;
+    if (autoScrollDirection_ == 0) stopAutoScroll();
+    else if (!autoScroll_->isActive()) autoScroll_->start();
     if (updateDrop(event)) {
         event->setDropAction(Qt::MoveAction);
         event->accept(visualRect(indexAt(event->position().toPoint())));
@@ -180,12 +222,33 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
     }
 }
 
+void FileListView::autoScrollStep() {
+    auto* bar = verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + autoScrollDirection_ * FileRowDelegate::rowHeight / 2);
+    if (bar->value() == before || !dragData_) {
+        stopAutoScroll();
+        return;
+    }
+    QDragMoveEvent moved(dragPosition_, Qt::MoveAction, dragData_, Qt::LeftButton, Qt::NoModifier);
+    updateDrop(&moved);
+}
+
+void FileListView::stopAutoScroll() {
+    autoScroll_->stop();
+    autoScrollDirection_ = 0;
+}
+
 void FileListView::dragLeaveEvent(QDragLeaveEvent* event) {
+    stopAutoScroll();
+    dragData_ = nullptr;
     clearMarker(std::exchange(hoveredRowID_, {}));
     event->accept();
 }
 
 void FileListView::dropEvent(QDropEvent* event) {
+    stopAutoScroll();
+    dragData_ = nullptr;
     const QPoint point = event->position().toPoint();
     const QModelIndex index = indexAt(point);
     const std::string id = idAt(index);

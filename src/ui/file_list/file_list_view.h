@@ -4,6 +4,7 @@
 
 #include <QListView>
 #include <QMimeData>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -43,11 +44,14 @@ struct FileListActions {
     std::function<void(std::optional<FileInsertion>)> setInsertion;
     // The perform-drop step: whether the drop was taken.
     std::function<bool(const std::string& id, const QByteArray& payload, FileInsertion::Position position)> drop;
+    // Alt+Up and Alt+Down: the file one place up (-1) or down (+1), as a drop would move it.
+    std::function<void(const std::string& id, int step)> move;
 };
 
 // The list of the selected folder's files: rows painted by a delegate, no selection, the
-// row controls by mouse and by keyboard (Return or F2 edits, Delete asks to trash), and
-// reordering by dragging rows.
+// row controls by mouse and by keyboard (Return or F2 edits, Delete asks to trash, Alt+Up
+// and Alt+Down move the file), and reordering by dragging rows; a drag near the top or
+// the bottom edge scrolls the list. Rows always span the list's width.
 class FileListView : public QListView {
     Q_OBJECT
 
@@ -69,6 +73,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Scrolls one step towards the edge the drag is near, and marks the row now under it.
+    void autoScrollStep();
+    void stopAutoScroll();
+    QPixmap dragPicture(const QModelIndex& index) const;
     std::string idAt(const QModelIndex& index) const;
     // The drop handling of the row under the pointer: marks it and says whether it takes the drag.
     bool updateDrop(QDropEvent* event);
@@ -80,6 +88,10 @@ private:
     std::string pressedID_;
     int pressedPart_ = 0;
     std::string hoveredRowID_;
+    QTimer* autoScroll_;
+    int autoScrollDirection_ = 0;
+    QPoint dragPosition_;
+    const QMimeData* dragData_ = nullptr;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "ui/appearance.h"
 #include "ui/file_list/file_list_model.h"
+#include "ui/icon_service.h"
 #include "ui/plain_text.h"
 
 #include <QAbstractItemView>
@@ -46,9 +47,8 @@ FileRowDelegate::Part FileRowDelegate::partAt(const QRect& row, const QFontMetri
     return Part::fileArea;
 }
 
-QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), rowHeight};
-}
+// No width of its own: the list gives every row its full width, whatever it is now.
+QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {0, rowHeight}; }
 
 void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     painter->save();
@@ -67,26 +67,16 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     const QString name = index.data(Qt::DisplayRole).toString();
     const QRect edit = editRect(row);
-    symbolIcon("pencil").paint(painter, edit.adjusted((buttonWidth - iconSize) / 2, (edit.height() - iconSize) / 2,
-                                                      -(buttonWidth - iconSize) / 2, -(edit.height() - iconSize) / 2));
+    const qreal scale = painter->device()->devicePixelRatioF();
+    const auto centred = [&](const QRect& box) {
+        return QPoint(box.left() + (box.width() - iconSize) / 2, box.top() + (box.height() - iconSize) / 2);
+    };
+    painter->drawPixmap(centred(edit), symbolPixmap("pencil", iconSize, scale, palette.color(QPalette::ButtonText)));
     const QRect trash = trashRect(row);
-    QPixmap trashIcon = symbolIcon("trash").pixmap(iconSize, iconSize);
-    if (!trashIcon.isNull()) {
-        QPainter tint(&trashIcon);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(trashIcon.rect(), QColor(Qt::red));
-    }
-    painter->drawPixmap(trash.left() + (buttonWidth - iconSize) / 2, trash.top() + (trash.height() - iconSize) / 2,
-                        trashIcon);
-
+    painter->drawPixmap(centred(trash), symbolPixmap("trash", iconSize, scale, QColor(Qt::red)));
     const int docLeft = edit.right() + 1 + spacing;
-    QPixmap docIcon = symbolIcon("doc.text").pixmap(iconSize, iconSize);
-    if (!docIcon.isNull()) {
-        QPainter tint(&docIcon);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(docIcon.rect(), accentBlue());
-    }
-    painter->drawPixmap(docLeft, row.top() + (row.height() - iconSize) / 2, docIcon);
+    painter->drawPixmap(docLeft, row.top() + (row.height() - iconSize) / 2,
+                        symbolPixmap("doc.text", iconSize, scale, accentBlue()));
 
     const QString characters = index.data(FileListModel::CharactersRole).toString();
     const QFontMetrics metrics(option.font);

@@ -3,10 +3,12 @@
 #include "public_library/public_library_state.h"
 #include "ui/appearance.h"
 #include "ui/eliding_label.h"
+#include "ui/icon_service.h"
 #include "ui/plain_text.h"
 #include "ui/public_library/copy_remote_prompt.h"
 #include "ui/public_library/remote_prompt_list_model.h"
 #include "ui/public_library/remote_prompt_row.h"
+#include "ui/search_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,8 +68,7 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
     connect(help_, &QToolButton::clicked, this, &RemoteLibraryPane::instructionsRequested);
     connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
 
-    search_->setPlaceholderText(QStringLiteral("Search prompts"));
-    search_->setClearButtonEnabled(true);
+    setUpSearchField(search_);
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
         renderItems();
         emit searchEdited(text);

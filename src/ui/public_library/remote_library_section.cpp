@@ -2,8 +2,8 @@
 
 #include "public_library/public_library_state.h"
 #include "ui/appearance.h"
+#include "ui/icon_service.h"
 #include "ui/plain_text.h"
-#include "ui/public_library/tinted_icon.h"
 #include "ui/sidebar_panel.h"
 #include "ui/sidebar_tree_model.h"
 
@@ -28,7 +28,7 @@ RemoteLibrarySection::RemoteLibrarySection(public_library::PublicLibraryState& s
       tree_(new SidebarTreeView(this)),
       model_(new SidebarTreeModel(this)) {
     library_->setText(QStringLiteral("Corvanti Library"));
-    library_->setIcon(tintedIcon(symbolIcon("cloud"), accentBlue(), 16));
+    library_->setIcon(symbolIcon("cloud", accentBlue()));
     library_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     library_->setAutoRaise(true);
     library_->setFont(typeFont(TypeStyle::headline));
@@ -123,6 +123,7 @@ void RemoteLibrarySection::showSelection() {
     QModelIndex selected;
     if (state_.remoteSelected() && state_.selectedRemoteID())
         selected = model_->indexOfLeaf(*state_.selectedRemoteID());
+    model_->setShownLeaf(selected.isValid() ? state_.selectedRemoteID() : std::nullopt);
     auto* selection = tree_->selectionModel();
     if (selected.isValid()) selection->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
     else selection->clearSelection();

@@ -1,8 +1,8 @@
 #include "ui/public_library/remote_prompt_row.h"
 
 #include "ui/appearance.h"
+#include "ui/icon_service.h"
 #include "ui/public_library/remote_prompt_list_model.h"
-#include "ui/public_library/tinted_icon.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -134,10 +134,11 @@ void RemotePromptRow::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QColor text = row.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
 
     painter->save();
-    const auto& symbols = symbolsFor(selected ? text : accentBlue(), painter->device()->devicePixelRatioF());
-    painter->drawPixmap(parts.icon, symbols.document);
-    painter->drawPixmap(parts.preview, selected ? symbols.previewSelected : symbols.preview);
-    painter->drawPixmap(parts.copy, selected ? symbols.copySelected : symbols.copy);
+    const qreal scale = painter->device()->devicePixelRatioF();
+    const QColor symbolColour = row.palette.color(selected ? QPalette::HighlightedText : QPalette::ButtonText);
+    painter->drawPixmap(parts.icon, symbolPixmap("doc.text", iconSize, scale, selected ? text : accentBlue()));
+    painter->drawPixmap(parts.preview, symbolPixmap("eye", iconSize, scale, symbolColour));
+    painter->drawPixmap(parts.copy, symbolPixmap("doc.on.doc", iconSize, scale, symbolColour));
     painter->setPen(text);
     painter->setFont(row.font);
     painter->drawText(
@@ -148,23 +149,6 @@ void RemotePromptRow::paint(QPainter* painter, const QStyleOptionViewItem& optio
         drawDescription(painter, parts.description, *description, typeFont(TypeStyle::caption));
     }
     painter->restore();
-}
-
-const RemotePromptRow::Symbols& RemotePromptRow::symbolsFor(const QColor& documentColour, qreal scale) const {
-    // Drawn from SVG once, not for every row on every paint.
-    auto& made = symbols_[documentColour.rgba()];
-    if (made.document.isNull() || made.scale != scale) {
-        const auto pixmap = [&](const char* symbol, QIcon::Mode mode) {
-            return symbolIcon(symbol).pixmap(QSize(iconSize, iconSize), scale, mode);
-        };
-        made = {scale,
-                tintedIcon(symbolIcon("doc.text"), documentColour, iconSize).pixmap(QSize(iconSize, iconSize), scale),
-                pixmap("eye", QIcon::Normal),
-                pixmap("eye", QIcon::Selected),
-                pixmap("doc.on.doc", QIcon::Normal),
-                pixmap("doc.on.doc", QIcon::Selected)};
-    }
-    return made;
 }
 
 RemotePromptRow::Target RemotePromptRow::targetAt(const QStyleOptionViewItem& option, const QModelIndex& index,

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
-#include <map>
 #include <optional>
 
 namespace ui {
@@ -34,23 +33,12 @@ signals:
     void copyRequested(const QModelIndex& index);
 
 private:
-    struct Symbols {
-        qreal scale = 0;
-        QPixmap document;
-        QPixmap preview;
-        QPixmap previewSelected;
-        QPixmap copy;
-        QPixmap copySelected;
-    };
-    const Symbols& symbolsFor(const QColor& documentColour, qreal scale) const;
-
     struct Metrics {
         QFont font;
         QFontMetrics name;
         QFontMetrics caption;
     };
     mutable std::optional<Metrics> metrics_;
-    mutable std::map<QRgb, Symbols> symbols_;
 };
 
 }  // namespace ui
