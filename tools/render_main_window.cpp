@@ -70,6 +70,9 @@ int main(int argc, char* argv[]) {
     }
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     ui::setResourceDirectory(argv[1]);
+    // Offscreen, Qt knows no desktop and so no place of icon themes: name the usual ones.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths()
+                               << QStringLiteral("/usr/local/share/icons") << QStringLiteral("/usr/share/icons"));
     QIcon::setThemeName(iconTheme);
 
     const auto container = platform::containerDirectory();

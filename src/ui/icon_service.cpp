@@ -3,6 +3,7 @@
 #include "ui/appearance.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
@@ -20,13 +21,13 @@ namespace {
 
 constexpr std::array<std::pair<std::string_view, const char*>, 19> themeNames{{
     {"plus.circle", "list-add"},
-    {"folder", "folder"},
-    {"folder.fill", "folder-documents"},
+    {"folder", "folder-open"},  // a category: it holds folders
+    {"folder.fill", "folder"},
     {"folder.badge.plus", "folder-new"},
     {"doc.badge.plus", "document-new"},
     {"arrow.up.arrow.down", "view-sort-ascending"},
     {"arrow.clockwise", "view-refresh"},
-    {"questionmark.circle", "help-browser"},
+    {"questionmark.circle", "dialog-question"},
     {"books.vertical", "accessories-dictionary"},
     {"arrow.up", "go-up"},
     {"arrow.down", "go-down"},
@@ -50,12 +51,13 @@ QIcon themeIcon(std::string_view symbol) {
 }
 
 // One colour with any opacity: a shape that can take another colour without losing detail.
+// Faint edge pixels are passed over: their colour is mostly rounding.
 bool isOneColour(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = QColor::fromRgba(qUnpremultiply(line[x]));
-            if (pixel.alpha() > 24 && pixel.hsvSaturation() > 60) return false;
+            if (pixel.alpha() >= 160 && pixel.hsvSaturation() > 80) return false;
         }
     }
     return true;
@@ -67,9 +69,9 @@ QImage render(std::string_view symbol, const QSize& pixels) {
     QPainter painter(&image);
     if (const QIcon icon = themeIcon(symbol); !icon.isNull()) {
         icon.paint(&painter, image.rect());
-    } else {
-        QSvgRenderer ours(resourcePath("icons/" + std::string(symbol) + ".svg"));
-        if (ours.isValid()) ours.render(&painter);
+    } else if (const QString ours = resourcePath("icons/" + std::string(symbol) + ".svg"); QFile::exists(ours)) {
+        QSvgRenderer renderer(ours);
+        renderer.render(&painter);
     }
     return image;
 }

@@ -92,6 +92,7 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({230, 600});
+    splitter_->handle(1)->setAccessibleName(QStringLiteral("Sidebar width"));
     bodyColumn->addWidget(splitter_, 1);
     footer_ = new FooterBar(contentView_, body);
     bodyColumn->addWidget(footer_);

@@ -21,11 +21,19 @@ std::set<QRgb> opaqueColours(const QPixmap& pixmap) {
 
 class ThemeScope {
 public:
-    explicit ThemeScope(const QString& theme) : before_(QIcon::themeName()) { QIcon::setThemeName(theme); }
-    ~ThemeScope() { QIcon::setThemeName(before_); }
+    // Offscreen, Qt knows no place of icon themes: the desktop's usual one is named here.
+    explicit ThemeScope(const QString& theme) : before_(QIcon::themeName()), paths_(QIcon::themeSearchPaths()) {
+        QIcon::setThemeSearchPaths(paths_ + QStringList{QStringLiteral("/usr/share/icons")});
+        QIcon::setThemeName(theme);
+    }
+    ~ThemeScope() {
+        QIcon::setThemeName(before_);
+        QIcon::setThemeSearchPaths(paths_);
+    }
 
 private:
     QString before_;
+    QStringList paths_;
 };
 
 TEST(IconService, OurIconsTakeTheColourAskedForAndAreRenderedOnce) {
@@ -42,8 +50,13 @@ TEST(IconService, OurIconsTakeTheColourAskedForAndAreRenderedOnce) {
 TEST(IconService, TheDesktopThemeComesFirstAndKeepsFoldersApartFromCategories) {
     const ThemeScope adwaita(QStringLiteral("Adwaita"));
     if (!QIcon::hasThemeIcon(QStringLiteral("user-trash-symbolic"))) GTEST_SKIP() << "no Adwaita icon theme";
-    for (const char* symbol : {"trash", "folder", "folder.fill", "arrow.clockwise", "pencil", "doc.text"})
+    // One-colour theme icons take the colour of their place: white on a dark palette stays white.
+    for (const char* symbol : {"trash", "folder", "folder.fill", "arrow.clockwise", "pencil", "doc.text",
+                               "questionmark.circle", "arrow.up.arrow.down", "plus.circle"}) {
         EXPECT_TRUE(ui::symbolFromTheme(symbol)) << symbol;
+        EXPECT_EQ(opaqueColours(ui::symbolPixmap(symbol, 16, 1.0, Qt::white)), std::set<QRgb>{qRgb(255, 255, 255)})
+            << symbol;
+    }
     EXPECT_NE(ui::themeIconName("folder"), ui::themeIconName("folder.fill"));
     // The theme's one-colour trash can takes the red; it is a can, not a filled square.
     const QPixmap trash = ui::symbolPixmap("trash", 16, 1.0, Qt::red);
