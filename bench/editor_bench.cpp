@@ -47,7 +47,7 @@ std::unique_ptr<ui::MarkdownEditorView> makeEditor(const std::string& text) {
     ui::EditorActions actions{[](const ui::SaveRequest&, const ui::EditorActions::SaveCompletion& done) { done({}); },
                               [](const ui::EditorActions::ReloadCompletion&) {}, [] {}};
     return std::make_unique<ui::MarkdownEditorView>(
-        ui::MarkdownEditor{QUuid::createUuid(), "large.md", "large.md", text}, std::move(actions),
+        ui::MarkdownEditor{QUuid::createUuid(), "large.md", "large.md", text, std::nullopt}, std::move(actions),
         ui::SpellChecker::forUserLanguage());
 }
 

@@ -344,8 +344,11 @@ TEST(MarkdownTextArea, AVeryLongLineIsHeldInShortBlocksAndStaysOneLine) {
     area.paste();
     EXPECT_EQ(area.content(), expected + u'\n' + base64);
     EXPECT_GT(area.document()->blockCount(), blocks + 2);
+    const auto characters = [](const QString& text) { return text.size() - text.count(QChar(0x301)); };
+    EXPECT_EQ(area.characterCount(), characters(expected + u'\n' + base64));
     area.undo();
     EXPECT_EQ(area.content(), expected);
+    EXPECT_EQ(area.characterCount(), characters(expected));
 }
 
 }  // namespace

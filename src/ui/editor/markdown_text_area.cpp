@@ -23,12 +23,18 @@ namespace ui {
 
 namespace {
 
-// A block's user-perceived characters, cached on the block so that a keystroke counts
-// only the block it changed.
+// A block's user-perceived characters and its line break, held in the area's running
+// total for as long as the block keeps them: a keystroke counts only the block it changed.
 class BlockCount : public QTextBlockUserData {
 public:
-    explicit BlockCount(qsizetype count) : count(count) {}
-    qsizetype count;
+    BlockCount(std::shared_ptr<qsizetype> total, qsizetype count) : total_(std::move(total)), count_(count) {
+        *total_ += count_;
+    }
+    ~BlockCount() override { *total_ -= count_; }
+
+private:
+    std::shared_ptr<qsizetype> total_;
+    qsizetype count_;
 };
 
 qsizetype graphemes(const QString& text) {
@@ -36,23 +42,13 @@ qsizetype graphemes(const QString& text) {
     // character of its own: most prompts never reach the break iterator.
     if (std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x300; })) return text.size();
     UErrorCode status = U_ZERO_ERROR;
-    static thread_local UBreakIterator* prototype = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-    if (prototype == nullptr) return text.size();
+    static thread_local UBreakIterator* breaks = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+    if (breaks == nullptr) return text.size();
     status = U_ZERO_ERROR;
-    UBreakIterator* breaks = ubrk_clone(prototype, &status);
     ubrk_setText(breaks, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) return text.size();
     qsizetype count = 0;
-    if (U_SUCCESS(status))
-        while (ubrk_next(breaks) != UBRK_DONE) ++count;
-    else count = text.size();
-    ubrk_close(breaks);
-    return count;
-}
-
-qsizetype cachedGraphemes(const QTextBlock& block) {
-    if (auto* cached = static_cast<BlockCount*>(block.userData())) return cached->count;
-    const auto count = graphemes(block.text());
-    const_cast<QTextBlock&>(block).setUserData(new BlockCount(count));
+    while (ubrk_next(breaks) != UBRK_DONE) ++count;
     return count;
 }
 
@@ -124,20 +120,39 @@ void MarkdownTextArea::insertContent(QTextCursor& cursor, const QString& text) {
     // Every other break the document knows would take the current block's kind: made plain line breaks.
     lines.replace(u'\r', u'\n');
     lines.replace(QChar::ParagraphSeparator, u'\n');
-    bool first = true;
-    for (const QStringView line : QStringView(lines).split(u'\n')) {
-        if (!std::exchange(first, false)) insertBreak(cursor, false);
-        qsizetype from = 0;
-        if (line.size() > longestBlock) {
-            while (line.size() - from > softBlockLength + 64) {
-                const qsizetype end = softBlockEnd(line, from);
-                cursor.insertText(line.mid(from, end - from).toString());
-                insertBreak(cursor, true);
-                from = end;
-            }
+    const QStringView all(lines);
+    // Runs of short lines go in as one insertion: their breaks take the kind of the block
+    // they start from, so a run never starts its breaks from a soft block.
+    const auto insertRun = [&](QStringView run) {
+        if (run.isEmpty()) return;
+        const qsizetype firstBreak = run.indexOf(u'\n');
+        if (firstBreak >= 0 && continuesLine(cursor.block())) {
+            cursor.insertText(run.first(firstBreak).toString());
+            insertBreak(cursor, false);
+            run = run.sliced(firstBreak + 1);
         }
-        cursor.insertText(line.mid(from).toString());
+        cursor.insertText(run.toString());
+    };
+    qsizetype runStart = 0;
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0) end = all.size();
+        if (end - start > longestBlock) {
+            insertRun(all.sliced(runStart, start - runStart));
+            const QStringView line = all.sliced(start, end - start);
+            qsizetype from = 0;
+            while (line.size() - from > softBlockLength + 64) {
+                const qsizetype blockEnd = softBlockEnd(line, from);
+                cursor.insertText(line.sliced(from, blockEnd - from).toString());
+                insertBreak(cursor, true);
+                from = blockEnd;
+            }
+            cursor.insertText(line.sliced(from).toString());
+            runStart = end;
+        }
+        start = end + 1;
     }
+    insertRun(all.sliced(runStart));
 }
 
 void MarkdownTextArea::setContent(const QString& text) {
@@ -201,25 +216,19 @@ bool MarkdownTextArea::deleteAcrossSoftBreak(bool forward) {
 
 void MarkdownTextArea::countChangedBlocks(int position, int charsRemoved, int charsAdded) {
     Q_UNUSED(charsRemoved);
-    // Blocks outside the change keep their counts; the changed ones are counted again.
+    // Removed blocks took their counts with them; the changed ones are counted again.
+    const QTextBlock first = document()->begin();
     const QTextBlock last = document()->findBlock(position + charsAdded);
     for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
         block.setUserData(nullptr);
+        // Grapheme clusters never span a line break, so the blocks add up, plus one per line break.
+        const qsizetype lineBreak = block != first && !continuesLine(block) ? 1 : 0;
+        block.setUserData(new BlockCount(runningCount_, graphemes(block.text()) + lineBreak));
         if (block == last) break;
     }
-    recountAll();
-}
-
-void MarkdownTextArea::recountAll() {
-    // Grapheme clusters never span a line break, so the blocks add up, plus one per line break.
-    qsizetype total = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin() && !continuesLine(block)) ++total;
-        total += cachedGraphemes(block);
-    }
-    if (total == characterCount_) return;
-    characterCount_ = total;
-    emit characterCountChanged(total);
+    if (*runningCount_ == characterCount_) return;
+    characterCount_ = *runningCount_;
+    emit characterCountChanged(characterCount_);
 }
 
 void MarkdownTextArea::keyPressEvent(QKeyEvent* event) {

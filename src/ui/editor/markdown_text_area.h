@@ -60,10 +60,11 @@ private:
     bool deleteAcrossSoftBreak(bool forward);
     QString textBetween(int start, int end) const;
     void countChangedBlocks(int position, int charsRemoved, int charsAdded);
-    void recountAll();
 
     SpellingHighlighter* highlighter_;
     qsizetype characterCount_ = 0;
+    // The sum of the blocks' counts; shared with them, as the document may outlive the area.
+    std::shared_ptr<qsizetype> runningCount_ = std::make_shared<qsizetype>(0);
 };
 
 }  // namespace ui
