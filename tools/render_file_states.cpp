@@ -83,8 +83,8 @@ int main(int argc, char* argv[]) {
     written &= save(presenter->helpSheet(), out + "help-sheet.png");
     presenter->helpSheet()->reject();
 
-    contentView.editFile(items[0].id, &window);
-    auto* editor = contentView.editorWindow().window();
+    contentView.editFile(items[0].id);
+    auto* editor = window.editorWindow().window();
     editor->textArea()->setPlainText(QStringLiteral(
         "# Review\n\nPlease reveiw the following diff for `std::move` misuse and unclear names.\n"
         "See https://example.com/guide for the house style.\n\n```cpp\nauto x = std::move(valu);\n```\n"));

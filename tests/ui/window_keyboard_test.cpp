@@ -201,10 +201,8 @@ TEST_F(KeyboardWindowTest, AScreenReaderFindsANameForEveryControl) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(logo)->role(), QAccessible::Graphic);
     EXPECT_FALSE(window.sidebar()->folderModel()->headerData(0, Qt::Horizontal).isValid());
 
-    view_->editFile(view_->selectedFolder()->items.front().id, &window);
-    QWidget* editor = nullptr;
-    for (auto* top : QApplication::topLevelWidgets())
-        if (top->inherits("ui::MarkdownEditorView") && top->isVisible()) editor = top;
+    view_->editFile(view_->selectedFolder()->items.front().id);
+    QWidget* editor = window.editorWindow().window();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(editor)->role(), QAccessible::Window);
     editor->close();
