@@ -3,6 +3,8 @@
 
 #include "ui/detail_pane.h"
 #include "ui/dialogs/plain_message_box.h"
+#include "ui/editor/markdown_editor_view.h"
+#include "ui/editor/markdown_editor_window_controller.h"
 #include "ui/file_list/file_list_view.h"
 #include "ui/footer_bar.h"
 #include "ui/header_band.h"
