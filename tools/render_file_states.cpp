@@ -7,6 +7,7 @@
 #include "ui/content_view.h"
 #include "ui/dialogs/dialog_presenter.h"
 #include "ui/editor/markdown_editor_view.h"
+#include "ui/editor/markdown_editor_window_controller.h"
 #include "ui/editor/markdown_text_area.h"
 #include "ui/editor/spelling_highlighter.h"
 #include "ui/main_window.h"
