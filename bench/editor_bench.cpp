@@ -32,8 +32,8 @@ ui::MarkdownEditor editorOnLargePrompt() { return {QUuid::createUuid(), "large.m
 
 std::unique_ptr<ui::MarkdownEditorView> makeView() {
     auto view = std::make_unique<ui::MarkdownEditorView>(
-        editorOnLargePrompt(), [](const std::string&, const std::string&) -> platform::Result<void> { return {}; },
-        [] {}, ui::SpellChecker::forUserLanguage());
+        editorOnLargePrompt(), [](const std::string&, const std::string&) -> base::Result<void> { return {}; }, [] {},
+        ui::SpellChecker::forUserLanguage());
     return view;
 }
 

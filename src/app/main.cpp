@@ -24,7 +24,7 @@ int handOver(const std::string& containerDirectory, const std::string& bundlePat
              const std::optional<std::string>& url) {
     if (url && !app::isOpenManagerURL(*url)) return 0;
     const auto outcome = bridge::requestManagerWindow(
-        containerDirectory, platform::standardizedResolvedPath(bundlePath), [](platform::Result<void>) {});
+        containerDirectory, platform::standardizedResolvedPath(bundlePath), [](base::Result<void>) {});
     if (const auto* failed = std::get_if<bridge::RequestNotWritten>(&outcome)) {
         std::cerr << app::text::failurePrefix << failed->error.message << '\n';
         return 1;

@@ -12,12 +12,12 @@
 namespace library {
 
 // The trimmed name, or code 5 / code 6: for a name the user types.
-platform::Result<std::string> validateFilename(std::string_view name);
+base::Result<std::string> validateFilename(std::string_view name);
 // The same rules for the name of an existing file, taken byte for byte: " a.md" is
 // another file than "a.md".
-platform::Result<std::string> validateExistingFilename(std::string_view name);
+base::Result<std::string> validateExistingFilename(std::string_view name);
 
-platform::Result<void> writeFile(const std::string& folderLocation, const std::string& newName,
-                                 const std::optional<std::string>& previousName, const std::string& content);
+base::Result<void> writeFile(const std::string& folderLocation, const std::string& newName,
+                             const std::optional<std::string>& previousName, const std::string& content);
 
 }  // namespace library

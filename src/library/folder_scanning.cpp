@@ -14,14 +14,14 @@
 #include <cerrno>
 #include <unordered_map>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 
 namespace {
 
-platform::Error unreadableFile(const std::string& name, std::string_view description) {
+base::Error unreadableFile(const std::string& name, std::string_view description) {
     return library_error::make(library_error::unreadableMarkdown, text::unreadableMarkdown(name, description));
 }
 
@@ -46,7 +46,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
     std::unordered_map<std::string, CachedMarkdownFile> seen;
     bool changed = false;
     // Files taken out of the cache go back in when the scan fails, so a failed scan costs no cache.
-    auto fail = [&](platform::Error error) {
+    auto fail = [&](base::Error error) {
         for (auto& [name, file] : seen) cached.files.insert_or_assign(name, std::move(file));
         cached.version = cache.nextVersion();
         return failure(std::move(error));

@@ -13,20 +13,19 @@ namespace library {
 
 // The Markdown files directly inside `directory`, in listing order; excluded ids are never
 // opened. Files unchanged since `cache` read them are taken from it, and it keeps this reading.
-platform::Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, const std::string& directory,
-                                                              const std::set<std::string>& excluded);
+base::Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, const std::string& directory,
+                                                          const std::set<std::string>& excluded);
 
 // Resolves the folder's bookmark and starts access to it, following a moved folder
 // (bookmark, path, name). Returns the location read through; the caller stops access.
-platform::Result<std::string> accessFolder(Folder& folder);
+base::Result<std::string> accessFolder(Folder& folder);
 
 // Resolves the folder's bookmark, follows a moved folder (bookmark, path, name) and reads its files.
-platform::Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
-                                                       const std::set<std::string>& excluded);
+base::Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
+                                                   const std::set<std::string>& excluded);
 // The same, telling the caller which directory it read (the resolved location).
-platform::Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
-                                                       const std::set<std::string>& excluded,
-                                                       std::string& directoryRead);
+base::Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
+                                                   const std::set<std::string>& excluded, std::string& directoryRead);
 
 // The ids of the folder's items, in their order.
 std::vector<std::string> itemIDs(const Folder& folder);
@@ -36,7 +35,7 @@ std::vector<MarkdownItem> mergeItems(std::vector<MarkdownItem> items, SortOrder 
 
 // scanFolder with the folder's exclusions, then merged with `ids` or, when none are given,
 // with the ids of its current items.
-platform::Result<void> rescanFolder(MarkdownFileCache& cache, Folder& folder,
-                                    const std::optional<std::vector<std::string>>& ids = std::nullopt);
+base::Result<void> rescanFolder(MarkdownFileCache& cache, Folder& folder,
+                                const std::optional<std::vector<std::string>>& ids = std::nullopt);
 
 }  // namespace library

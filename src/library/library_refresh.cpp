@@ -8,8 +8,8 @@
 
 #include <set>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 

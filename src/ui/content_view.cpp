@@ -133,9 +133,9 @@ void ContentView::refreshLibrary() {
     if (!warnings->empty()) setError(joinLines(*warnings));
 }
 
-platform::Result<void> ContentView::reloadFolders() {
+base::Result<void> ContentView::reloadFolders() {
     auto snapshot = store_.loadFolderSnapshot();
-    if (!snapshot) return platform::failure(snapshot.error());
+    if (!snapshot) return base::failure(snapshot.error());
     // An unchanged list keeps its pointer; a list read again but equal is not shown again either.
     if (*snapshot != folders_ && **snapshot != *folders_) {
         folders_ = std::move(*snapshot);

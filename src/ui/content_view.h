@@ -32,7 +32,7 @@ public:
     using Folder = library::Folder;
 
     // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
-    using FolderPickerResult = platform::Result<std::vector<std::string>>;
+    using FolderPickerResult = base::Result<std::vector<std::string>>;
 
     ContentView(library::LibraryStore& store, std::string version,
                 public_library::PublicLibraryConnection connection = {}, QObject* parent = nullptr);
@@ -139,8 +139,8 @@ public:
     void editFile(const std::string& fileID, QWidget* parentWindow);
     // The editor's "Save": the name gets its extension, the store writes the file, and
     // the library is refreshed with its warnings reported here, not in the editor.
-    platform::Result<void> saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
-                                        const std::string& name, const std::string& content);
+    base::Result<void> saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
+                                    const std::string& name, const std::string& content);
 
     // The confirmation's destructive button ("Remove Folder" or "Move to Trash"); "Cancel"
     // and every other way of dismissing it.
@@ -164,7 +164,7 @@ signals:
 
 private:
     // Reads the folder file; replaces `folders` only when the list differs.
-    platform::Result<void> reloadFolders();
+    base::Result<void> reloadFolders();
     void setError(std::string message);
     void moveFolder(size_t from, size_t to);
     bool refreshPaused() const;

@@ -112,9 +112,9 @@ void ContentView::openEditor(MarkdownEditor editor, QWidget* parentWindow) {
         });
 }
 
-platform::Result<void> ContentView::saveToFolder(const std::string& folderID,
-                                                 const std::optional<std::string>& originalName,
-                                                 const std::string& name, const std::string& content) {
+base::Result<void> ContentView::saveToFolder(const std::string& folderID,
+                                             const std::optional<std::string>& originalName, const std::string& name,
+                                             const std::string& content) {
     if (auto saved = store_.saveFile(folderID, originalName, markdownFileName(name), content); !saved) return saved;
     refreshLibrary();
     return {};

@@ -107,7 +107,7 @@ TEST_F(Handshake, WritesTheRequestAndLaunchesWhenNoInstanceRunsThere) {
     std::vector<std::string> launched;
     const auto before = now();
     const auto outcome = bridge::requestManagerWindow(
-        container, app, [](platform::Result<void>) {},
+        container, app, [](base::Result<void>) {},
         [&](const std::string& bundle, platform::LaunchCompletion) { launched.push_back(bundle); });
     EXPECT_TRUE(std::holds_alternative<bridge::LaunchStarted>(outcome));
     EXPECT_EQ(launched, std::vector<std::string>{app});
@@ -127,11 +127,11 @@ TEST_F(Handshake, WritesTheRequestAndLaunchesWhenNoInstanceRunsThere) {
 
 TEST_F(Handshake, ReportsARequestThatCannotBeWritten) {
     const auto outcome = bridge::requestManagerWindow(
-        root / "missing", app, [](platform::Result<void>) {},
+        root / "missing", app, [](base::Result<void>) {},
         [](const std::string&, platform::LaunchCompletion) { FAIL() << "launched"; });
     const auto* notWritten = std::get_if<bridge::RequestNotWritten>(&outcome);
     ASSERT_NE(notWritten, nullptr);
-    EXPECT_EQ(notWritten->error, platform::posixError(ENOENT));
+    EXPECT_EQ(notWritten->error, base::posixError(ENOENT));
 }
 
 // Only an instance of this identifier running from this very bundle counts; a copy
@@ -146,7 +146,7 @@ TEST_F(Handshake, ActivatesOnlyAnInstanceRunningFromTheAppLocation) {
     std::vector<std::string> launched;
     const auto request = [&](const std::string& location) {
         return bridge::requestManagerWindow(
-            container, location, [](platform::Result<void>) {},
+            container, location, [](base::Result<void>) {},
             [&](const std::string& bundle, platform::LaunchCompletion) { launched.push_back(bundle); });
     };
     RunningProgram copyRunning(programPath(copy), "30");

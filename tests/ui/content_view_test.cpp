@@ -68,7 +68,7 @@ TEST_F(ContentViewTest, PickerFailureIsShownAndCancelChangesNothing) {
     EXPECT_TRUE(view_->folders().empty());
 
     view_->addFolder();
-    view_->folderPickerFinished(platform::failure(platform::Error{"Picker", 3, "The chooser <b>failed</b>."}));
+    view_->folderPickerFinished(base::failure(base::Error{"Picker", 3, "The chooser <b>failed</b>."}));
     EXPECT_EQ(view_->error(), "The chooser <b>failed</b>.");
     EXPECT_FALSE(view_->showingFolderPicker());
 }

@@ -50,12 +50,12 @@ TEST(EditorRules, PlacementTakesEightyTwoPercentOfTheParent) {
 // A save action that records what it is given and fails while `failure` is set.
 struct SaveRecorder {
     std::vector<std::pair<std::string, std::string>> saves;
-    std::optional<platform::Error> failure;
+    std::optional<base::Error> failure;
 
     MarkdownEditorView::SaveAction action() {
-        return [this](const std::string& name, const std::string& content) -> platform::Result<void> {
+        return [this](const std::string& name, const std::string& content) -> base::Result<void> {
             saves.emplace_back(name, content);
-            if (failure) return platform::failure(*failure);
+            if (failure) return base::failure(*failure);
             return {};
         };
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "ui/view_records.h"
 
 #include <QMessageBox>
@@ -30,7 +30,7 @@ class MarkdownEditorView : public QWidget {
     Q_OBJECT
 
 public:
-    using SaveAction = std::function<platform::Result<void>(const std::string& name, const std::string& content)>;
+    using SaveAction = std::function<base::Result<void>(const std::string& name, const std::string& content)>;
 
     MarkdownEditorView(const MarkdownEditor& editor, SaveAction onSave, std::function<void()> onCancel,
                        std::shared_ptr<SpellChecker> checker);
