@@ -5,6 +5,7 @@
 #include "public_library/public_library_state.h"
 #include "ui/editor/markdown_editor_window_controller.h"
 #include "ui/file_list/file_insertion.h"
+#include "ui/store_worker.h"
 #include "ui/view_records.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +26,8 @@ inline constexpr const char* appTypeValue = "Mac";
 
 // The state of one manager window and every command it offers. It holds no widget:
 // the widgets show its fields and call its commands, and tests drive it directly.
-// Store operations run here, synchronously, on the user-interface thread.
+// Store operations run on the store's thread, one at a time and in order; their results
+// (a new list of folders, a failure for the alert) are applied here when they arrive.
 class ContentView : public QObject {
     Q_OBJECT
 
@@ -33,6 +36,9 @@ public:
 
     // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
     using FolderPickerResult = base::Result<std::vector<std::string>>;
+    // The folder list as one store operation left it; never changed once made.
+    using Snapshot = std::shared_ptr<const std::vector<Folder>>;
+    using SaveCompletion = std::function<void(base::Result<void>)>;
 
     ContentView(library::LibraryStore& store, std::string version,
                 public_library::PublicLibraryConnection connection = {}, QObject* parent = nullptr);
@@ -41,7 +47,7 @@ public:
     // Fields, in the order the window's state lists them.
     const std::vector<Folder>& folders() const { return *folders_; }
     // Unchanged between two reloads that found the same list.
-    const std::shared_ptr<const std::vector<Folder>>& folderSnapshot() const { return folders_; }
+    const Snapshot& folderSnapshot() const { return folders_; }
     const std::optional<std::string>& draggedFileID() const { return draggedFileID_; }
     const std::optional<std::string>& draggedFileFolderID() const { return draggedFileFolderID_; }
     const std::optional<FileInsertion>& fileInsertion() const { return fileInsertion_; }
@@ -82,14 +88,14 @@ public:
     bool canUseFolderCommands() const { return hasSelectedLocalFolder(); }
     bool canSort() const;
 
-    // Start-up, each time the window's content is shown: loads and refreshes the
-    // library, starts the public catalog and the refresh timer.
+    // Start-up, each time the window's content is shown: loads the library and rescans it
+    // when that succeeded, starts the public catalog and the refresh timer. `started`
+    // follows once the load and the rescan are shown.
     void start();
-    // start() in two halves, so that the first frame shows the file as it is and the
-    // rescan follows it: migrate and read (false, with `error` set, when that failed)…
-    bool loadLibrary();
-    // …then rescan when the first half succeeded, load the public catalog, start the timer.
-    void finishStart(bool libraryLoaded);
+    // The first half of start(): migrate and read; a failure sets `error`.
+    void loadLibrary();
+    // No store operation is running or waiting, and every result has been applied.
+    bool storeIdle() const { return worker_.isIdle(); }
 
     // The refresh timer's step; does nothing while a modal state is open.
     void timerTick();
@@ -137,10 +143,10 @@ public:
     // The editor window, over `parentWindow` unless another window of the app is active.
     void openNewFile(QWidget* parentWindow);
     void editFile(const std::string& fileID, QWidget* parentWindow);
-    // The editor's "Save": the name gets its extension, the store writes the file, and
-    // the library is refreshed with its warnings reported here, not in the editor.
-    base::Result<void> saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
-                                    const std::string& name, const std::string& content);
+    // The editor's "Save": the name gets its extension and the store writes the file and
+    // rescans its folder; `done` gets the outcome on this thread once the list shows it.
+    void saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
+                      const std::string& name, const std::string& content, SaveCompletion done);
 
     // The confirmation's destructive button ("Remove Folder" or "Move to Trash"); "Cancel"
     // and every other way of dismissing it.
@@ -161,10 +167,18 @@ signals:
     void presentationChanged();
     void hublineLinkHoveredChanged();
     void fileInsertionChanged();
+    // The start-up's load and rescan are shown.
+    void started();
 
 private:
-    // Reads the folder file; replaces `folders` only when the list differs.
-    base::Result<void> reloadFolders();
+    // Runs `operation` on the store's thread and shows the list it leaves; its failure
+    // reaches the alert. `beforeShowing` runs first, on success only.
+    void change(std::function<base::Result<void>(library::LibraryStore&)> operation,
+                std::function<void()> beforeShowing = {});
+    // Rescans every folder; failures and warnings reach the alert only when `report`.
+    void refresh(bool report, std::function<void()> then = {});
+    // Replaces `folders` only when the list differs, and keeps a folder selected.
+    void showFolders(Snapshot snapshot);
     void setError(std::string message);
     void moveFolder(size_t from, size_t to);
     bool refreshPaused() const;
@@ -173,8 +187,8 @@ private:
     void applyFileReorder(const std::string& folderID, const std::string& draggedID, const std::string& targetID,
                           FileInsertion::Position position);
 
-    library::LibraryStore& store_;
-    std::shared_ptr<const std::vector<Folder>> folders_;
+    StoreWorker worker_;
+    Snapshot folders_;
     std::optional<std::string> draggedFileID_;
     std::optional<std::string> draggedFileFolderID_;
     std::optional<FileInsertion> fileInsertion_;

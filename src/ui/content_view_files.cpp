@@ -6,6 +6,7 @@
 #include "ui/editor/editor_rules.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 #include <algorithm>
 
@@ -69,11 +70,9 @@ void ContentView::applyFileReorder(const std::string& folderID, const std::strin
     if (!hasSelectedLocalFolder() || !search_.isEmpty() || selectedFolderID_ != folderID) return;
     const auto ids = reorderedIDs(selectedFolder()->items, draggedID, targetID, position);
     if (!ids) return;
-    if (auto stored = store_.setSortOrder(folderID, library::SortOrder::custom, *ids); !stored) {
-        setError(stored.error().message);
-        return;
-    }
-    if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+    change([folderID, ids = std::move(*ids)](library::LibraryStore& store) {
+        return store.setSortOrder(folderID, library::SortOrder::custom, ids);
+    });
 }
 
 void ContentView::requestFileDeletion(const std::string& fileID) {
@@ -104,7 +103,16 @@ void ContentView::openEditor(MarkdownEditor editor, QWidget* parentWindow) {
     editorWindow_->show(
         editor, parentWindow,
         [this, folderID, originalName = editor.originalName](const std::string& name, const std::string& content) {
-            return saveToFolder(folderID, originalName, name, content);
+            // The editor window still waits for its save's outcome; the user-interface
+            // thread goes on serving events meanwhile.
+            std::optional<base::Result<void>> outcome;
+            QEventLoop waiting;
+            saveToFolder(folderID, originalName, name, content, [&](base::Result<void> saved) {
+                outcome = std::move(saved);
+                waiting.quit();
+            });
+            if (!outcome) waiting.exec();
+            return std::move(*outcome);
         },
         [this] {
             editor_.reset();
@@ -112,12 +120,23 @@ void ContentView::openEditor(MarkdownEditor editor, QWidget* parentWindow) {
         });
 }
 
-base::Result<void> ContentView::saveToFolder(const std::string& folderID,
-                                             const std::optional<std::string>& originalName, const std::string& name,
-                                             const std::string& content) {
-    if (auto saved = store_.saveFile(folderID, originalName, markdownFileName(name), content); !saved) return saved;
-    refreshLibrary();
-    return {};
+void ContentView::saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
+                               const std::string& name, const std::string& content, SaveCompletion done) {
+    worker_.post(
+        [folderID, originalName, name = markdownFileName(name),
+         content](library::LibraryStore& store) -> base::Result<Snapshot> {
+            if (auto saved = store.saveFile(folderID, originalName, name, content); !saved)
+                return base::failure(saved.error());
+            return store.loadFolderSnapshot();
+        },
+        [this, done = std::move(done)](base::Result<Snapshot> saved) {
+            if (!saved) {
+                done(base::failure(saved.error()));
+                return;
+            }
+            showFolders(std::move(*saved));
+            done({});
+        });
 }
 
 void ContentView::confirmPendingAction() {
@@ -126,22 +145,16 @@ void ContentView::confirmPendingAction() {
         pendingFolderRemoval_.reset();
         pendingDeletion_.reset();
         emit presentationChanged();
-        if (auto removed = store_.removeFolder(folderID); !removed) {
-            setError(removed.error().message);
-            return;
-        }
-        if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+        change([folderID](library::LibraryStore& store) { return store.removeFolder(folderID); });
         return;
     }
     if (!pendingDeletion_) return;
     const PendingDeletion deletion = *pendingDeletion_;
     pendingDeletion_.reset();
     emit presentationChanged();
-    if (auto trashed = store_.moveFileToTrash(deletion.folderID, deletion.item.name); !trashed) {
-        setError(trashed.error().message);
-        return;
-    }
-    refreshLibrary();
+    change([folderID = deletion.folderID, name = deletion.item.name](library::LibraryStore& store) {
+        return store.moveFileToTrash(folderID, name);
+    });
 }
 
 void ContentView::cancelPendingAction() {
@@ -163,11 +176,9 @@ void ContentView::saveCategory() {
         setError(std::string(library::text::invalidCategoryPath));
         return;
     }
-    if (auto stored = store_.setCategory(*categoryFolderID_, *levels); !stored) {
-        setError(stored.error().message);
-        return;
-    }
-    if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+    change([id = *categoryFolderID_, levels = *levels](library::LibraryStore& store) {
+        return store.setCategory(id, levels);
+    });
 }
 
 void ContentView::cancelCategoryEdit() {

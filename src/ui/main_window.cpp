@@ -95,6 +95,10 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent) : QMainWindow(
     connect(footer_, &FooterBar::openURL, this, &MainWindow::openURL);
     connect(&contentView_, &ContentView::errorChanged, this, &MainWindow::showError);
     connect(&contentView_, &ContentView::presentationChanged, this, &MainWindow::showPresentations);
+    connect(&contentView_, &ContentView::started, this, [this] {
+        contentStarted_ = true;
+        if (firstFramePainted_) emit started();
+    });
     restoreViewState();
 }
 
@@ -154,14 +158,14 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    // The first frame shows the library as the file holds it; the rescan follows that frame.
-    libraryLoaded_ = contentView_.loadLibrary();
+    // The library loads and is rescanned on the store's thread while the window paints.
+    contentView_.start();
     emit contentShown();
 }
 
 void MainWindow::firstFramePainted() {
-    contentView_.finishStart(libraryLoaded_);
-    emit started();
+    firstFramePainted_ = true;
+    if (contentStarted_) emit started();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -44,7 +44,7 @@ public:
 signals:
     // The window's content was shown for the first time.
     void contentShown();
-    // The first frame is on screen and the library's first rescan has run.
+    // The first frame is on screen and the library's load and first rescan are shown.
     void started();
     // A link for the default browser.
     void openURL(const QUrl& url);
@@ -75,7 +75,8 @@ private:
     QPointer<QMessageBox> errorAlert_;
     QPointer<QFileDialog> folderPicker_;
     bool shown_ = false;
-    bool libraryLoaded_ = false;
+    bool firstFramePainted_ = false;
+    bool contentStarted_ = false;
 };
 
 }  // namespace ui

@@ -119,6 +119,7 @@ TEST_F(MainWindowTest, DroppingAFolderRowOnAnotherReordersTheFolders) {
     const auto target = model->indexOfLeaf(view_->folders().front().id);
     ASSERT_TRUE(model->canDropMimeData(dragged.get(), Qt::CopyAction, -1, -1, target));
     model->dropMimeData(dragged.get(), Qt::CopyAction, -1, -1, target);
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("Third", "First", "Second"));
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Third"));
 }
@@ -128,6 +129,7 @@ TEST_F(MainWindowTest, AnIdleTickResetsNoModelAndRedrawsNoRow) {
     link(folder("Beta", {"c.md"}));
     open();
     view_->timerTick();
+    settle();
 
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(sidebar().folderModel()),
@@ -139,12 +141,16 @@ TEST_F(MainWindowTest, AnIdleTickResetsNoModelAndRedrawsNoRow) {
         spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::rowsRemoved));
         spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::rowsMoved));
     }
-    for (int tick = 0; tick < 3; ++tick) view_->timerTick();
+    for (int tick = 0; tick < 3; ++tick) {
+        view_->timerTick();
+        settle();
+    }
     for (const auto& spy : spies) EXPECT_EQ(spy->count(), 0) << spy->signal().toStdString();
 
     // A change on disk does reach the list, without a reset of the tree.
     testing_support::writeText(root_ / "folders" / "Alpha" / "new.md", "x");
     view_->timerTick();
+    settle();
     EXPECT_EQ(detail().fileNamesModel()->rowCount(), 3);
     EXPECT_EQ(spies[0]->count(), 0);
 }
@@ -159,6 +165,7 @@ TEST_F(MainWindowTest, CollapsedGroupsStayCollapsedAcrossReloads) {
     link(folder("Beta"), std::vector<std::string>{"Dev"});
     link(folder("Gamma"), std::vector<std::string>{"Ops"});
     view_->timerTick();
+    settle();
     EXPECT_FALSE(tree->isExpanded(sidebar().folderModel()->index(0, 0)));
     EXPECT_TRUE(tree->isExpanded(sidebar().folderModel()->index(1, 0)));
 }
@@ -186,6 +193,7 @@ TEST_F(MainWindowTest, UserDataIsShownAsPlainText) {
     // The alert quotes the folder's name.
     fs::remove_all(folderPath);
     view_->refreshLibrary();
+    settle();
     auto* alert = window_->errorAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Unable to update Markdown library"));
@@ -230,6 +238,7 @@ TEST_F(MainWindowTest, UtilsMenuMovesTheSelectedFolder) {
         if (action->text() == QStringLiteral("Move Down")) moveDown = action;
     ASSERT_TRUE(moveDown);
     moveDown->trigger();
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("X", "A2", "A1"));
     EXPECT_EQ(sidebar().folderModel()->index(0, 0).data().toString(), QStringLiteral("X"));
 }
