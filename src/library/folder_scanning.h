@@ -12,20 +12,26 @@
 namespace library {
 
 // The Markdown files directly inside `directory`, in listing order; excluded ids are never
-// opened. Files unchanged since `cache` read them are taken from it, and it keeps this reading.
+// opened. A file unchanged since `cache` read it keeps the text of the same name in
+// `recorded` when that is the text read then; `cache` keeps this reading.
 base::Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, const std::string& directory,
-                                                          const std::set<std::string>& excluded);
+                                                          const std::set<std::string>& excluded,
+                                                          const std::vector<MarkdownItem>& recorded = {});
 
 // Resolves the folder's bookmark and starts access to it, following a moved folder
 // (bookmark, path, name). Returns the location read through; the caller stops access.
 base::Result<std::string> accessFolder(Folder& folder);
 
-// Resolves the folder's bookmark, follows a moved folder (bookmark, path, name) and reads its files.
+// Resolves the folder's bookmark, follows a moved folder (bookmark, path, name) and reads
+// its files; unchanged ones keep the text of the folder's items.
 base::Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
                                                    const std::set<std::string>& excluded);
-// The same, telling the caller which directory it read (the resolved location).
+// The same with the recorded texts given apart, telling the caller which directory it read
+// (the resolved location).
 base::Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
-                                                   const std::set<std::string>& excluded, std::string& directoryRead);
+                                                   const std::set<std::string>& excluded,
+                                                   const std::vector<MarkdownItem>& recorded,
+                                                   std::string& directoryRead);
 
 // The ids of the folder's items, in their order.
 std::vector<std::string> itemIDs(const Folder& folder);
