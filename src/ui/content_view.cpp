@@ -101,7 +101,17 @@ base::Result<ContentView::Snapshot> migrateAndLoad(library::LibraryStore& store)
 }  // namespace
 
 void ContentView::start() {
+    // The listing is read without the texts, a fraction of the work: the window shows names
+    // at once. A listing that fails says nothing; the load that follows reports it.
+    worker_.post([](library::LibraryStore& store) { return store.loadFolderListing(); },
+                 [this](base::Result<std::vector<Folder>> listing) {
+                     if (!listing || !folders_->empty()) return;
+                     textsLoaded_ = false;
+                     showFolders(std::make_shared<const std::vector<Folder>>(std::move(*listing)));
+                 });
     worker_.post(migrateAndLoad, [this](base::Result<Snapshot> loaded) {
+        // A listing without its texts is never left standing.
+        if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const std::vector<Folder>>());
         if (!loaded) {
             setError(loaded.error().message);
             emit started();

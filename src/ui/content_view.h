@@ -88,12 +88,15 @@ public:
     bool canUseFolderCommands() const { return hasSelectedLocalFolder(); }
     bool canSort() const;
 
-    // Start-up, each time the window's content is shown: loads the library and rescans it
-    // when that succeeded, starts the public catalog and the refresh timer. `started`
-    // follows once the load and the rescan are shown.
+    // Start-up, each time the window's content is shown: shows the listing (names,
+    // categories, order) first, then loads the library with its texts and rescans it when
+    // that succeeded; starts the public catalog and the refresh timer. `started` follows
+    // once the load and the rescan are shown.
     void start();
     // The first half of start(): migrate and read; a failure sets `error`.
     void loadLibrary();
+    // False while only the listing is shown: items carry no text yet, and no editor opens.
+    bool textsLoaded() const { return textsLoaded_; }
     // No store operation is running or waiting, and every result has been applied.
     bool storeIdle() const { return worker_.isIdle(); }
 
@@ -189,6 +192,7 @@ private:
 
     StoreWorker worker_;
     Snapshot folders_;
+    bool textsLoaded_ = true;
     std::optional<std::string> draggedFileID_;
     std::optional<std::string> draggedFileFolderID_;
     std::optional<FileInsertion> fileInsertion_;

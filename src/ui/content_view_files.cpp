@@ -95,7 +95,7 @@ void ContentView::editFile(const std::string& fileID, QWidget* parentWindow) {
 }
 
 void ContentView::openEditor(MarkdownEditor editor, QWidget* parentWindow) {
-    if (!hasSelectedLocalFolder() || editor_ || !selectedFolderID_) return;
+    if (!hasSelectedLocalFolder() || editor_ || !selectedFolderID_ || !textsLoaded_) return;
     const std::string folderID = *selectedFolderID_;
     if (QWidget* active = QApplication::activeWindow()) parentWindow = active;
     editor_ = editor;

@@ -248,6 +248,24 @@ TEST_F(ContentViewTest, RefreshShowsEveryWarningOnALineOfItsOwn) {
     EXPECT_FALSE(view_->error());
 }
 
+TEST_F(ContentViewTest, StartShowsTheListingFirstAndOpensNoEditorUntilTheTextsArrive) {
+    link(folder("Notes", {"a.md", "b.md"}), std::vector<std::string>{"Work"});
+    std::vector<std::pair<std::vector<std::string>, bool>> shown;  // names and whether texts had come
+    QObject::connect(view_.get(), &ui::ContentView::foldersChanged, [&] {
+        const auto& folder = view_->folders().front();
+        shown.emplace_back(std::vector<std::string>{folder.name, folder.items[0].name, folder.items[0].content},
+                           view_->textsLoaded());
+        if (view_->textsLoaded()) return;
+        view_->editFile(folder.items[0].id, nullptr);
+        EXPECT_FALSE(view_->editor());
+    });
+    view_->start();
+    settle();
+    using Shown = std::pair<std::vector<std::string>, bool>;
+    EXPECT_THAT(shown, ElementsAre(Shown{{"Notes", "a.md", ""}, false}, Shown{{"Notes", "a.md", "# a.md\n"}, true}));
+    EXPECT_EQ(view_->folders().front().category, (Category{{"Work"}}));
+}
+
 TEST_F(ContentViewTest, AFailingFirstStartStepShowsTheAlertAndLeavesTheFileAlone) {
     const std::string broken = "{ not json";
     testing_support::writeText(store_.foldersFileURL(), broken);

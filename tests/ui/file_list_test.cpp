@@ -3,6 +3,7 @@
 #include "ui/file_list/file_list_view.h"
 #include "ui/file_list/file_row_delegate.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,6 +98,7 @@ TEST(FileInsertion, PayloadNamesFolderAndFile) {
 
 TEST(FileListModel, RefreshMovesAndChangesRowsInsteadOfResetting) {
     FileListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setItems(items({"A", "B", "C", "D"}));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
@@ -119,6 +121,7 @@ TEST(FileListModel, RefreshMovesAndChangesRowsInsteadOfResetting) {
 
 TEST(FileListModel, AnotherFolderResetsAndRowsShowTheirTexts) {
     FileListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setItems(items({"A"}));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     // "e" with a combining acute accent is one user-perceived character.
@@ -141,6 +144,7 @@ struct FakeWindow {
     std::vector<std::string> edits;
     std::vector<std::string> trashes;
     FileListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 
     FileListActions actions() {
         return {
