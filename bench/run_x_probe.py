@@ -15,8 +15,8 @@ macos = os.path.join(build, "CorvantiQuillary.app", "Contents", "MacOS")
 app_program = [os.path.join(macos, "CorvantiQuillary")]
 quillary = os.path.join(macos, "quillary")
 generate = os.path.join(build, "bench", "generate_library")
-# Two rows of the file list in the window's first size (1040 x 700).
-clicks = ["--click", "300,272", "--click", "300,286"]
+# The search field and two rows of the file list in the window's first size (1040 x 700).
+clicks = ["--focus", "640,243", "--click", "300,272", "--click", "300,286"]
 fields = ["first-frame", "settled", "key", "click", "private-kB"]
 
 

@@ -1,10 +1,10 @@
 // What the user waits for, seen from outside the process through the X server:
-//   x_probe [--click X,Y]... -- COMMAND [ARG...]
+//   x_probe [--focus X,Y] [--click X,Y]... -- COMMAND [ARG...]
 // starts COMMAND and prints, in milliseconds from its start:
 //   first-frame  the first repaint after its window is mapped (XDamage on the root window)
 //   settled      the last repaint of the start-up (then nothing for half a second)
-// then the median time from a key (XTest, into the focused
-// window) to the next repaint, and, with --click, from a click at each given window
+// then the median time from a key (XTest, into the widget clicked at --focus, a window
+// position) to the next repaint, and, with --click, from a click at each given window
 // position in turn to the next repaint, and the private memory (kB) of the settled
 // window's process. COMMAND is ended with SIGTERM at the end.
 #include <X11/Xatom.h>
@@ -135,6 +135,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     std::vector<std::pair<int, int>> clicks;
+    std::optional<std::pair<int, int>> focus;
     int arg = 1;
     for (; arg < argc && std::strcmp(argv[arg], "--") != 0; ++arg) {
         int x = 0, y = 0;
@@ -144,11 +145,17 @@ int main(int argc, char** argv) {
             ++arg;
             continue;
         }
-        std::fprintf(stderr, "usage: x_probe [--click X,Y]... -- COMMAND [ARG...]\n");
+        if (std::strcmp(argv[arg], "--focus") == 0 && arg + 1 < argc &&
+            std::sscanf(argv[arg + 1], "%d,%d", &x, &y) == 2) {
+            focus.emplace(x, y);
+            ++arg;
+            continue;
+        }
+        std::fprintf(stderr, "usage: x_probe [--focus X,Y] [--click X,Y]... -- COMMAND [ARG...]\n");
         return 2;
     }
     if (arg + 1 >= argc) {
-        std::fprintf(stderr, "usage: x_probe [--click X,Y]... -- COMMAND [ARG...]\n");
+        std::fprintf(stderr, "usage: x_probe [--focus X,Y] [--click X,Y]... -- COMMAND [ARG...]\n");
         return 2;
     }
 
@@ -191,6 +198,7 @@ int main(int argc, char** argv) {
     const long memory = privateKilobytes(child);
 
     XSetInputFocus(probe.display, probe.window, RevertToParent, CurrentTime);
+    if (focus) probe.click(focus->first, focus->second);
     probe.waitQuiet(std::chrono::milliseconds(200), std::chrono::seconds(5));
     std::vector<double> keys, clicked;
     for (int round = 0; round < 5; ++round) {
