@@ -175,7 +175,7 @@ void printParts(const public_library::RemoteCatalog& catalog, const public_libra
                     std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     };
     const auto json = public_library::encodeRemoteCatalog(catalog);
-    platform::Result<public_library::RemoteCatalog> decoded = public_library::RemoteCatalog{};
+    base::Result<public_library::RemoteCatalog> decoded = public_library::RemoteCatalog{};
     time("decode catalog", [&] { decoded = public_library::decodeRemoteCatalog(json); });
     time("validate catalog",
          [&] { (void)public_library::validateCatalog(decoded->schemaVersion, decoded->categories); });

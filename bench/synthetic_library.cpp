@@ -96,27 +96,25 @@ std::string syntheticContainer(const std::string& root) {
     return platform::joinPath(platform::joinPath(root, "data"), platform::appGroupIdentifier);
 }
 
-platform::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const std::string& root) {
+base::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const std::string& root) {
     const auto foldersRoot = platform::joinPath(root, "folders");
     const auto container = syntheticContainer(root);
     for (const auto& directory : {root, foldersRoot, platform::joinPath(root, "data"), container})
-        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST)
-            return platform::failure(platform::posixError(errno));
+        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return base::failure(base::posixError(errno));
 
     auto folders = syntheticFolders(shape);
     for (auto& folder : folders) {
         const auto directory = platform::joinPath(foldersRoot, folder.name);
-        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST)
-            return platform::failure(platform::posixError(errno));
+        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return base::failure(base::posixError(errno));
         for (const auto& item : folder.items) {
             // Plain writes: tens of thousands of fsyncs would make generating take minutes.
             std::FILE* file = std::fopen(platform::joinPath(directory, item.name).c_str(), "wb");
-            if (!file) return platform::failure(platform::posixError(errno));
+            if (!file) return base::failure(base::posixError(errno));
             const bool written = std::fwrite(item.content.data(), 1, item.content.size(), file) == item.content.size();
-            if (std::fclose(file) != 0 || !written) return platform::failure(platform::posixError(EIO));
+            if (std::fclose(file) != 0 || !written) return base::failure(base::posixError(EIO));
         }
         auto bookmark = platform::createBookmark(directory);
-        if (!bookmark) return platform::failure(bookmark.error());
+        if (!bookmark) return base::failure(bookmark.error());
         folder.bookmark = std::move(*bookmark);
         folder.path = platform::standardizedResolvedPath(directory);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/error.h"
 #include "library/library_records.h"
-#include "platform/error.h"
 
 #include <string>
 #include <string_view>
@@ -35,6 +35,6 @@ std::vector<library::Folder> syntheticFolders(const LibraryShape& shape);
 // Writes the Markdown trees under `root`/folders and the library file under
 // `root`/data/group.com.corvanti.quillary, with real bookmarks, so that
 // XDG_DATA_HOME=`root`/data makes it the library of every program.
-platform::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const std::string& root);
+base::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const std::string& root);
 // The container directory of a library written under `root`.
 std::string syntheticContainer(const std::string& root);

@@ -10,6 +10,8 @@
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/detail_pane.h"
+#include "ui/file_list/file_list_pane.h"
+#include "ui/file_list/file_list_view.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -85,16 +87,17 @@ void BM_IdleRefreshAll(benchmark::State& state) {
     }
 }
 
-// The tick as the timer runs it, then the event loop until it is idle: whatever the
-// tick makes the window do (model signals, repaints) is inside the measurement.
+// The tick as the timer runs it, then the event loop until the store's thread and the
+// window are idle: whatever the tick makes the window do is inside the measurement.
 void BM_IdleTimerTickOfShownWindow(benchmark::State& state) {
     ShownWindow shown(mediumContainer());
-    shown.view->timerTick();
-    QApplication::processEvents();
-    for (auto _ : state) {
+    const auto tick = [&] {
         shown.view->timerTick();
+        while (!shown.view->storeIdle()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
-    }
+    };
+    tick();
+    for (auto _ : state) tick();
 }
 
 const std::string& folderOf10000Container() {
@@ -118,7 +121,7 @@ const std::string& folderOf10000Container() {
 void BM_TypeOneSearchCharacterIn10000Files(benchmark::State& state) {
     ShownWindow shown(folderOf10000Container());
     auto* search = shown.window->detail()->searchField();
-    auto* list = shown.window->detail()->fileNames();
+    auto* list = shown.window->detail()->fileList()->list();
     for (auto _ : state) {
         state.PauseTiming();
         search->clear();

@@ -1,6 +1,7 @@
 // One start of a window, for the start-up and memory figures of bench/run_window.sh.
 //   window_startup floor|app first-frame: exits right after the first frame is painted
 //   window_startup floor|app memory: prints the resident set (kB) once the window is up and idle
+//   window_startup floor stay: shows the empty window until ended, for bench/x_probe
 // "floor" is an empty QMainWindow started the same way; "app" is the manager window over
 // the library of $XDG_DATA_HOME.
 #include "library/library_store.h"
@@ -48,11 +49,12 @@ private:
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: window_startup floor|app first-frame|memory\n");
+        std::fprintf(stderr, "usage: window_startup floor|app first-frame|memory|stay\n");
         return 2;
     }
     const bool app = std::strcmp(argv[1], "app") == 0;
     const bool memory = std::strcmp(argv[2], "memory") == 0;
+    const bool stay = std::strcmp(argv[2], "stay") == 0;
     QApplication application(argc, argv);
     ui::setResourceDirectory(QUILLARY_RESOURCE_DIR);
 
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
         QMainWindow window;
         window.resize(1040, 700);
         FirstPaint painted(report);
-        window.installEventFilter(&painted);
+        if (!stay) window.installEventFilter(&painted);
         window.show();
         return application.exec();
     }

@@ -40,7 +40,7 @@ int handOver(const std::string& containerDirectory, const std::string& bundlePat
     };
     const bridge::Activation activation{environment("DESKTOP_STARTUP_ID"), environment("XDG_ACTIVATION_TOKEN")};
     const auto outcome = bridge::requestManagerWindow(
-        containerDirectory, platform::standardizedResolvedPath(bundlePath), [](platform::Result<void>) {},
+        containerDirectory, platform::standardizedResolvedPath(bundlePath), [](base::Result<void>) {},
         platform::launchApplication, activation);
     if (const auto* failed = std::get_if<bridge::RequestNotWritten>(&outcome)) {
         std::cerr << app::text::failurePrefix << failed->error.message << '\n';

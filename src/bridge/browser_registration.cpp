@@ -15,8 +15,8 @@
 
 namespace bridge {
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace {
 
@@ -78,7 +78,7 @@ std::optional<std::string> registeredPath(const std::string& manifest) {
 }
 
 // The error with the file it concerns named first.
-platform::Error aboutFile(const std::string& path, platform::Error error) {
+base::Error aboutFile(const std::string& path, base::Error error) {
     error.message = path + ": " + error.message;
     return error;
 }
@@ -135,7 +135,7 @@ std::vector<SandboxedBrowser> sandboxedBrowsers() {
 RegistrationStatus registrationStatus(const Browser& browser, const std::string& hostPath) {
     const auto manifest = platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING, manifestSizeLimit);
     if (!manifest) {
-        if (manifest.error() != platform::posixError(ENOENT))
+        if (manifest.error() != base::posixError(ENOENT))
             return {Registration::unreadable, {}, manifest.error().message, {}};
         if (auto system = systemWideManifest(browser, hostPath))
             return {Registration::registeredSystemWide, {}, {}, std::move(*system)};
@@ -175,12 +175,12 @@ Result<Unregistration> unregisterHost(const Browser& browser) {
     const auto path = browser.manifestPath();
     const auto manifest = platform::readFile(path, simdjson::SIMDJSON_PADDING, manifestSizeLimit);
     if (!manifest) {
-        if (manifest.error() == platform::posixError(ENOENT)) return Unregistration::nothingThere;
+        if (manifest.error() == base::posixError(ENOENT)) return Unregistration::nothingThere;
         return failure(aboutFile(path, manifest.error()));
     }
     const auto hostPath = registeredPath(*manifest);
     if (!hostPath || !isOurHost(*hostPath)) return Unregistration::leftForeign;
-    if (::unlink(path.c_str()) != 0) return failure(aboutFile(path, platform::posixError(errno)));
+    if (::unlink(path.c_str()) != 0) return failure(aboutFile(path, base::posixError(errno)));
     return Unregistration::removed;
 }
 

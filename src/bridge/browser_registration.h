@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/error.h"
 #include "bridge/host_manifests.h"
-#include "platform/error.h"
 
 #include <optional>
 #include <string>
@@ -68,21 +68,21 @@ std::optional<std::string> systemWideManifest(const Browser& browser, const std:
 
 // Writes the manifest for a host at `hostPath` atomically, creating the directories it
 // needs; a manifest that is already as it would be written is left untouched.
-platform::Result<void> registerHost(const Browser& browser, const std::string& hostPath);
+base::Result<void> registerHost(const Browser& browser, const std::string& hostPath);
 
 // Removes the manifest only when its path points into an app bundle of ours; a manifest
 // of anyone else stays.
 enum class Unregistration { nothingThere, removed, leftForeign };
-platform::Result<Unregistration> unregisterHost(const Browser& browser);
+base::Result<Unregistration> unregisterHost(const Browser& browser);
 
 // The absolute path of the host in the bundle the running program belongs to, links
 // resolved; an error when it is not there.
-platform::Result<std::string> hostOfRunningBundle();
+base::Result<std::string> hostOfRunningBundle();
 // The same for the bundle at `bundlePath`.
-platform::Result<std::string> hostOfBundle(const std::string& bundlePath);
+base::Result<std::string> hostOfBundle(const std::string& bundlePath);
 
 // Registers the host of `bundlePath` with every browser present that does not already start it
 // through a system-wide manifest, so an installed app leaves nothing in the user's home; the first failure.
-platform::Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath);
+base::Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath);
 
 }  // namespace bridge

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/launch.h"
 
 #include <functional>
@@ -50,7 +50,7 @@ void checkOpenRequest(const std::string& containerDirectory, const std::string& 
 
 // Browser side.
 struct RequestNotWritten {
-    platform::Error error;
+    base::Error error;
 };
 struct InstanceActivated {};
 struct LaunchStarted {};

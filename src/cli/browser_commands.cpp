@@ -9,10 +9,10 @@
 
 namespace cli {
 
+using base::failure;
+using base::Result;
 using bridge::Browser;
-using platform::failure;
 using platform::printable;
-using platform::Result;
 
 namespace {
 

@@ -5,6 +5,6 @@
 namespace cli {
 
 // quillary browsers status|install|uninstall [--browser NAME]
-platform::Result<void> browsers(const Invocation& invocation);
+base::Result<void> browsers(const Invocation& invocation);
 
 }  // namespace cli

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/error.h"
 #include "cli/texts.h"
-#include "platform/error.h"
 
 #include <map>
 #include <optional>
@@ -31,9 +31,9 @@ struct Invocation {
 
 struct Command {
     text::CommandHelp help;
-    platform::Result<void> (*run)(library::LibraryStore& store, const Invocation&);
+    base::Result<void> (*run)(library::LibraryStore& store, const Invocation&);
     // For a command that leaves the library alone, in place of `run`.
-    platform::Result<void> (*runWithoutLibrary)(const Invocation&) = nullptr;
+    base::Result<void> (*runWithoutLibrary)(const Invocation&) = nullptr;
 };
 
 // The error domain of quillary's own failures.

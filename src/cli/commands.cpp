@@ -24,14 +24,14 @@
 
 namespace cli {
 
+using base::failure;
+using base::Result;
 using library::LibraryStore;
-using platform::failure;
 using platform::printable;
-using platform::Result;
 
 namespace {
 
-platform::Error commandLineError(std::string_view message) { return {commandLineDomain, 1, std::string(message)}; }
+base::Error commandLineError(std::string_view message) { return {commandLineDomain, 1, std::string(message)}; }
 
 Result<library::Category> parsedCategory(const std::string& text) {
     auto levels = library::parseCategoryPath(text);

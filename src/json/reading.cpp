@@ -7,18 +7,18 @@ namespace json {
 
 using simdjson::dom::element_type;
 
-platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& bytes) {
+base::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& bytes) {
     // simdjson reads up to SIMDJSON_PADDING bytes past the end of its input; the parsed
     // document keeps copies of its strings, so a padded copy may go right after parsing.
     const bool padded = bytes.capacity() - bytes.size() >= simdjson::SIMDJSON_PADDING;
     if (parser.max_depth() != static_cast<size_t>(maximumDepth)) {
         if (const auto error = parser.allocate(bytes.size(), maximumDepth))
-            return platform::failure(platform::posixError(error == simdjson::MEMALLOC ? ENOMEM : EINVAL));
+            return base::failure(base::posixError(error == simdjson::MEMALLOC ? ENOMEM : EINVAL));
     }
     simdjson::dom::element root;
     const auto error = parser.parse(bytes.data(), bytes.size(), !padded).get(root);
     if (error)
-        return platform::failure(
+        return base::failure(
             {domain, invalidSyntax, std::string("The data is not valid JSON: ") + simdjson::error_message(error)});
     return root;
 }
@@ -31,7 +31,7 @@ simdjson::simdjson_result<simdjson::dom::element> lastValue(simdjson::dom::objec
     return simdjson::dom::element(*found);
 }
 
-platform::Error shapeError(std::string message) { return {domain, wrongShape, std::move(message)}; }
+base::Error shapeError(std::string message) { return {domain, wrongShape, std::move(message)}; }
 
 std::string_view typeName(element_type type) {
     switch (type) {
@@ -58,31 +58,30 @@ std::string describeExpected(element_type type) {
     return (name == "array" || name == "object" ? "an " : "a ") + std::string(name);
 }
 
-platform::Result<simdjson::dom::element> expect(simdjson::dom::element element, element_type type,
-                                                std::string_view what) {
+base::Result<simdjson::dom::element> expect(simdjson::dom::element element, element_type type, std::string_view what) {
     const auto actual = element.type();
     const bool numberWanted =
         type == element_type::INT64 || type == element_type::UINT64 || type == element_type::DOUBLE;
     const bool matches = numberWanted ? typeName(actual) == "number" : actual == type;
     if (!matches)
-        return platform::failure(shapeError(std::string(what) + " must be " + describeExpected(type) + ", not " +
-                                            (actual == element_type::NULL_VALUE ? "null" : describeExpected(actual)) +
-                                            "."));
+        return base::failure(shapeError(std::string(what) + " must be " + describeExpected(type) + ", not " +
+                                        (actual == element_type::NULL_VALUE ? "null" : describeExpected(actual)) +
+                                        "."));
     return element;
 }
 
-platform::Result<simdjson::dom::element> required(simdjson::dom::object object, std::string_view key, element_type type,
-                                                  std::string_view where) {
+base::Result<simdjson::dom::element> required(simdjson::dom::object object, std::string_view key, element_type type,
+                                              std::string_view where) {
     simdjson::dom::element value;
     const std::string what = std::string(where) + ": \"" + std::string(key) + "\"";
-    if (lastValue(object, key).get(value)) return platform::failure(shapeError(what + " is missing."));
+    if (lastValue(object, key).get(value)) return base::failure(shapeError(what + " is missing."));
     return expect(value, type, what);
 }
 
-platform::Result<std::string_view> requiredString(simdjson::dom::object object, std::string_view key,
-                                                  std::string_view where) {
+base::Result<std::string_view> requiredString(simdjson::dom::object object, std::string_view key,
+                                              std::string_view where) {
     auto value = required(object, key, element_type::STRING, where);
-    if (!value) return platform::failure(value.error());
+    if (!value) return base::failure(value.error());
     return std::string_view(value->get_string().value_unsafe());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <simdjson.h>
 #include <string>
@@ -18,13 +18,13 @@ inline constexpr int maximumDepth = 512;
 
 // Parses `bytes`; they are copied first unless simdjson::SIMDJSON_PADDING spare capacity
 // follows them (platform::readFile can leave it).
-platform::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& bytes);
+base::Result<simdjson::dom::element> parse(simdjson::dom::parser& parser, const std::string& bytes);
 
 // The value of `key`; of its last occurrence when the object holds it more than once, as
 // Wayrelay and JavaScript read such an object.
 simdjson::simdjson_result<simdjson::dom::element> lastValue(simdjson::dom::object object, std::string_view key);
 
-platform::Error shapeError(std::string message);
+base::Error shapeError(std::string message);
 
 std::string_view typeName(simdjson::dom::element_type type);
 
@@ -33,13 +33,13 @@ std::string describeExpected(simdjson::dom::element_type type);
 
 // Reads `object[key]` as `type`; `where` names the object for the message.
 // A missing key or a value of another type (null included) is an error.
-platform::Result<simdjson::dom::element> required(simdjson::dom::object object, std::string_view key,
-                                                  simdjson::dom::element_type type, std::string_view where);
-platform::Result<std::string_view> requiredString(simdjson::dom::object object, std::string_view key,
-                                                  std::string_view where);
+base::Result<simdjson::dom::element> required(simdjson::dom::object object, std::string_view key,
+                                              simdjson::dom::element_type type, std::string_view where);
+base::Result<std::string_view> requiredString(simdjson::dom::object object, std::string_view key,
+                                              std::string_view where);
 
 // `element` as `type`, with `what` naming it in the message.
-platform::Result<simdjson::dom::element> expect(simdjson::dom::element element, simdjson::dom::element_type type,
-                                                std::string_view what);
+base::Result<simdjson::dom::element> expect(simdjson::dom::element element, simdjson::dom::element_type type,
+                                            std::string_view what);
 
 }  // namespace json

@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 
@@ -31,11 +31,11 @@ unsigned newFileMode() {
     return 0666 & ~mask;
 }
 
-platform::Error fileExistsError(const std::string& name) {
+base::Error fileExistsError(const std::string& name) {
     return library_error::make(library_error::fileExists, text::fileExists(name));
 }
 
-platform::Error originalVanishedError() {
+base::Error originalVanishedError() {
     return library_error::make(library_error::fileVanished, text::originalFileVanished);
 }
 

@@ -13,10 +13,10 @@
 namespace library {
 
 // The trimmed name, or code 5 / code 6: for a name the user types.
-platform::Result<std::string> validateFilename(std::string_view name);
+base::Result<std::string> validateFilename(std::string_view name);
 // The same rules for the name of an existing file, taken byte for byte: " a.md" is
 // another file than "a.md".
-platform::Result<std::string> validateExistingFilename(std::string_view name);
+base::Result<std::string> validateExistingFilename(std::string_view name);
 
 // What a Markdown file held when it was read: a save compares it with the file on disk,
 // so that text another program wrote meanwhile is never overwritten unasked. The bytes
@@ -38,8 +38,8 @@ struct OpenedFile {
 
 // With `expected`, a save in place or a rename first checks that the file under the
 // previous name still holds those bytes (code 21 when not, code 9 when it is gone).
-platform::Result<void> writeFile(const std::string& folderLocation, const std::string& newName,
-                                 const std::optional<std::string>& previousName, const std::string& content,
-                                 const std::optional<FileFingerprint>& expected = std::nullopt);
+base::Result<void> writeFile(const std::string& folderLocation, const std::string& newName,
+                             const std::optional<std::string>& previousName, const std::string& content,
+                             const std::optional<FileFingerprint>& expected = std::nullopt);
 
 }  // namespace library

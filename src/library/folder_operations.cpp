@@ -12,8 +12,8 @@
 #include <map>
 #include <random>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 

@@ -14,14 +14,14 @@
 #include <cerrno>
 #include <unordered_map>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 
 namespace {
 
-platform::Error unreadableFile(const std::string& name, std::string_view description) {
+base::Error unreadableFile(const std::string& name, std::string_view description) {
     return library_error::make(library_error::unreadableMarkdown, text::unreadableMarkdown(name, description));
 }
 
@@ -37,7 +37,8 @@ Result<std::string> readMarkdownFile(const std::string& path, const std::string&
 }
 
 Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, const std::string& directory,
-                                                    const std::set<std::string>& excluded) {
+                                                    const std::set<std::string>& excluded,
+                                                    const std::vector<MarkdownItem>& recorded) {
     const auto scanMoment = cache.now();
     auto entries = platform::listVisibleEntries(directory);
     if (!entries) return failure(entries.error());
@@ -46,11 +47,15 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
     std::unordered_map<std::string, CachedMarkdownFile> seen;
     bool changed = false;
     // Files taken out of the cache go back in when the scan fails, so a failed scan costs no cache.
-    auto fail = [&](platform::Error error) {
+    auto fail = [&](base::Error error) {
         for (auto& [name, file] : seen) cached.files.insert_or_assign(name, std::move(file));
         cached.version = cache.nextVersion();
         return failure(std::move(error));
     };
+
+    std::unordered_map<std::string_view, const std::string*> recordedTexts;
+    if (!cached.files.empty())
+        for (const auto& item : recorded) recordedTexts.emplace(item.name, &item.content);
 
     std::vector<MarkdownItem> items;
     for (const auto& name : *entries) {
@@ -65,10 +70,15 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
 
         auto hit = cached.files.find(name);
         if (hit != cached.files.end() && hit->second.settled && hit->second.status == *status) {
-            items.push_back({std::move(id), name, hit->second.content});
-            seen.emplace(name, std::move(hit->second));
-            cached.files.erase(hit);
-            continue;
+            // The record may have been written by another program since: its text counts
+            // only when it is the one read.
+            const auto text = recordedTexts.find(name);
+            if (text != recordedTexts.end() && contentHash(*text->second) == hit->second.contentHash) {
+                items.push_back({std::move(id), name, *text->second});
+                seen.emplace(name, std::move(hit->second));
+                cached.files.erase(hit);
+                continue;
+            }
         }
         // The status is taken before the read: a change during the read shows next time.
         auto content = readMarkdownFile(path, name);
@@ -79,8 +89,8 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         }
         const bool settled =
             status->modified < scanMoment - settleNanoseconds && status->changed < scanMoment - settleNanoseconds;
-        items.push_back({std::move(id), name, *content});
-        seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, std::move(*content)});
+        seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, contentHash(*content)});
+        items.push_back({std::move(id), name, std::move(*content)});
         changed = true;
     }
     if (changed || !cached.files.empty()) cached.version = cache.nextVersion();
@@ -108,11 +118,12 @@ Result<std::string> accessFolder(Folder& folder) {
 }
 
 Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
-                                             const std::set<std::string>& excluded, std::string& directoryRead) {
+                                             const std::set<std::string>& excluded,
+                                             const std::vector<MarkdownItem>& recorded, std::string& directoryRead) {
     auto location = accessFolder(folder);
     if (!location) return failure(location.error());
     directoryRead = *location;
-    auto items = readMarkdownFiles(cache, *location, excluded);
+    auto items = readMarkdownFiles(cache, *location, excluded, recorded);
     platform::stopAccessingFolder(*location);
     return items;
 }
@@ -120,7 +131,7 @@ Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& f
 Result<std::vector<MarkdownItem>> scanFolder(MarkdownFileCache& cache, Folder& folder,
                                              const std::set<std::string>& excluded) {
     std::string directoryRead;
-    return scanFolder(cache, folder, excluded, directoryRead);
+    return scanFolder(cache, folder, excluded, folder.items, directoryRead);
 }
 
 std::vector<std::string> itemIDs(const Folder& folder) {

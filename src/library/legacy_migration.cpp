@@ -8,8 +8,8 @@
 
 #include <simdjson.h>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 

@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 
@@ -24,9 +24,9 @@ Result<LibraryStore::Lock> LibraryStore::lockLibrary() {
     }
     const auto path = platform::joinPath(container_, lockFileName);
     platform::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!fd) return failure(platform::posixError(errno));
+    if (!fd) return failure(base::posixError(errno));
     while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return failure(platform::posixError(errno));
+        if (errno != EINTR) return failure(base::posixError(errno));
     }
     lockDescriptor_ = std::move(fd);
     lockDepth_ = 1;

@@ -38,9 +38,9 @@ std::optional<SortOrder> sortOrderFromValue(std::string_view value) {
 
 namespace library_error {
 
-platform::Error containerUnavailableError() { return make(containerUnavailable, text::containerUnavailable); }
+base::Error containerUnavailableError() { return make(containerUnavailable, text::containerUnavailable); }
 
-platform::Error markdownTooLargeError(const std::string& name) {
+base::Error markdownTooLargeError(const std::string& name) {
     return make(markdownTooLarge, text::markdownTooLarge(name, largestMarkdownFile >> 20));
 }
 

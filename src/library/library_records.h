@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <optional>
 #include <set>
@@ -71,11 +71,11 @@ enum Code : int {
     fileChangedOnDisk = 21,
 };
 
-platform::Error markdownTooLargeError(const std::string& name);
+base::Error markdownTooLargeError(const std::string& name);
 
-inline platform::Error make(int code, std::string_view message) { return {domain, code, std::string(message)}; }
+inline base::Error make(int code, std::string_view message) { return {domain, code, std::string(message)}; }
 
-platform::Error containerUnavailableError();
+base::Error containerUnavailableError();
 
 }  // namespace library_error
 

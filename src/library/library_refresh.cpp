@@ -8,8 +8,8 @@
 
 #include <set>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 
@@ -52,7 +52,7 @@ Result<std::vector<std::string>> LibraryStore::refreshAll() {
         Folder copy{stored.id,        stored.name, stored.path,       stored.bookmark,
                     stored.sortOrder, {},          stored.exclusions, stored.category};
         std::string directory;
-        auto scanned = scanFolder(fileCache_, copy, copy.exclusions, directory);
+        auto scanned = scanFolder(fileCache_, copy, copy.exclusions, stored.items, directory);
         if (!directory.empty()) {
             directoriesRead.insert(directory);
             // A save killed half way leaves its temporary beside the user's files.

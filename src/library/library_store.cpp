@@ -12,8 +12,8 @@
 #include <new>
 #include <sys/stat.h>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace library {
 
@@ -50,7 +50,7 @@ Result<LibraryStore::FileIdentity> LibraryStore::identityOf(const std::string& p
     if (::stat(path.c_str(), &info) != 0) {
         const int error = errno;
         if (error == ENOENT && !platform::entryExists(path)) return FileIdentity{};
-        return failure(platform::posixError(error));
+        return failure(base::posixError(error));
     }
     return FileIdentity{info.st_dev, info.st_ino, info.st_size,
                         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
@@ -103,7 +103,7 @@ Result<std::shared_ptr<const std::vector<Folder>>> LibraryStore::saveFolderSnaps
     try {
         encoded = encodeFolders(folders);
     } catch (const std::bad_alloc&) {
-        return failure(platform::posixError(ENOMEM));
+        return failure(base::posixError(ENOMEM));
     }
     if (auto written = platform::writeFileAtomically(path, encoded, 0600, platform::ExistingPermissions::replace);
         !written)

@@ -47,20 +47,20 @@ public:
     std::string libraryFileURL() const;
     std::string foldersFileURL() const;
 
-    platform::Result<std::vector<Folder>> loadFolders();
+    base::Result<std::vector<Folder>> loadFolders();
     // The list as this store last read or wrote it, shared and never changed; the file
     // is parsed again only when it is no longer the same file (device, inode, size,
     // modification time). A caller can tell an unchanged list by the pointer.
-    platform::Result<std::shared_ptr<const std::vector<Folder>>> loadFolderSnapshot();
+    base::Result<std::shared_ptr<const std::vector<Folder>>> loadFolderSnapshot();
     // The list as loadFolders reads it, checked the same way, but every item's content
     // left empty: for showing the list, at a fraction of the time and memory.
-    platform::Result<std::vector<Folder>> loadFolderListing();
-    platform::Result<void> saveFolders(const std::vector<Folder>& folders);
+    base::Result<std::vector<Folder>> loadFolderListing();
+    base::Result<void> saveFolders(const std::vector<Folder>& folders);
     // saveFolders, giving back the list as loadFolderSnapshot will now return it.
-    platform::Result<std::shared_ptr<const std::vector<Folder>>> saveFolderSnapshot(std::vector<Folder> folders);
+    base::Result<std::shared_ptr<const std::vector<Folder>>> saveFolderSnapshot(std::vector<Folder> folders);
     // Makes sure "markdown-folders.json" exists, building it from the settings of
     // older versions when they are there.
-    platform::Result<void> migrateLegacyLibrary();
+    base::Result<void> migrateLegacyLibrary();
 
     // Held by every operation that reads, changes and writes the library, so that two
     // processes (the app and the command-line companion) never interleave those steps:
@@ -79,28 +79,28 @@ public:
         LibraryStore* store_;
     };
     // Waits while another process holds the lock.
-    platform::Result<Lock> lockLibrary();
+    base::Result<Lock> lockLibrary();
 
     // Operations on the folder list; one that fails writes nothing. Returns the new folder's id.
-    platform::Result<std::string> addFolder(const std::string& location, const Category& category);
-    platform::Result<void> reconnectFolder(const std::string& folderID, const std::string& location);
-    platform::Result<void> removeFolder(const std::string& folderID);
-    platform::Result<void> setCategory(const std::string& folderID, const Category& category);
-    platform::Result<void> reorderFolders(const std::vector<std::string>& ids);
+    base::Result<std::string> addFolder(const std::string& location, const Category& category);
+    base::Result<void> reconnectFolder(const std::string& folderID, const std::string& location);
+    base::Result<void> removeFolder(const std::string& folderID);
+    base::Result<void> setCategory(const std::string& folderID, const Category& category);
+    base::Result<void> reorderFolders(const std::vector<std::string>& ids);
     // Rescans every folder; returns one warning "{folder name}: {message}" per folder that failed.
-    platform::Result<std::vector<std::string>> refreshAll();
+    base::Result<std::vector<std::string>> refreshAll();
 
     // Operations on the files of one folder. saveFile without a previous name creates a
     // new file; with one, saves in place or renames, and with `expected` only while the
     // previous file still holds what was read (see writeFile).
-    platform::Result<void> saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
-                                    const std::string& name, const std::string& content,
-                                    const std::optional<FileFingerprint>& expected = std::nullopt);
+    base::Result<void> saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
+                                const std::string& name, const std::string& content,
+                                const std::optional<FileFingerprint>& expected = std::nullopt);
     // A file of the folder as it is on disk now, not as the last scan read it.
-    platform::Result<OpenedFile> openFile(const std::string& folderID, const std::string& fileName);
-    platform::Result<void> moveFileToTrash(const std::string& folderID, const std::string& fileName);
-    platform::Result<void> setSortOrder(const std::string& folderID, SortOrder order,
-                                        const std::optional<std::vector<std::string>>& ids);
+    base::Result<OpenedFile> openFile(const std::string& folderID, const std::string& fileName);
+    base::Result<void> moveFileToTrash(const std::string& folderID, const std::string& fileName);
+    base::Result<void> setSortOrder(const std::string& folderID, SortOrder order,
+                                    const std::optional<std::vector<std::string>>& ids);
 
     // What this store last read from each folder's files.
     MarkdownFileCache& fileCache() { return fileCache_; }
@@ -115,7 +115,7 @@ private:
 
         bool operator==(const FileIdentity&) const = default;
     };
-    static platform::Result<FileIdentity> identityOf(const std::string& path);
+    static base::Result<FileIdentity> identityOf(const std::string& path);
 
     // A folder whose last refresh matched the library as it then stood, and the cached
     // reading of its directory that the match was made with.
@@ -134,7 +134,7 @@ private:
 
         Folder& folder() { return folders[index]; }
     };
-    platform::Result<LockedFolder> lockFolder(std::string_view folderID);
+    base::Result<LockedFolder> lockFolder(std::string_view folderID);
 
     std::string container_;
     std::optional<std::optional<std::string>> legacyDefaultsFile_;  // unset: looked up when needed
@@ -151,6 +151,6 @@ private:
     platform::FileDescriptor lockDescriptor_;
 };
 
-platform::Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view folderID);
+base::Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view folderID);
 
 }  // namespace library

@@ -10,17 +10,20 @@
 #include <unordered_map>
 
 // What a store last read from each folder, so that a rescan reads again only the
-// files that may have changed. A file is taken from here only while its (device,
+// files that may have changed. A file is taken as unchanged only while its (device,
 // inode, size, modification and change times) are those seen before it was read and
 // both times were safely older than the scan that read it: a write in the same clock
-// tick as that scan could otherwise keep every one of those values.
+// tick as that scan could otherwise keep every one of those values. The text itself
+// is not kept here but in the library's record, which it is checked against by hash.
 namespace library {
 
 struct CachedMarkdownFile {
     platform::FileStatus status;
     bool settled = false;  // its timestamps were safely older than the scan that read it
-    std::string content;
+    std::uint64_t contentHash = 0;
 };
+
+std::uint64_t contentHash(std::string_view content);
 
 struct CachedDirectory {
     std::uint64_t version = 0;                                  // changes whenever `files` changes
@@ -40,7 +43,7 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // Whether scans leave their readings here. A process that runs one operation and ends
-    // has no later scan to spare, and keeping a copy of every file would only cost memory.
+    // has no later scan to spare.
     bool keepsReadings() const { return keepsReadings_; }
     void setKeepsReadings(bool keeps) { keepsReadings_ = keeps; }
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 using simdjson::dom::element_type;
 
 namespace library {

@@ -23,17 +23,17 @@ void writeFolder(json::JsonWriter& writer, const Folder& folder);
 
 // The array form of "markdown-folders.json"; an empty list is "[]".
 std::string encodeFolders(const std::vector<Folder>& folders);
-platform::Result<std::vector<Folder>> decodeFolders(const std::string& json);
+base::Result<std::vector<Folder>> decodeFolders(const std::string& json);
 // The same, freeing `json` once it is parsed: the records then take memory it held.
-platform::Result<std::vector<Folder>> decodeFolders(std::string&& json);
+base::Result<std::vector<Folder>> decodeFolders(std::string&& json);
 
 // The array form of the legacy "markdown-library.json".
 std::string encodeItems(const std::vector<MarkdownItem>& items);
-platform::Result<std::vector<MarkdownItem>> decodeItems(const std::string& json);
+base::Result<std::vector<MarkdownItem>> decodeItems(const std::string& json);
 // Items inside a larger document; `where` names the place for messages ("Category 2, ").
-platform::Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where);
+base::Result<std::vector<MarkdownItem>> decodeItemArray(simdjson::dom::array array, const std::string& where);
 
 // A JSON array of strings, read as a set.
-platform::Result<std::set<std::string>> decodeStringSet(const std::string& json);
+base::Result<std::set<std::string>> decodeStringSet(const std::string& json);
 
 }  // namespace library

@@ -42,7 +42,7 @@ OpenManagerReply openManager(const std::optional<std::string>& hostExecutablePat
     auto box = std::make_shared<LaunchResult>();
     const auto outcome = bridge::requestManagerWindow(
         containerDirectory, *appLocation,
-        [box, appLocation = *appLocation](platform::Result<void> launched) {
+        [box, appLocation = *appLocation](base::Result<void> launched) {
             std::lock_guard guard(box->lock);
             box->result = launched ? OpenManagerReply{}
                                    : std::unexpected(text::unableToOpenApp(appLocation, launched.error().message));

@@ -123,13 +123,13 @@ std::optional<std::string> searchNear(const std::string& oldPath, const Identity
 
 }  // namespace
 
-Result<std::string> createBookmark(const std::string& folderPath) {
+base::Result<std::string> createBookmark(const std::string& folderPath) {
     const auto path = standardizedResolvedPath(folderPath);
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return failure(posixError(errno));
-    if (!S_ISDIR(info.st_mode)) return failure(posixError(ENOTDIR));
+    if (::stat(path.c_str(), &info) != 0) return base::failure(base::posixError(errno));
+    if (!S_ISDIR(info.st_mode)) return base::failure(base::posixError(ENOTDIR));
     const auto identity = directoryIdentity(AT_FDCWD, path.c_str(), 0);
-    if (!identity) return failure(posixError(errno ? errno : ENOTDIR));
+    if (!identity) return base::failure(base::posixError(errno ? errno : ENOTDIR));
     std::string bytes(magic);
     for (auto number : {identity->device, identity->inode, identity->birthNanoseconds})
         bytes += std::to_string(number) + '\n';
@@ -137,15 +137,15 @@ Result<std::string> createBookmark(const std::string& folderPath) {
     return bytes;
 }
 
-Result<ResolvedBookmark> resolveBookmark(const std::string& bookmark) {
+base::Result<ResolvedBookmark> resolveBookmark(const std::string& bookmark) {
     const auto recorded = parse(bookmark);
-    if (!recorded) return failure(Error{bookmarkDomain, 259, std::string(text::bookmarkDataInvalid)});
+    if (!recorded) return base::failure(base::Error{bookmarkDomain, 259, std::string(text::bookmarkDataInvalid)});
     if (isDirectoryWith(recorded->path, recorded->identity)) return ResolvedBookmark{recorded->path, false};
     if (auto moved = searchNear(recorded->path, recorded->identity)) return ResolvedBookmark{*moved, true};
     struct stat info;
     if (::stat(recorded->path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return ResolvedBookmark{recorded->path, true};
-    return failure(Error{bookmarkDomain, 4, text::folderNotFound(lastPathComponent(recorded->path))});
+    return base::failure(base::Error{bookmarkDomain, 4, text::folderNotFound(lastPathComponent(recorded->path))});
 }
 
 bool startAccessingFolder(const std::string& folderPath) {

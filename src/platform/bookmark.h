@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <string>
 
 namespace platform {
 
+inline constexpr const char* bookmarkDomain = "Bookmark";
+
 // A bookmark finds a folder again after it was renamed or moved nearby. It is
 // opaque bytes recording the folder's absolute path and its device and inode.
-Result<std::string> createBookmark(const std::string& folderPath);
+base::Result<std::string> createBookmark(const std::string& folderPath);
 
 struct ResolvedBookmark {
     std::string path;
@@ -18,7 +20,7 @@ struct ResolvedBookmark {
 // The recorded path while it still names the same directory; else that directory
 // found by a bounded search near its old place (stale); else the recorded path if it
 // names some directory (stale); else an error saying the folder could not be found.
-Result<ResolvedBookmark> resolveBookmark(const std::string& bookmark);
+base::Result<ResolvedBookmark> resolveBookmark(const std::string& bookmark);
 
 // Security-scoped access: granted when the directory can be opened for reading.
 bool startAccessingFolder(const std::string& folderPath);

@@ -29,11 +29,12 @@ std::optional<BundleInfo> bundleInfo(const std::string& bundlePath) {
                       object->string("CFBundleExecutable")};
 }
 
-Result<std::string> bundleProgramPath(const std::string& bundlePath) {
-    if (!entryExists(bundlePath)) return failure(posixError(ENOENT));
+base::Result<std::string> bundleProgramPath(const std::string& bundlePath) {
+    if (!entryExists(bundlePath)) return base::failure(base::posixError(ENOENT));
     const auto info = bundleInfo(bundlePath);
     if (!info || !info->executable || info->executable->empty() || info->executable->find('/') != std::string::npos)
-        return failure(Error{bundleDomain, 1, text::bundleWithoutExecutable(lastPathComponent(bundlePath))});
+        return base::failure(
+            base::Error{bundleDomain, 1, text::bundleWithoutExecutable(lastPathComponent(bundlePath))});
     return joinPath(joinPath(joinPath(bundlePath, "Contents"), "MacOS"), *info->executable);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <optional>
 #include <string>
 
 namespace platform {
+
+inline constexpr const char* bundleDomain = "Bundle";
 
 // The app's bundle identifier: the name its running copies are known by, and the
 // folder of its settings of older versions.
@@ -24,7 +26,7 @@ std::optional<BundleInfo> bundleInfo(const std::string& bundlePath);
 
 // <bundle>/Contents/MacOS/<CFBundleExecutable>; an error when the bundle has no
 // readable Info.json or it names no executable.
-Result<std::string> bundleProgramPath(const std::string& bundlePath);
+base::Result<std::string> bundleProgramPath(const std::string& bundlePath);
 
 // The running program's file, symbolic links resolved; none when the system
 // cannot tell.

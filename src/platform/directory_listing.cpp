@@ -16,9 +16,9 @@ std::int64_t nanoseconds(const Time& time) {
 
 }  // namespace
 
-Result<std::vector<std::string>> listVisibleEntries(const std::string& directory) {
+base::Result<std::vector<std::string>> listVisibleEntries(const std::string& directory) {
     DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return failure(posixError(errno));
+    if (!dir) return base::failure(base::posixError(errno));
     std::vector<std::string> names;
     for (;;) {
         errno = 0;
@@ -29,13 +29,13 @@ Result<std::vector<std::string>> listVisibleEntries(const std::string& directory
     }
     const int readError = errno;
     ::closedir(dir);
-    if (readError != 0) return failure(posixError(readError));
+    if (readError != 0) return base::failure(base::posixError(readError));
     return names;
 }
 
-Result<FileStatus> linkStatus(const std::string& path) {
+base::Result<FileStatus> linkStatus(const std::string& path) {
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return failure(posixError(errno));
+    if (::lstat(path.c_str(), &info) != 0) return base::failure(base::posixError(errno));
     return FileStatus{S_ISREG(info.st_mode),
                       static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino),
@@ -44,9 +44,9 @@ Result<FileStatus> linkStatus(const std::string& path) {
                       nanoseconds(info.st_ctim)};
 }
 
-Result<bool> isRegularFile(const std::string& path) {
+base::Result<bool> isRegularFile(const std::string& path) {
     auto status = linkStatus(path);
-    if (!status) return failure(status.error());
+    if (!status) return base::failure(status.error());
     return status->regular;
 }
 

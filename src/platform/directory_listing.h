@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <cstdint>
 #include <string>
@@ -9,9 +9,9 @@
 namespace platform {
 
 // The names directly inside `directory`, names beginning with "." left out.
-Result<std::vector<std::string>> listVisibleEntries(const std::string& directory);
+base::Result<std::vector<std::string>> listVisibleEntries(const std::string& directory);
 // lstat's S_ISREG: a symbolic link is never a regular file.
-Result<bool> isRegularFile(const std::string& path);
+base::Result<bool> isRegularFile(const std::string& path);
 
 // What lstat says about an entry, enough to tell whether a file may have changed.
 struct FileStatus {
@@ -25,7 +25,7 @@ struct FileStatus {
     bool operator==(const FileStatus&) const = default;
 };
 
-Result<FileStatus> linkStatus(const std::string& path);
+base::Result<FileStatus> linkStatus(const std::string& path);
 // The wall clock in the nanoseconds that file timestamps use.
 std::int64_t currentFileTime();
 

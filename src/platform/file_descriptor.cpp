@@ -10,12 +10,12 @@ void FileDescriptor::reset(int fd) {
     fd_ = fd;
 }
 
-Result<void> writeAll(int fd, std::string_view bytes) {
+base::Result<void> writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            return failure(posixError(errno));
+            return base::failure(base::posixError(errno));
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }

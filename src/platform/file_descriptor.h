@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <string_view>
 #include <utility>
@@ -30,6 +30,6 @@ private:
 };
 
 // Writes all of `bytes`, through short writes and interruptions.
-Result<void> writeAll(int fd, std::string_view bytes);
+base::Result<void> writeAll(int fd, std::string_view bytes);
 
 }  // namespace platform

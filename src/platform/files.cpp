@@ -85,10 +85,10 @@ std::string temporaryPath(const std::string& directory, const std::string& name)
                     temporaryPrefix(name) + std::to_string(::getpid()) + '.' + token + std::string(temporarySuffix));
 }
 
-Result<void> syncDirectory(const std::string& directory) {
+base::Result<void> syncDirectory(const std::string& directory) {
     FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return failure(posixError(errno));
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return failure(posixError(errno));
+    if (fd.get() < 0) return base::failure(base::posixError(errno));
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) return base::failure(base::posixError(errno));
     return {};
 }
 
@@ -112,25 +112,28 @@ bool isPrivateDirectory(const std::string& path) {
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-Result<void> makeDirectories(const std::string& path, unsigned mode) {
+base::Result<void> makeDirectories(const std::string& path, unsigned mode) {
     if (isDirectory(path)) return {};
     const auto parent = parentPath(path);
     if (parent != path) {
         if (auto made = makeDirectories(parent, 0700); !made) return made;
     }
-    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return failure(posixError(errno));
-    if (!isDirectory(path)) return failure(posixError(ENOTDIR));
+    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return base::failure(base::posixError(errno));
+    if (!isDirectory(path)) return base::failure(base::posixError(ENOTDIR));
     return {};
 }
 
-Result<std::string> readFile(const std::string& path, size_t spareCapacity, size_t sizeLimit) {
+base::Result<std::string> readFile(const std::string& path, size_t spareCapacity, size_t sizeLimit) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return failure(posixError(errno));
+    if (fd.get() < 0) return base::failure(base::posixError(errno));
     struct stat info;
-    if (::fstat(fd.get(), &info) != 0) return failure(posixError(errno));
-    if (S_ISDIR(info.st_mode)) return failure(posixError(EISDIR));
-    if (!S_ISREG(info.st_mode)) return failure(Error{posixDomain, EINVAL, std::string(text::notRegularFile)});
-    const auto tooLarge = [sizeLimit] { return failure(Error{posixDomain, EFBIG, text::fileTooLarge(sizeLimit)}); };
+    if (::fstat(fd.get(), &info) != 0) return base::failure(base::posixError(errno));
+    if (S_ISDIR(info.st_mode)) return base::failure(base::posixError(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        return base::failure(base::Error{base::posixDomain, EINVAL, std::string(text::notRegularFile)});
+    const auto tooLarge = [sizeLimit] {
+        return base::failure(base::Error{base::posixDomain, EFBIG, text::fileTooLarge(sizeLimit)});
+    };
     if (info.st_size > 0 && static_cast<size_t>(info.st_size) > sizeLimit) return tooLarge();
 
     try {
@@ -148,7 +151,7 @@ Result<std::string> readFile(const std::string& path, size_t spareCapacity, size
             const auto got = ::read(fd.get(), content.data() + filled, content.size() - filled);
             if (got < 0) {
                 if (errno == EINTR) continue;
-                return failure(posixError(errno));
+                return base::failure(base::posixError(errno));
             }
             if (got == 0) break;
             filled += static_cast<size_t>(got);
@@ -157,12 +160,12 @@ Result<std::string> readFile(const std::string& path, size_t spareCapacity, size
         content.resize(filled);
         return content;
     } catch (const std::bad_alloc&) {
-        return failure(posixError(ENOMEM));
+        return base::failure(base::posixError(ENOMEM));
     }
 }
 
-Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
-                                 ExistingPermissions existingPermissions) {
+base::Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
+                                       ExistingPermissions existingPermissions) {
     const auto directory = parentPath(path);
     const auto name = lastPathComponent(path);
     removeTemporaries(directory, name);
@@ -177,35 +180,35 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
         temporary = temporaryPath(directory, name);
         rawFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (rawFd < 0 && errno != EEXIST) return failure(posixError(errno));
+        if (rawFd < 0 && errno != EEXIST) return base::failure(base::posixError(errno));
     }
-    if (rawFd < 0) return failure(posixError(EEXIST));
+    if (rawFd < 0) return base::failure(base::posixError(EEXIST));
     FileDescriptor fd(rawFd);
 
-    auto removeTemporary = [&](Error error) {
+    auto removeTemporary = [&](base::Error error) {
         fd.reset();
         ::unlink(temporary.c_str());
-        return failure(std::move(error));
+        return base::failure(std::move(error));
     };
     // The creation mode went through the umask; an existing file's permissions must carry over exactly.
-    if (::fchmod(fd.get(), mode) != 0) return removeTemporary(posixError(errno));
+    if (::fchmod(fd.get(), mode) != 0) return removeTemporary(base::posixError(errno));
     if (auto written = writeAll(fd.get(), bytes); !written) return removeTemporary(written.error());
-    if (::fsync(fd.get()) != 0) return removeTemporary(posixError(errno));
-    if (::close(fd.release()) != 0) return removeTemporary(posixError(errno));
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return removeTemporary(posixError(errno));
+    if (::fsync(fd.get()) != 0) return removeTemporary(base::posixError(errno));
+    if (::close(fd.release()) != 0) return removeTemporary(base::posixError(errno));
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return removeTemporary(base::posixError(errno));
     return syncDirectory(directory);
 }
 
-Result<std::string> moveAside(const std::string& path) {
+base::Result<std::string> moveAside(const std::string& path) {
     const auto directory = parentPath(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto aside = temporaryPath(directory, lastPathComponent(path));
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
         // A file system that cannot refuse to replace: the random name is the guard.
         if (errno == EINVAL && ::rename(path.c_str(), aside.c_str()) == 0) return aside;
-        if (errno != EEXIST) return failure(posixError(errno));
+        if (errno != EEXIST) return base::failure(base::posixError(errno));
     }
-    return failure(posixError(EEXIST));
+    return base::failure(base::posixError(EEXIST));
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@ bool isDirectory(const std::string& path);
 bool isPrivateDirectory(const std::string& path);
 
 // mkdir -p: the last level with `mode`, missing parents with 0700.
-Result<void> makeDirectories(const std::string& path, unsigned mode);
+base::Result<void> makeDirectories(const std::string& path, unsigned mode);
 
 // No file the programs share comes near this; a larger one (or a link to a device)
 // is refused before it can exhaust memory.
@@ -23,7 +23,8 @@ inline constexpr size_t largestSharedFile = size_t{1} << 30;
 // The whole of a regular file, never blocking on a pipe or device in its place, and at
 // most `sizeLimit` bytes (EFBIG beyond). `spareCapacity` bytes beyond the content stay
 // allocated, so a parser that reads past the end (simdjson's padding) needs no second copy.
-Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0, size_t sizeLimit = largestSharedFile);
+base::Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0,
+                                   size_t sizeLimit = largestSharedFile);
 
 // Replaces `path` with `bytes` so that a reader sees the old or the new file, never
 // a mix: temporary file beside it, fsync, rename, fsync of the directory. On any
@@ -31,8 +32,8 @@ Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0, 
 // `mode` is used when the file is created, and for an existing one with `replace`; with
 // `keep` an existing regular file keeps its permissions (never those of a link's target).
 enum class ExistingPermissions { keep, replace };
-Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644,
-                                 ExistingPermissions existing = ExistingPermissions::keep);
+base::Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644,
+                                       ExistingPermissions existing = ExistingPermissions::keep);
 
 // Removes the temporary files that writers which died (SIGKILL, power cut) left in
 // `directory`; writeFileAtomically does so for its own target.
@@ -41,6 +42,6 @@ void removeTemporariesOfDeadWriters(const std::string& directory);
 // Renames `path` to a hidden temporary name beside it, so that it can be put back or
 // removed for good; the name is that of the writer's temporaries, so a leftover of a
 // process that died is cleaned up like theirs. The new path.
-Result<std::string> moveAside(const std::string& path);
+base::Result<std::string> moveAside(const std::string& path);
 
 }  // namespace platform

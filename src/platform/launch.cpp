@@ -52,9 +52,9 @@ void closeOnExecAbove2(int highestDescriptor) {
 
 // Double fork: the intermediate child starts a new session and exits at once, so
 // the program is adopted by init and never becomes the caller's zombie.
-Result<void> spawnDetached(const std::string& program) {
+base::Result<void> spawnDetached(const std::string& program) {
     int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return failure(posixError(errno));
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return base::failure(base::posixError(errno));
     struct rlimit limit {};
     const int highestDescriptor =
         ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < 65536
@@ -66,7 +66,7 @@ Result<void> spawnDetached(const std::string& program) {
         const int code = errno;
         ::close(pipe[0]);
         ::close(pipe[1]);
-        return failure(posixError(code));
+        return base::failure(base::posixError(code));
     }
     if (child == 0) {
         ::close(pipe[0]);
@@ -84,7 +84,7 @@ Result<void> spawnDetached(const std::string& program) {
     ssize_t got;
     while ((got = ::read(pipe[0], &code, sizeof code)) < 0 && errno == EINTR) {}
     ::close(pipe[0]);
-    if (got == static_cast<ssize_t>(sizeof code)) return failure(posixError(code));
+    if (got == static_cast<ssize_t>(sizeof code)) return base::failure(base::posixError(code));
     return {};
 }
 
@@ -93,7 +93,7 @@ Result<void> spawnDetached(const std::string& program) {
 void launchApplication(const std::string& bundlePath, LaunchCompletion completion) {
     std::thread([bundlePath, completion = std::move(completion)] {
         auto program = bundleProgramPath(bundlePath);
-        if (!program) return completion(failure(program.error()));
+        if (!program) return completion(base::failure(program.error()));
         completion(spawnDetached(*program));
     }).detach();
 }

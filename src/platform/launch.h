@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <functional>
 #include <string>
@@ -9,7 +9,7 @@ namespace platform {
 
 // Called once, on a thread of its own: success once the program has been executed,
 // otherwise why it could not be.
-using LaunchCompletion = std::function<void(Result<void>)>;
+using LaunchCompletion = std::function<void(base::Result<void>)>;
 
 // Starts the program of the bundle at `bundlePath` (see bundleProgramPath) detached
 // from the caller: in a new session, not a child of the caller, with standard

@@ -27,9 +27,9 @@ struct Trash {
     std::string topDirectory;
 };
 
-Error trashError(const std::string& path, int errnoValue) {
-    return Error{posixDomain, errnoValue,
-                 text::cannotMoveToTrash(lastPathComponent(path), posixError(errnoValue).message)};
+base::Error trashError(const std::string& path, int errnoValue) {
+    return base::Error{base::posixDomain, errnoValue,
+                       text::cannotMoveToTrash(lastPathComponent(path), base::posixError(errnoValue).message)};
 }
 
 // A URI path: everything but unreserved characters and '/' as %XX.
@@ -59,23 +59,23 @@ std::string deletionDate() {
     return text;
 }
 
-Result<void> makeDirectory(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return failure(posixError(errno));
+base::Result<void> makeDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return base::failure(base::posixError(errno));
     return {};
 }
 
 // Only a real directory of the user's own is taken: a symbolic link or another user's
 // directory (on a shared volume anyone may plant one) would send the file elsewhere.
-Result<void> checkOwnDirectory(const std::string& path) {
+base::Result<void> checkOwnDirectory(const std::string& path) {
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return failure(posixError(errno));
-    if (!S_ISDIR(info.st_mode)) return failure(posixError(ENOTDIR));
-    if (info.st_uid != ::getuid()) return failure(posixError(EPERM));
+    if (::lstat(path.c_str(), &info) != 0) return base::failure(base::posixError(errno));
+    if (!S_ISDIR(info.st_mode)) return base::failure(base::posixError(ENOTDIR));
+    if (info.st_uid != ::getuid()) return base::failure(base::posixError(EPERM));
     return {};
 }
 
 // The trash directory itself must exist; "files" and "info" are created when missing.
-Result<void> checkTrash(const std::string& trash) {
+base::Result<void> checkTrash(const std::string& trash) {
     if (auto own = checkOwnDirectory(trash); !own) return own;
     for (const char* sub : {"files", "info"}) {
         const auto path = joinPath(trash, sub);
@@ -175,7 +175,7 @@ std::string mountPointByDevice(std::string directory, dev_t device) {
 
 // $topdir/.Trash/$uid when an administrator prepared .Trash (sticky, no symbolic link) and
 // it is sound, else $topdir/.Trash-$uid.
-Result<std::string> topDirectoryTrash(const std::string& topDirectory) {
+base::Result<std::string> topDirectoryTrash(const std::string& topDirectory) {
     const auto uid = std::to_string(::getuid());
     const auto shared = joinPath(topDirectory, ".Trash");
     struct stat info;
@@ -184,12 +184,12 @@ Result<std::string> topDirectoryTrash(const std::string& topDirectory) {
         if (makeDirectory(own) && checkTrash(own)) return own;
     }
     const auto own = joinPath(topDirectory, ".Trash-" + uid);
-    if (auto made = makeDirectory(own); !made) return failure(made.error());
-    if (auto checked = checkTrash(own); !checked) return failure(checked.error());
+    if (auto made = makeDirectory(own); !made) return base::failure(made.error());
+    if (auto checked = checkTrash(own); !checked) return base::failure(checked.error());
     return own;
 }
 
-Result<Trash> trashFor(const std::string& directory, dev_t device) {
+base::Result<Trash> trashFor(const std::string& directory, dev_t device) {
     const auto data = dataHome();
     const auto home = data ? joinPath(*data, "Trash") : std::string();
     const auto mount = mountHolding(directory);
@@ -201,13 +201,13 @@ Result<Trash> trashFor(const std::string& directory, dev_t device) {
         homeHoldsIt = deviceOf(home) == device;
     }
     if (homeHoldsIt) {
-        if (auto made = makeDirectories(home, 0700); !made) return failure(made.error());
-        if (auto checked = checkTrash(home); !checked) return failure(checked.error());
+        if (auto made = makeDirectories(home, 0700); !made) return base::failure(made.error());
+        if (auto checked = checkTrash(home); !checked) return base::failure(checked.error());
         return Trash{home, {}};
     }
     const auto top = mount ? mount->point : mountPointByDevice(directory, device);
     auto trash = topDirectoryTrash(top);
-    if (!trash) return failure(trash.error());
+    if (!trash) return base::failure(trash.error());
     return Trash{*trash, top};
 }
 
@@ -237,17 +237,17 @@ int moveWithoutReplacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-Result<void> moveToTrash(const std::string& path) {
+base::Result<void> moveToTrash(const std::string& path) {
     const auto name = lastPathComponent(path);
     // The entry itself is trashed, not what a symbolic link points to.
     const auto directory = standardizedResolvedPath(parentPath(path));
     const auto source = joinPath(directory, name);
     struct stat info;
-    if (name.empty() || name == "/" || name == "." || name == "..") return failure(trashError(path, EINVAL));
-    if (::lstat(source.c_str(), &info) != 0) return failure(trashError(path, errno));
+    if (name.empty() || name == "/" || name == "." || name == "..") return base::failure(trashError(path, EINVAL));
+    if (::lstat(source.c_str(), &info) != 0) return base::failure(trashError(path, errno));
 
     auto trash = trashFor(directory, info.st_dev);
-    if (!trash) return failure(trashError(path, trash.error().code));
+    if (!trash) return base::failure(trashError(path, trash.error().code));
 
     std::string original = source;
     if (!trash->topDirectory.empty()) {
@@ -265,20 +265,20 @@ Result<void> moveToTrash(const std::string& path) {
         const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return failure(trashError(path, errno));
+            return base::failure(trashError(path, errno));
         }
         const auto written = writeAll(fd, trashInfo);
         if (::close(fd) != 0 || !written) {
             const int error = written ? errno : written.error().code;
             ::unlink(infoPath.c_str());
-            return failure(trashError(path, error));
+            return base::failure(trashError(path, error));
         }
         const int moved = moveWithoutReplacing(source, joinPath(filesDirectory, trashedName));
         if (moved == 0) return {};
         ::unlink(infoPath.c_str());
-        if (moved != EEXIST) return failure(trashError(path, moved));
+        if (moved != EEXIST) return base::failure(trashError(path, moved));
     }
-    return failure(trashError(path, EEXIST));
+    return base::failure(trashError(path, EEXIST));
 }
 
 }  // namespace platform

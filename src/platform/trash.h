@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <string>
 
@@ -9,6 +9,6 @@ namespace platform {
 // Moves a file to the desktop's Trash (the freedesktop.org Trash layout), so the
 // file manager can restore it. Fails with a clear error, leaving the file, when no
 // trash can take it.
-Result<void> moveToTrash(const std::string& path);
+base::Result<void> moveToTrash(const std::string& path);
 
 }  // namespace platform

@@ -75,15 +75,14 @@ bool isValidRemoteID(std::string_view text) {
     return true;
 }
 
-platform::Result<void> validateCatalog(std::int64_t schemaVersion, const std::vector<RemoteCategory>& categories) {
-    if (schemaVersion != 1) return platform::failure(public_library_error::make(text::unsupportedCatalog));
+base::Result<void> validateCatalog(std::int64_t schemaVersion, const std::vector<RemoteCategory>& categories) {
+    if (schemaVersion != 1) return base::failure(public_library_error::make(text::unsupportedCatalog));
     std::unordered_set<std::string_view> categoryIDs;
     for (const auto& category : categories)
         if (!categoryIDs.insert(category.id).second)
-            return platform::failure(public_library_error::make(text::unsupportedCatalog));
+            return base::failure(public_library_error::make(text::unsupportedCatalog));
     for (const auto& category : categories)
-        if (!isValidCategory(category))
-            return platform::failure(public_library_error::make(text::invalidCategoryOrPrompt));
+        if (!isValidCategory(category)) return base::failure(public_library_error::make(text::invalidCategoryOrPrompt));
     return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "public_library/remote_records.h"
 
 #include <cstdint>
@@ -15,6 +15,6 @@ bool isValidRemoteID(std::string_view text);
 
 // Every catalog passes this before it is shown or cached; one bad category or prompt
 // rejects the whole catalog.
-platform::Result<void> validateCatalog(std::int64_t schemaVersion, const std::vector<RemoteCategory>& categories);
+base::Result<void> validateCatalog(std::int64_t schemaVersion, const std::vector<RemoteCategory>& categories);
 
 }  // namespace public_library

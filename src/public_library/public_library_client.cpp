@@ -16,22 +16,20 @@
 
 namespace public_library {
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace {
 
 constexpr qint64 readBufferSize = 64 * 1024;
 
-platform::Error cancellationError() {
+base::Error cancellationError() {
     return {networkDomain, QNetworkReply::OperationCanceledError, std::string(text::requestCancelled)};
 }
 
-platform::Error timeoutError() {
-    return {networkDomain, QNetworkReply::TimeoutError, std::string(text::requestTimedOut)};
-}
+base::Error timeoutError() { return {networkDomain, QNetworkReply::TimeoutError, std::string(text::requestTimedOut)}; }
 
-platform::Error transportError(const QNetworkReply& reply) {
+base::Error transportError(const QNetworkReply& reply) {
     return {networkDomain, reply.error(), reply.errorString().toStdString()};
 }
 

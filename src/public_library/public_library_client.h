@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/error.h"
 #include "library/library_records.h"
-#include "platform/error.h"
 #include "public_library/maker_web_host.h"
 #include "public_library/remote_records.h"
 
@@ -62,7 +62,7 @@ class PublicLibraryClient : public QObject {
 
 public:
     template <typename T>
-    using Completion = std::function<void(platform::Result<T>)>;
+    using Completion = std::function<void(base::Result<T>)>;
 
     explicit PublicLibraryClient(PublicLibraryConnection connection = {}, QObject* parent = nullptr);
 

@@ -5,7 +5,7 @@
 
 namespace public_library {
 
-using platform::Result;
+using base::Result;
 
 PublicLibraryState::PublicLibraryState(PublicLibraryConnection connection, QObject* parent)
     : QObject(parent),

@@ -13,8 +13,8 @@
 
 namespace public_library {
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 
 namespace {
 
@@ -27,7 +27,7 @@ Result<void> writeCacheFile(const std::string& name, const std::string& bytes) {
     if (!directory) return failure(public_library_error::make(text::cacheDirectoryUnavailable));
     // The container itself exists once it has been located.
     if (::mkdir(directory->c_str(), 0700) != 0 && !(errno == EEXIST && platform::isDirectory(*directory)))
-        return failure(platform::posixError(errno));
+        return failure(base::posixError(errno));
     return platform::writeFileAtomically(platform::joinPath(*directory, name), bytes);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "public_library/remote_records.h"
 
 #include <optional>
@@ -18,8 +18,8 @@ inline constexpr const char* remoteCacheDirectoryName = "remote-prompt-cache";
 // None when the shared container cannot be located.
 std::optional<std::string> remoteCacheDirectory();
 
-platform::Result<void> writeCachedCatalog(const RemoteCatalog& catalog);
-platform::Result<void> writeCachedCategory(const RemoteCache& cache);
+base::Result<void> writeCachedCatalog(const RemoteCatalog& catalog);
+base::Result<void> writeCachedCategory(const RemoteCache& cache);
 
 // The cached catalog's categories when it still decodes and validates; never fails.
 std::optional<std::vector<RemoteCategory>> readCachedCatalog();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/error.h"
 #include "library/library_records.h"
-#include "platform/error.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,7 +53,7 @@ inline constexpr const char* domain = "Corvanti Library";
 inline constexpr int code = 1;
 
 // `message` is one of text.h's errors.
-inline platform::Error make(std::string_view message) { return {domain, code, std::string(message)}; }
+inline base::Error make(std::string_view message) { return {domain, code, std::string(message)}; }
 
 }  // namespace public_library_error
 

@@ -9,8 +9,8 @@
 
 namespace public_library {
 
-using platform::failure;
-using platform::Result;
+using base::failure;
+using base::Result;
 using simdjson::dom::element_type;
 
 namespace {

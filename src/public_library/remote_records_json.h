@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "public_library/remote_records.h"
 
 #include <string>
@@ -13,9 +13,9 @@ namespace public_library {
 // compact and leaves absent optional fields out.
 
 std::string encodeRemoteCatalog(const RemoteCatalog& catalog);
-platform::Result<RemoteCatalog> decodeRemoteCatalog(const std::string& json);
+base::Result<RemoteCatalog> decodeRemoteCatalog(const std::string& json);
 
 std::string encodeRemoteCache(const RemoteCache& cache);
-platform::Result<RemoteCache> decodeRemoteCache(const std::string& json);
+base::Result<RemoteCache> decodeRemoteCache(const std::string& json);
 
 }  // namespace public_library

@@ -41,9 +41,9 @@ Request incomingRequest(const ExtensionContext& context) {
     return decodeRequest(message->second).value_or(Request{});
 }
 
-platform::Result<std::vector<library::Folder>> readFolders(const std::string& foldersFile) {
+base::Result<std::vector<library::Folder>> readFolders(const std::string& foldersFile) {
     auto bytes = platform::readFile(foldersFile, simdjson::SIMDJSON_PADDING);
-    if (!bytes) return platform::failure(bytes.error());
+    if (!bytes) return base::failure(bytes.error());
     return library::decodeFolders(std::move(*bytes));
 }
 
@@ -90,14 +90,14 @@ public:
     }
 };
 
-platform::Result<std::string> readRegistration(const std::string& containerDirectory) {
+base::Result<std::string> readRegistration(const std::string& containerDirectory) {
     // A path, so far shorter than this.
     constexpr size_t largestRegistration = 64 * 1024;
     auto text =
         platform::readFile(platform::joinPath(containerDirectory, bridge::appPathFileName), 0, largestRegistration);
     if (!text) return text;
     if (!simdjson::validate_utf8(text->data(), text->size()))
-        return platform::failure({registrationTextDomain, 1, text::registrationNotUTF8(bridge::appPathFileName)});
+        return base::failure({registrationTextDomain, 1, text::registrationNotUTF8(bridge::appPathFileName)});
     return text;
 }
 
@@ -129,7 +129,7 @@ void openManager(const std::shared_ptr<ExtensionContext>& context) {
     }
 
     const auto outcome =
-        bridge::requestManagerWindow(*container, appLocation, [context, appLocation](platform::Result<void> launched) {
+        bridge::requestManagerWindow(*container, appLocation, [context, appLocation](base::Result<void> launched) {
             sendReply(*context,
                       launched ? CommandResult::success()
                                : CommandResult::failure(text::unableToOpenApp(appLocation, launched.error().message)));

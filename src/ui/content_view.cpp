@@ -33,7 +33,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 ContentView::ContentView(library::LibraryStore& store, std::string version,
                          public_library::PublicLibraryConnection connection, QObject* parent)
     : QObject(parent),
-      store_(store),
+      worker_(store),
       folders_(std::make_shared<const std::vector<Folder>>()),
       remote_(std::move(connection)),
       version_(std::move(version)) {
@@ -91,24 +91,45 @@ std::string ContentView::detailTitle() const {
     return folder ? folder->name : noFolderTitle;
 }
 
-void ContentView::start() { finishStart(loadLibrary()); }
+namespace {
 
-void ContentView::finishStart(bool libraryLoaded) {
-    if (libraryLoaded && store_.refreshAll()) (void)reloadFolders();
+base::Result<ContentView::Snapshot> migrateAndLoad(library::LibraryStore& store) {
+    if (auto migrated = store.migrateLegacyLibrary(); !migrated) return base::failure(migrated.error());
+    return store.loadFolderSnapshot();
+}
+
+}  // namespace
+
+void ContentView::start() {
+    // The listing is read without the texts, a fraction of the work: the window shows names
+    // at once. A listing that fails says nothing; the load that follows reports it.
+    worker_.post([](library::LibraryStore& store) { return store.loadFolderListing(); },
+                 [this](base::Result<std::vector<Folder>> listing) {
+                     if (!listing || !folders_->empty()) return;
+                     textsLoaded_ = false;
+                     showFolders(std::make_shared<const std::vector<Folder>>(std::move(*listing)));
+                 });
+    worker_.post(migrateAndLoad, [this](base::Result<Snapshot> loaded) {
+        // A listing without its texts is never left standing.
+        if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const std::vector<Folder>>());
+        if (!loaded) {
+            setError(loaded.error().message);
+            emit started();
+            return;
+        }
+        showFolders(std::move(*loaded));
+        // A failed rescan is not reported: the timer's next step tries again.
+        refresh(false, [this] { emit started(); });
+    });
     remote_.loadRemoteCatalog();
     refreshTimer_.start();
 }
 
-bool ContentView::loadLibrary() {
-    if (auto migrated = store_.migrateLegacyLibrary(); !migrated) {
-        setError(migrated.error().message);
-        return false;
-    }
-    if (auto reloaded = reloadFolders(); !reloaded) {
-        setError(reloaded.error().message);
-        return false;
-    }
-    return true;
+void ContentView::loadLibrary() {
+    worker_.post(migrateAndLoad, [this](base::Result<Snapshot> loaded) {
+        if (!loaded) setError(loaded.error().message);
+        else showFolders(std::move(*loaded));
+    });
 }
 
 bool ContentView::refreshPaused() const {
@@ -116,34 +137,63 @@ bool ContentView::refreshPaused() const {
 }
 
 void ContentView::timerTick() {
-    if (refreshPaused()) return;
-    if (store_.refreshAll()) (void)reloadFolders();
+    // Ticks do not queue up behind work still running.
+    if (refreshPaused() || !worker_.isIdle()) return;
+    refresh(false);
 }
 
-void ContentView::refreshLibrary() {
-    auto warnings = store_.refreshAll();
-    if (!warnings) {
-        setError(warnings.error().message);
-        return;
-    }
-    if (auto reloaded = reloadFolders(); !reloaded) {
-        setError(reloaded.error().message);
-        return;
-    }
-    if (!warnings->empty()) setError(joinLines(*warnings));
+void ContentView::refreshLibrary() { refresh(true); }
+
+void ContentView::refresh(bool report, std::function<void()> then) {
+    struct Refreshed {
+        std::vector<std::string> warnings;
+        Snapshot folders;
+    };
+    worker_.post(
+        [](library::LibraryStore& store) -> base::Result<Refreshed> {
+            auto warnings = store.refreshAll();
+            if (!warnings) return base::failure(warnings.error());
+            auto snapshot = store.loadFolderSnapshot();
+            if (!snapshot) return base::failure(snapshot.error());
+            return Refreshed{std::move(*warnings), std::move(*snapshot)};
+        },
+        [this, report, then = std::move(then)](base::Result<Refreshed> refreshed) {
+            if (!refreshed) {
+                if (report) setError(refreshed.error().message);
+            } else {
+                showFolders(std::move(refreshed->folders));
+                if (report && !refreshed->warnings.empty()) setError(joinLines(refreshed->warnings));
+            }
+            if (then) then();
+        });
 }
 
-platform::Result<void> ContentView::reloadFolders() {
-    auto snapshot = store_.loadFolderSnapshot();
-    if (!snapshot) return platform::failure(snapshot.error());
+void ContentView::change(std::function<base::Result<void>(library::LibraryStore&)> operation,
+                         std::function<void()> beforeShowing) {
+    worker_.post(
+        [operation = std::move(operation)](library::LibraryStore& store) -> base::Result<Snapshot> {
+            if (auto done = operation(store); !done) return base::failure(done.error());
+            // What the operation wrote: the store gives it back without reading the file again.
+            return store.loadFolderSnapshot();
+        },
+        [this, beforeShowing = std::move(beforeShowing)](base::Result<Snapshot> snapshot) {
+            if (!snapshot) {
+                setError(snapshot.error().message);
+                return;
+            }
+            if (beforeShowing) beforeShowing();
+            showFolders(std::move(*snapshot));
+        });
+}
+
+void ContentView::showFolders(Snapshot snapshot) {
     // An unchanged list keeps its pointer; a list read again but equal is not shown again either.
-    if (*snapshot != folders_ && **snapshot != *folders_) {
-        folders_ = std::move(*snapshot);
+    if (snapshot != folders_ && *snapshot != *folders_) {
+        folders_ = std::move(snapshot);
         emit foldersChanged();
     }
-    if (selectedFolderID_ && selectedFolder()) return {};
+    if (selectedFolderID_ && selectedFolder()) return;
     setSelectedFolderID(folders_->empty() ? std::nullopt : std::optional(folders_->front().id));
-    return {};
 }
 
 void ContentView::setSelectedFolderID(std::optional<std::string> id) {
@@ -187,25 +237,35 @@ void ContentView::folderPickerFinished(const FolderPickerResult& result) {
         return;
     }
     if (result->empty()) return;
-    const auto& location = result->front();
-    const bool accessing = platform::startAccessingFolder(location);
+    const auto location = result->front();
+    const auto withAccess = [location](auto operation) {
+        return [location, operation](library::LibraryStore& store) -> base::Result<void> {
+            const bool accessing = platform::startAccessingFolder(location);
+            auto done = operation(store);
+            if (accessing) platform::stopAccessingFolder(location);
+            return done;
+        };
+    };
 
     if (reconnecting) {
-        if (auto reconnected = store_.reconnectFolder(*reconnecting, location); !reconnected) {
-            setError(reconnected.error().message);
-        } else {
-            setSelectedFolderID(*reconnecting);
-            if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
-        }
-    } else if (auto added = store_.addFolder(location, addCategory_); !added) {
-        setError(added.error().message);
-    } else {
-        setSelectedFolderID(*added);
-        remote_.showLinkedFolder();
-        setSearch({});
-        if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+        change(withAccess([id = *reconnecting, location](library::LibraryStore& store) {
+                   return store.reconnectFolder(id, location);
+               }),
+               [this, id = *reconnecting] { setSelectedFolderID(id); });
+        return;
     }
-    if (accessing) platform::stopAccessingFolder(location);
+    auto added = std::make_shared<std::string>();
+    change(withAccess([added, location, category = addCategory_](library::LibraryStore& store) -> base::Result<void> {
+               auto id = store.addFolder(location, category);
+               if (!id) return base::failure(id.error());
+               *added = std::move(*id);
+               return {};
+           }),
+           [this, added] {
+               setSelectedFolderID(*added);
+               remote_.showLinkedFolder();
+               setSearch({});
+           });
 }
 
 void ContentView::selectFolder(const std::string& folderID) {
@@ -257,11 +317,7 @@ void ContentView::moveFolder(size_t from, size_t to) {
     auto moved = std::move(ids[from]);
     ids.erase(ids.begin() + std::ptrdiff_t(from));
     ids.insert(ids.begin() + std::ptrdiff_t(to), std::move(moved));
-    if (auto reordered = store_.reorderFolders(ids); !reordered) {
-        setError(reordered.error().message);
-        return;
-    }
-    if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+    change([ids = std::move(ids)](library::LibraryStore& store) { return store.reorderFolders(ids); });
 }
 
 void ContentView::requestFolderRemoval() {
@@ -285,11 +341,9 @@ void ContentView::beginCategoryEditForSelection() {
 
 void ContentView::sortSelectedFolder(library::SortOrder order) {
     if (!canSort()) return;
-    if (auto sorted = store_.setSortOrder(*selectedFolderID_, order, std::nullopt); !sorted) {
-        setError(sorted.error().message);
-        return;
-    }
-    if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+    change([id = *selectedFolderID_, order](library::LibraryStore& store) {
+        return store.setSortOrder(id, order, std::nullopt);
+    });
 }
 
 void ContentView::showInstructions(bool shown) {

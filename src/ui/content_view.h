@@ -4,6 +4,7 @@
 #include "library/library_store.h"
 #include "public_library/public_library_state.h"
 #include "ui/file_list/file_insertion.h"
+#include "ui/store_worker.h"
 #include "ui/view_records.h"
 
 #include <QByteArray>
@@ -24,7 +25,8 @@ inline constexpr const char* appTypeValue = "Linux";
 
 // The state of one manager window and every command it offers. It holds no widget:
 // the widgets show its fields and call its commands, and tests drive it directly.
-// Store operations run here, synchronously, on the user-interface thread.
+// Store operations run on the store's thread, one at a time and in order; their results
+// (a new list of folders, a failure for the alert) are applied here when they arrive.
 class ContentView : public QObject {
     Q_OBJECT
 
@@ -32,7 +34,10 @@ public:
     using Folder = library::Folder;
 
     // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
-    using FolderPickerResult = platform::Result<std::vector<std::string>>;
+    using FolderPickerResult = base::Result<std::vector<std::string>>;
+    // The folder list as one store operation left it; never changed once made.
+    using Snapshot = std::shared_ptr<const std::vector<Folder>>;
+    using SaveCompletion = std::function<void(base::Result<void>)>;
 
     ContentView(library::LibraryStore& store, std::string version,
                 public_library::PublicLibraryConnection connection = {}, QObject* parent = nullptr);
@@ -41,7 +46,7 @@ public:
     // Fields, in the order the window's state lists them.
     const std::vector<Folder>& folders() const { return *folders_; }
     // Unchanged between two reloads that found the same list.
-    const std::shared_ptr<const std::vector<Folder>>& folderSnapshot() const { return folders_; }
+    const Snapshot& folderSnapshot() const { return folders_; }
     const std::optional<std::string>& draggedFileID() const { return draggedFileID_; }
     const std::optional<std::string>& draggedFileFolderID() const { return draggedFileFolderID_; }
     const std::optional<FileInsertion>& fileInsertion() const { return fileInsertion_; }
@@ -82,14 +87,17 @@ public:
     bool canUseFolderCommands() const { return hasSelectedLocalFolder(); }
     bool canSort() const;
 
-    // Start-up, each time the window's content is shown: loads and refreshes the
-    // library, starts the public catalog and the refresh timer.
+    // Start-up, each time the window's content is shown: shows the listing (names,
+    // categories, order) first, then loads the library with its texts and rescans it when
+    // that succeeded; starts the public catalog and the refresh timer. `started` follows
+    // once the load and the rescan are shown.
     void start();
-    // start() in two halves, so that the first frame shows the file as it is and the
-    // rescan follows it: migrate and read (false, with `error` set, when that failed)…
-    bool loadLibrary();
-    // …then rescan when the first half succeeded, load the public catalog, start the timer.
-    void finishStart(bool libraryLoaded);
+    // The first half of start(): migrate and read; a failure sets `error`.
+    void loadLibrary();
+    // False while only the listing is shown: items carry no text yet, and no editor opens.
+    bool textsLoaded() const { return textsLoaded_; }
+    // No store operation is running or waiting, and every result has been applied.
+    bool storeIdle() const { return worker_.isIdle(); }
 
     // The refresh timer's step; does nothing while a modal state is open.
     void timerTick();
@@ -140,7 +148,6 @@ public:
     // Opens the editor on a new file, or on a file of the selected folder as it is on disk now.
     void openNewFile();
     void editFile(const std::string& fileID);
-    using SaveCompletion = std::function<void(platform::Result<void>)>;
     // The editor's "Save": the name gets its extension, the store writes the file unless it
     // no longer holds `expected`, and the library is refreshed with its warnings reported
     // here, not in the editor. The outcome reaches `done`, which may run later.
@@ -151,7 +158,7 @@ public:
     void saveEditor(const std::string& name, const std::string& content,
                     const std::optional<library::FileFingerprint>& expected, const SaveCompletion& done);
     // The open editor's file read again.
-    void reloadEditor(const std::function<void(platform::Result<library::OpenedFile>)>& done);
+    void reloadEditor(const std::function<void(base::Result<library::OpenedFile>)>& done);
     // The editor window has closed.
     void closeEditor();
 
@@ -174,10 +181,18 @@ signals:
     void presentationChanged();
     void hublineLinkHoveredChanged();
     void fileInsertionChanged();
+    // The start-up's load and rescan are shown.
+    void started();
 
 private:
-    // Reads the folder file; replaces `folders` only when the list differs.
-    platform::Result<void> reloadFolders();
+    // Runs `operation` on the store's thread and shows the list it leaves; its failure
+    // reaches the alert. `beforeShowing` runs first, on success only.
+    void change(std::function<base::Result<void>(library::LibraryStore&)> operation,
+                std::function<void()> beforeShowing = {});
+    // Rescans every folder; failures and warnings reach the alert only when `report`.
+    void refresh(bool report, std::function<void()> then = {});
+    // Replaces `folders` only when the list differs, and keeps a folder selected.
+    void showFolders(Snapshot snapshot);
     void setError(std::string message);
     void moveFolder(size_t from, size_t to);
     bool refreshPaused() const;
@@ -186,8 +201,9 @@ private:
     void applyFileReorder(const std::string& folderID, const std::string& draggedID, const std::string& targetID,
                           FileInsertion::Position position);
 
-    library::LibraryStore& store_;
-    std::shared_ptr<const std::vector<Folder>> folders_;
+    StoreWorker worker_;
+    Snapshot folders_;
+    bool textsLoaded_ = true;
     std::optional<std::string> draggedFileID_;
     std::optional<std::string> draggedFileFolderID_;
     std::optional<FileInsertion> fileInsertion_;

@@ -67,11 +67,9 @@ void ContentView::applyFileReorder(const std::string& folderID, const std::strin
     if (!hasSelectedLocalFolder() || !search_.isEmpty() || selectedFolderID_ != folderID) return;
     const auto ids = reorderedIDs(selectedFolder()->items, draggedID, targetID, position);
     if (!ids) return;
-    if (auto stored = store_.setSortOrder(folderID, library::SortOrder::custom, *ids); !stored) {
-        setError(stored.error().message);
-        return;
-    }
-    if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+    change([folderID, ids = std::move(*ids)](library::LibraryStore& store) {
+        return store.setSortOrder(folderID, library::SortOrder::custom, ids);
+    });
 }
 
 void ContentView::moveFile(const std::string& fileID, int step) {
@@ -98,21 +96,25 @@ void ContentView::openNewFile() { openEditor(MarkdownEditor{}); }
 
 void ContentView::editFile(const std::string& fileID) {
     const Folder* folder = selectedFolder();
-    if (folder == nullptr || editor_) return;
+    if (folder == nullptr || editor_ || !textsLoaded_) return;
     const auto item = std::ranges::find_if(folder->items, [&](const auto& i) { return i.id == fileID; });
     if (item == folder->items.end()) return;
     // The last scan may be seconds old; saving or renaming its text would lose newer text.
-    auto opened = store_.openFile(folder->id, item->name);
-    if (!opened) {
-        setError(opened.error().message);
-        return;
-    }
-    openEditor(
-        MarkdownEditor{QUuid::createUuid(), item->name, item->name, std::move(opened->content), opened->fingerprint});
+    worker_.post([folderID = folder->id,
+                  name = item->name](library::LibraryStore& store) { return store.openFile(folderID, name); },
+                 [this, folderID = folder->id, name = item->name](base::Result<library::OpenedFile> opened) {
+                     if (!opened) {
+                         setError(opened.error().message);
+                         return;
+                     }
+                     if (selectedFolderID_ != folderID) return;
+                     openEditor(MarkdownEditor{QUuid::createUuid(), name, name, std::move(opened->content),
+                                               opened->fingerprint});
+                 });
 }
 
 void ContentView::openEditor(MarkdownEditor editor) {
-    if (!hasSelectedLocalFolder() || editor_ || !selectedFolderID_) return;
+    if (!hasSelectedLocalFolder() || editor_ || !selectedFolderID_ || !textsLoaded_) return;
     editorFolderID_ = *selectedFolderID_;
     editor_ = std::move(editor);
     emit presentationChanged();
@@ -127,7 +129,7 @@ void ContentView::closeEditor() {
 namespace {
 
 // A failure of the system names what could not be written, and where.
-platform::Error withFileAndFolder(platform::Error error, const std::string& name, const std::string& folderPath) {
+base::Error withFileAndFolder(base::Error error, const std::string& name, const std::string& folderPath) {
     if (error.domain == library::library_error::domain) return error;
     error.message = "Unable to write “" + name + "” in the folder “" + folderPath + "”: " + error.message;
     return error;
@@ -138,28 +140,38 @@ platform::Error withFileAndFolder(platform::Error error, const std::string& name
 void ContentView::saveToFolder(const std::string& folderID, const std::optional<std::string>& originalName,
                                const std::string& name, const std::string& content,
                                const std::optional<library::FileFingerprint>& expected, const SaveCompletion& done) {
-    const std::string fileName = markdownFileName(name);
-    if (auto saved = store_.saveFile(folderID, originalName, fileName, content, expected); !saved) {
-        const auto folder = std::ranges::find_if(*folders_, [&](const Folder& f) { return f.id == folderID; });
-        done(platform::failure(
-            withFileAndFolder(saved.error(), fileName, folder != folders_->end() ? folder->path : folderID)));
-        return;
-    }
-    refreshLibrary();
-    done({});
+    const auto folder = std::ranges::find_if(*folders_, [&](const Folder& f) { return f.id == folderID; });
+    worker_.post(
+        [folderID, originalName, name = markdownFileName(name), content, expected,
+         folderPath = folder != folders_->end() ? folder->path
+                                                : folderID](library::LibraryStore& store) -> base::Result<Snapshot> {
+            if (auto saved = store.saveFile(folderID, originalName, name, content, expected); !saved)
+                return base::failure(withFileAndFolder(saved.error(), name, folderPath));
+            return store.loadFolderSnapshot();
+        },
+        [this, done](base::Result<Snapshot> saved) {
+            if (!saved) {
+                done(base::failure(saved.error()));
+                return;
+            }
+            showFolders(std::move(*saved));
+            done({});
+        });
 }
 
 void ContentView::saveEditor(const std::string& name, const std::string& content,
                              const std::optional<library::FileFingerprint>& expected, const SaveCompletion& done) {
     if (!editor_)
-        return done(platform::failure(
+        return done(base::failure(
             library::library_error::make(library::library_error::folderNotFound, library::text::chooseFolderFirst)));
     saveToFolder(editorFolderID_, editor_->originalName, name, content, expected, done);
 }
 
-void ContentView::reloadEditor(const std::function<void(platform::Result<library::OpenedFile>)>& done) {
+void ContentView::reloadEditor(const std::function<void(base::Result<library::OpenedFile>)>& done) {
     if (!editor_ || !editor_->originalName) return;
-    done(store_.openFile(editorFolderID_, *editor_->originalName));
+    worker_.post([folderID = editorFolderID_, name = *editor_->originalName](
+                     library::LibraryStore& store) { return store.openFile(folderID, name); },
+                 done);
 }
 
 void ContentView::confirmPendingAction() {
@@ -168,22 +180,16 @@ void ContentView::confirmPendingAction() {
         pendingFolderRemoval_.reset();
         pendingDeletion_.reset();
         emit presentationChanged();
-        if (auto removed = store_.removeFolder(folderID); !removed) {
-            setError(removed.error().message);
-            return;
-        }
-        if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+        change([folderID](library::LibraryStore& store) { return store.removeFolder(folderID); });
         return;
     }
     if (!pendingDeletion_) return;
     const PendingDeletion deletion = *pendingDeletion_;
     pendingDeletion_.reset();
     emit presentationChanged();
-    if (auto trashed = store_.moveFileToTrash(deletion.folderID, deletion.item.name); !trashed) {
-        setError(trashed.error().message);
-        return;
-    }
-    refreshLibrary();
+    change([folderID = deletion.folderID, name = deletion.item.name](library::LibraryStore& store) {
+        return store.moveFileToTrash(folderID, name);
+    });
 }
 
 void ContentView::cancelPendingAction() {
@@ -205,11 +211,9 @@ void ContentView::saveCategory() {
         setError(std::string(library::text::invalidCategoryPath));
         return;
     }
-    if (auto stored = store_.setCategory(*categoryFolderID_, *levels); !stored) {
-        setError(stored.error().message);
-        return;
-    }
-    if (auto reloaded = reloadFolders(); !reloaded) setError(reloaded.error().message);
+    change([id = *categoryFolderID_, levels = *levels](library::LibraryStore& store) {
+        return store.setCategory(id, levels);
+    });
 }
 
 void ContentView::cancelCategoryEdit() {

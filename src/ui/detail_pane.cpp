@@ -3,7 +3,7 @@
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/eliding_label.h"
-#include "ui/file_names_model.h"
+#include "ui/file_list/file_list_pane.h"
 #include "ui/icon_service.h"
 #include "ui/search_field.h"
 
@@ -11,7 +11,6 @@
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,7 +28,6 @@ DetailPane::DetailPane(ContentView& contentView, QWidget* parent) : QStackedWidg
     connect(&contentView_, &ContentView::selectionChanged, this, &DetailPane::showFolder);
     connect(&contentView_, &ContentView::searchChanged, this, [this] {
         if (searchField_->text() != contentView_.search()) searchField_->setText(contentView_.search());
-        showFiles();
     });
     showFolder();
 }
@@ -126,13 +124,6 @@ QWidget* DetailPane::makeLocalDetail() {
 
     fileListSlot_ = new QVBoxLayout;
     fileListSlot_->setContentsMargins(0, 0, 0, 0);
-    fileNamesModel_ = new FileNamesModel(this);
-    fileNames_ = new QListView(localDetail_);
-    fileNames_->setModel(fileNamesModel_);
-    fileNames_->setUniformItemSizes(true);
-    fileNames_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fileNames_->setAccessibleName(QStringLiteral("Files"));
-    fileListSlot_->addWidget(fileNames_);
     column->addLayout(fileListSlot_, 1);
 
     connect(addButton_, &QToolButton::clicked, &contentView_, &ContentView::addFolder);
@@ -143,9 +134,8 @@ QWidget* DetailPane::makeLocalDetail() {
     return localDetail_;
 }
 
-void DetailPane::setFileList(QWidget* fileList) {
-    fileListSlot_->removeWidget(fileNames_);
-    fileNames_->hide();
+void DetailPane::setFileList(FileListPane* fileList) {
+    fileList_ = fileList;
     fileListSlot_->addWidget(fileList);
 }
 
@@ -168,18 +158,12 @@ void DetailPane::showFolder() {
     refreshButton_->setEnabled(folderCommands);
     sortButton_->setEnabled(contentView_.canSort());
     showSortOrder();
-    showFiles();
 }
 
 void DetailPane::showSortOrder() {
     const auto* folder = contentView_.selectedFolder();
     for (auto* action : sortButton_->menu()->actions())
         action->setChecked(folder && action->data().toInt() == int(folder->sortOrder));
-}
-
-void DetailPane::showFiles() {
-    auto owner = contentView_.remote().remoteSelected() ? nullptr : contentView_.folderSnapshot();
-    fileNamesModel_->setRows(contentView_.visibleItems(), std::move(owner));
 }
 
 }  // namespace ui

@@ -4,7 +4,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
 class QMenu;
 class QToolButton;
 class QVBoxLayout;
@@ -13,7 +12,7 @@ namespace ui {
 
 class ContentView;
 class ElidingLabel;
-class FileNamesModel;
+class FileListPane;
 
 // The right-hand pane: the selected folder (breadcrumb, title, toolbar, search and
 // its files) or, while the public library is selected, the public library's pane.
@@ -23,8 +22,8 @@ class DetailPane : public QStackedWidget {
 public:
     DetailPane(ContentView& contentView, QWidget* parent = nullptr);
 
-    // Replaces the read-only list of file names.
-    void setFileList(QWidget* fileList);
+    // The file list below the search field.
+    void setFileList(FileListPane* fileList);
     void setRemotePane(QWidget* pane);
 
     ElidingLabel* breadcrumb() const { return breadcrumb_; }
@@ -36,8 +35,7 @@ public:
     QToolButton* instructionsButton() const { return instructionsButton_; }
     QToolButton* refreshButton() const { return refreshButton_; }
     QLineEdit* searchField() const { return searchField_; }
-    QListView* fileNames() const { return fileNames_; }
-    FileNamesModel* fileNamesModel() const { return fileNamesModel_; }
+    FileListPane* fileList() const { return fileList_; }
 
 signals:
     // "New": the editor opens a new file (the editor window belongs to the main window).
@@ -48,7 +46,6 @@ private:
     QToolButton* makeButton(const char* symbol, const QString& text);
     void showFolder();
     void showSortOrder();
-    void showFiles();
 
     ContentView& contentView_;
     QWidget* localDetail_ = nullptr;
@@ -63,8 +60,7 @@ private:
     QToolButton* refreshButton_ = nullptr;
     QLineEdit* searchField_ = nullptr;
     QVBoxLayout* fileListSlot_ = nullptr;
-    QListView* fileNames_ = nullptr;
-    FileNamesModel* fileNamesModel_ = nullptr;
+    FileListPane* fileList_ = nullptr;
 };
 
 }  // namespace ui

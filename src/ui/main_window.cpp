@@ -111,6 +111,10 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
     connect(footer_, &FooterBar::openURL, this, &MainWindow::openURL);
     connect(&contentView_, &ContentView::errorChanged, this, &MainWindow::showError);
     connect(&contentView_, &ContentView::presentationChanged, this, &MainWindow::showPresentations);
+    connect(&contentView_, &ContentView::started, this, [this] {
+        contentStarted_ = true;
+        if (firstFramePainted_) emit started();
+    });
     restoreViewState();
 }
 
@@ -205,15 +209,22 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    // The first frame shows the library as the file holds it; the rescan follows that frame.
-    libraryLoaded_ = contentView_.loadLibrary();
+    // The library loads and is rescanned on the store's thread while the window paints.
+    contentView_.start();
     focusFirstControl();
+    // The listing arrives after the first frame: the tree then takes the first focus.
+    connect(
+        &contentView_, &ContentView::foldersChanged, this,
+        [this] {
+            if (sidebar_->addButton()->hasFocus()) focusFirstControl();
+        },
+        Qt::SingleShotConnection);
     emit contentShown();
 }
 
 void MainWindow::firstFramePainted() {
-    contentView_.finishStart(libraryLoaded_);
-    emit started();
+    firstFramePainted_ = true;
+    if (contentStarted_) emit started();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

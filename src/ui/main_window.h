@@ -49,7 +49,7 @@ public:
 signals:
     // The window's content was shown for the first time.
     void contentShown();
-    // The first frame is on screen and the library's first rescan has run.
+    // The first frame is on screen and the library's load and first rescan are shown.
     void started();
     // A link for the default browser.
     void openURL(const QUrl& url);
@@ -87,7 +87,8 @@ private:
     QPointer<QFileDialog> folderPicker_;
     std::unique_ptr<MarkdownEditorWindowController> editorWindow_;
     bool shown_ = false;
-    bool libraryLoaded_ = false;
+    bool firstFramePainted_ = false;
+    bool contentStarted_ = false;
 };
 
 // Quits the app once the editor of every manager window has closed; an edited editor

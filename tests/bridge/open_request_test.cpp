@@ -112,7 +112,7 @@ TEST_F(Handshake, WritesTheRequestAndLaunchesWhenNoInstanceRunsThere) {
     std::vector<std::string> launched;
     const auto before = now();
     const auto outcome = bridge::requestManagerWindow(
-        container, app, [](platform::Result<void>) {},
+        container, app, [](base::Result<void>) {},
         [&](const std::string& bundle, platform::LaunchCompletion) { launched.push_back(bundle); });
     EXPECT_TRUE(std::holds_alternative<bridge::LaunchStarted>(outcome));
     EXPECT_EQ(launched, std::vector<std::string>{app});
@@ -135,7 +135,7 @@ TEST_F(Handshake, TheRequestCarriesTheDesktopsActivationToTheApp) {
     const auto launchNothing = [](const std::string&, platform::LaunchCompletion) {};
     const bridge::Activation activation{"launcher-42 \"x\"_TIME123", "wl:token\\1"};
     bridge::requestManagerWindow(
-        container, app, [](platform::Result<void>) {}, launchNothing, activation);
+        container, app, [](base::Result<void>) {}, launchNothing, activation);
     StandInDelegate delegate;
     bridge::checkOpenRequest(container, app, delegate);
     EXPECT_EQ(delegate.broughtForward, 1);
@@ -150,11 +150,11 @@ TEST_F(Handshake, TheRequestCarriesTheDesktopsActivationToTheApp) {
 
 TEST_F(Handshake, ReportsARequestThatCannotBeWritten) {
     const auto outcome = bridge::requestManagerWindow(
-        root / "missing", app, [](platform::Result<void>) {},
+        root / "missing", app, [](base::Result<void>) {},
         [](const std::string&, platform::LaunchCompletion) { FAIL() << "launched"; });
     const auto* notWritten = std::get_if<bridge::RequestNotWritten>(&outcome);
     ASSERT_NE(notWritten, nullptr);
-    EXPECT_EQ(notWritten->error, platform::posixError(ENOENT));
+    EXPECT_EQ(notWritten->error, base::posixError(ENOENT));
 }
 
 // Only the copy at the app location that serves this container counts; a copy elsewhere,
@@ -165,7 +165,7 @@ TEST_F(Handshake, ActivatesOnlyTheInstanceOfTheAppLocationServingThisContainer) 
     std::vector<std::string> launched;
     const auto request = [&] {
         return bridge::requestManagerWindow(
-            container, app, [](platform::Result<void>) {},
+            container, app, [](base::Result<void>) {},
             [&](const std::string& bundle, platform::LaunchCompletion) { launched.push_back(bundle); });
     };
     const auto copyHere = bridge::InstanceLock::acquire(container, copy);

@@ -182,7 +182,7 @@ TEST_F(FileOperationsTest, ARenameWhoseOldFileCannotBeRemovedLeavesNoNewFile) {
     ASSERT_EQ(::chown((dir_ / "a.md").c_str(), nobody, nobody), 0);
     const bool passed = withPermissionsEnforced([&] {
         auto renamed = store_.saveFile(id_, "a.md", "renamed.md", "text");
-        return !renamed && renamed.error().domain == platform::posixDomain;
+        return !renamed && renamed.error().domain == base::posixDomain;
     });
     EXPECT_TRUE(passed);
     EXPECT_EQ(readText(dir_ / "a.md"), "alpha");
@@ -243,7 +243,7 @@ TEST_F(FullDiskTest, SavingOntoAFullDiskFailsAndKeepsTheOldText) {
     const std::string longer(50000, 'n');
     auto saved = store_.saveFile(*id, "note.md", "note.md", longer);
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error().domain, platform::posixDomain);
+    EXPECT_EQ(saved.error().domain, base::posixDomain);
     EXPECT_EQ(readText(dir / "note.md"), original);
     EXPECT_FALSE(store_.saveFile(*id, "note.md", "renamed.md", longer));
     EXPECT_FALSE(store_.saveFile(*id, std::nullopt, "new.md", longer));
@@ -269,7 +269,7 @@ TEST_F(FullDiskTest, AFileStepTheLibraryCannotRecordIsUndoneOrReportedAsDone) {
     const auto library = readText(store.foldersFileURL());
     fillDisk();
 
-    const auto failed = [](const platform::Result<void>& result) {
+    const auto failed = [](const base::Result<void>& result) {
         return result ? std::string("succeeded") : result.error().message;
     };
     const std::string noSpace = "No space left on device";

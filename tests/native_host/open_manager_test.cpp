@@ -171,7 +171,7 @@ TEST_F(OpenManager, TimesOutAndIgnoresALaterReport) {
     };
     EXPECT_EQ(openManager(hostIn(app), container, 200ms, holdLaunch), failedWith("Timed out opening Quillary."));
     ASSERT_TRUE(held);
-    held(platform::failure(platform::posixError(ENOENT)));  // into a box nobody reads any more
+    held(base::failure(base::posixError(ENOENT)));  // into a box nobody reads any more
 }
 
 // Through the real process: the host finds itself through /proc, with links resolved.

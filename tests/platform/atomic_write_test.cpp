@@ -106,7 +106,7 @@ TEST(AtomicWrite, FailureIsReportedWithThePlatformError) {
     TempDir dir;
     auto written = platform::writeFileAtomically(dir / "missing/library.json", "x");
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error().domain, platform::posixDomain);
+    EXPECT_EQ(written.error().domain, base::posixDomain);
     EXPECT_EQ(written.error().code, ENOENT);
 }
 

@@ -42,7 +42,7 @@ TEST(Bundle, WithoutUsableInfoItHasNoProgram) {
                   "The application “" + platform::lastPathComponent(bundle) +
                       "” is damaged or incomplete: its Contents/Info.json names no executable.");
     }
-    EXPECT_EQ(platform::bundleProgramPath(root / "Missing.app").error(), platform::posixError(ENOENT));
+    EXPECT_EQ(platform::bundleProgramPath(root / "Missing.app").error(), base::posixError(ENOENT));
 }
 
 TEST(Bundle, TheMainBundleLiesThreeLevelsAboveTheResolvedExecutable) {

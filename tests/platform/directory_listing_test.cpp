@@ -34,7 +34,7 @@ TEST_F(DirectoryListingTest, ListsVisibleEntriesOnly) {
 
     const auto missing = listVisibleEntries(root_ / "missing");
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().domain, platform::posixDomain);
+    EXPECT_EQ(missing.error().domain, base::posixDomain);
     EXPECT_EQ(missing.error().code, ENOENT);
 }
 

@@ -12,14 +12,14 @@ using namespace std::chrono_literals;
 namespace {
 
 struct Reported {
-    platform::Result<void> result;
+    base::Result<void> result;
     std::thread::id thread;
 };
 
 Reported launchAndWait(const std::string& bundle) {
     std::promise<Reported> promise;
     auto reported = promise.get_future();
-    platform::launchApplication(bundle, [&](platform::Result<void> result) {
+    platform::launchApplication(bundle, [&](base::Result<void> result) {
         promise.set_value({std::move(result), std::this_thread::get_id()});
     });
     EXPECT_EQ(reported.wait_for(10s), std::future_status::ready);
@@ -78,7 +78,7 @@ TEST(Launch, ReportsWhyTheProgramCouldNotBeExecuted) {
     writeInfo(notExecutable);
     writeText(programPath(notExecutable), "#!/bin/sh\n");
 
-    EXPECT_EQ(launchAndWait(root / "Missing.app").result.error(), platform::posixError(ENOENT));
-    EXPECT_EQ(launchAndWait(missingProgram).result.error(), platform::posixError(ENOENT));
-    EXPECT_EQ(launchAndWait(notExecutable).result.error(), platform::posixError(EACCES));
+    EXPECT_EQ(launchAndWait(root / "Missing.app").result.error(), base::posixError(ENOENT));
+    EXPECT_EQ(launchAndWait(missingProgram).result.error(), base::posixError(ENOENT));
+    EXPECT_EQ(launchAndWait(notExecutable).result.error(), base::posixError(EACCES));
 }

@@ -9,7 +9,7 @@
 
 using namespace testing_support;
 using namespace public_library;
-using platform::Result;
+using base::Result;
 
 namespace {
 
@@ -17,7 +17,7 @@ template <typename T>
 Result<T> await(const std::function<void(PublicLibraryClient::Completion<T>)>& start) {
     std::optional<Result<T>> result;
     start([&](Result<T> value) { result = std::move(value); });
-    if (!waitFor([&] { return result.has_value(); })) return platform::failure({"test", 0, "no completion"});
+    if (!waitFor([&] { return result.has_value(); })) return base::failure({"test", 0, "no completion"});
     return std::move(*result);
 }
 
@@ -193,7 +193,7 @@ TEST_F(NetworkTest, IdleTimeCountsOnlyWhileNothingArrives) {
 
     auto slow = fetchItems(client, category("slow", {"p"}));
     ASSERT_FALSE(slow);
-    EXPECT_EQ(slow.error(), (platform::Error{networkDomain, QNetworkReply::TimeoutError, "The request timed out."}));
+    EXPECT_EQ(slow.error(), (base::Error{networkDomain, QNetworkReply::TimeoutError, "The request timed out."}));
     EXPECT_TRUE(waitFor([&] { return server_->abandoned(at("slow/p.md")) == 1; }));
 
     // A second in all, but never more than a tenth of it without data.
@@ -207,8 +207,7 @@ TEST_F(NetworkTest, CancellingStopsTheFetchAndItsTransfer) {
     serve("c/first.md", "# First");
     serve("c/second.md", {200, "# Second", {}, LoopbackServer::Delivery::held});
     const auto record = category("c", {"first", "second"});
-    const platform::Error cancelled{networkDomain, QNetworkReply::OperationCanceledError,
-                                    "The operation was cancelled."};
+    const base::Error cancelled{networkDomain, QNetworkReply::OperationCanceledError, "The operation was cancelled."};
 
     auto early = std::make_shared<PublicTask>();
     std::optional<Result<std::vector<library::MarkdownItem>>> earlyResult;

@@ -6,7 +6,7 @@ using library::Category;
 using testing::ElementsAre;
 
 TEST_F(ContentViewTest, FolderCommandsFollowTheSelectedFolderAndItsFiles) {
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     EXPECT_FALSE(view_->canUseFolderCommands());
     EXPECT_FALSE(view_->canSort());
     EXPECT_EQ(view_->detailTitle(), "My Prompts");
@@ -14,6 +14,7 @@ TEST_F(ContentViewTest, FolderCommandsFollowTheSelectedFolderAndItsFiles) {
 
     link(folder("Empty"), std::vector<std::string>{"Development", "Java"});
     view_->timerTick();
+    settle();
     EXPECT_TRUE(view_->canUseFolderCommands());
     EXPECT_FALSE(view_->canSort());
     EXPECT_EQ(view_->detailTitle(), "Empty");
@@ -21,12 +22,13 @@ TEST_F(ContentViewTest, FolderCommandsFollowTheSelectedFolderAndItsFiles) {
 
     testing_support::writeText(root_ / "folders" / "Empty" / "a.md", "a");
     view_->timerTick();
+    settle();
     EXPECT_TRUE(view_->canSort());
 }
 
 TEST_F(ContentViewTest, AddGivesTheNewFolderTheSelectedFoldersCategoryAndSelectsIt) {
     const auto java = link(folder("Java"), std::vector<std::string>{"Development", "Java"});
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     view_->selectFolder(java);
     view_->setSearch(QStringLiteral("tips"));
 
@@ -34,6 +36,7 @@ TEST_F(ContentViewTest, AddGivesTheNewFolderTheSelectedFoldersCategoryAndSelects
     EXPECT_TRUE(view_->showingFolderPicker());
     EXPECT_THAT(view_->addCategory(), ElementsAre("Development", "Java"));
     view_->folderPickerFinished(std::vector<std::string>{folder("Kotlin").string()});
+    settle();
 
     EXPECT_FALSE(view_->showingFolderPicker());
     EXPECT_FALSE(view_->error()) << *view_->error();
@@ -46,7 +49,7 @@ TEST_F(ContentViewTest, AddGivesTheNewFolderTheSelectedFoldersCategoryAndSelects
 
 TEST_F(ContentViewTest, AddWhileThePublicLibraryIsShownGivesNoCategory) {
     const auto java = link(folder("Java"), std::vector<std::string>{"Development"});
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     view_->remote().openPublicLibrary();
     ASSERT_TRUE(view_->remote().remoteSelected());
     EXPECT_FALSE(view_->hasSelectedLocalFolder());
@@ -54,6 +57,7 @@ TEST_F(ContentViewTest, AddWhileThePublicLibraryIsShownGivesNoCategory) {
     view_->addFolder();
     EXPECT_TRUE(view_->addCategory().empty());
     view_->folderPickerFinished(std::vector<std::string>{folder("Notes").string()});
+    settle();
     EXPECT_FALSE(view_->remote().remoteSelected());
     ASSERT_EQ(view_->folders().size(), 2u);
     EXPECT_EQ(view_->folders()[1].category, Category{std::vector<std::string>{}});
@@ -61,14 +65,16 @@ TEST_F(ContentViewTest, AddWhileThePublicLibraryIsShownGivesNoCategory) {
 }
 
 TEST_F(ContentViewTest, PickerFailureIsShownAndCancelChangesNothing) {
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     view_->addFolder();
     view_->folderPickerFinished(std::vector<std::string>{});
+    settle();
     EXPECT_FALSE(view_->error());
     EXPECT_TRUE(view_->folders().empty());
 
     view_->addFolder();
-    view_->folderPickerFinished(platform::failure(platform::Error{"Picker", 3, "The chooser <b>failed</b>."}));
+    view_->folderPickerFinished(base::failure(base::Error{"Picker", 3, "The chooser <b>failed</b>."}));
+    settle();
     EXPECT_EQ(view_->error(), "The chooser <b>failed</b>.");
     EXPECT_FALSE(view_->showingFolderPicker());
 }
@@ -76,15 +82,17 @@ TEST_F(ContentViewTest, PickerFailureIsShownAndCancelChangesNothing) {
 TEST_F(ContentViewTest, CancelledReconnectDoesNotTurnTheNextAddIntoAReconnect) {
     const auto first = folder("First", {"a.md"});
     link(first);
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
 
     view_->reconnectFolder();
     EXPECT_EQ(view_->reconnectingFolderID(), view_->selectedFolderID());
     view_->folderPickerFinished(std::vector<std::string>{});
+    settle();
     EXPECT_FALSE(view_->reconnectingFolderID());
 
     view_->addFolder();
     view_->folderPickerFinished(std::vector<std::string>{folder("Second").string()});
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("First", "Second"));
     EXPECT_EQ(view_->folders()[0].path, first.string());
 }
@@ -93,7 +101,7 @@ TEST_F(ContentViewTest, SearchMatchesTrimmedNamesWithoutCaseAndNeverContents) {
     testing_support::writeText(folder("Prompts") / "java-tips.md", "Spring beans");
     testing_support::writeText(root_ / "folders" / "Prompts" / "kotlin.md", "also about JAVA interop");
     link(root_ / "folders" / "Prompts");
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
 
     const std::vector<std::pair<QString, std::vector<std::string>>> cases{
         {QStringLiteral(""), {"java-tips.md", "kotlin.md"}},
@@ -112,9 +120,10 @@ TEST_F(ContentViewTest, SearchMatchesTrimmedNamesWithoutCaseAndNeverContents) {
 TEST_F(ContentViewTest, SelectingAFolderClearsTheSearchAndReloadsKeepIt) {
     const auto a = link(folder("A", {"a.md"}));
     const auto b = link(folder("B", {"b.md"}));
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     view_->setSearch(QStringLiteral("a"));
     view_->timerTick();
+    settle();
     EXPECT_EQ(view_->search(), QStringLiteral("a"));
     view_->selectFolder(b);
     EXPECT_TRUE(view_->search().isEmpty());
@@ -125,16 +134,18 @@ TEST_F(ContentViewTest, SelectingAFolderClearsTheSearchAndReloadsKeepIt) {
 TEST_F(ContentViewTest, ReloadSelectsTheFirstFolderWhenTheSelectedOneVanished) {
     const auto a = link(folder("A"));
     const auto b = link(folder("B"));
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     EXPECT_EQ(view_->selectedFolderID(), a);
     view_->selectFolder(b);
 
     ASSERT_TRUE(store_.removeFolder(b));
     view_->timerTick();
+    settle();
     EXPECT_EQ(view_->selectedFolderID(), a);
 
     ASSERT_TRUE(store_.removeFolder(a));
     view_->timerTick();
+    settle();
     EXPECT_FALSE(view_->selectedFolderID());
     EXPECT_EQ(view_->detailTitle(), "My Prompts");
 }
@@ -142,7 +153,7 @@ TEST_F(ContentViewTest, ReloadSelectsTheFirstFolderWhenTheSelectedOneVanished) {
 TEST_F(ContentViewTest, TimerTicksWaitWhileAModalStateIsOpen) {
     const auto notes = folder("Notes", {"a.md"});
     const auto id = link(notes);
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     int files = 1;
     const auto addFileOnDisk = [&] {
         testing_support::writeText(notes / ("new-" + std::to_string(++files) + ".md"), "x");
@@ -156,16 +167,19 @@ TEST_F(ContentViewTest, TimerTicksWaitWhileAModalStateIsOpen) {
     };
     const std::vector<Case> paused{
         {"folder picker", [&] { view_->addFolder(); },
-         [&] { view_->folderPickerFinished(std::vector<std::string>{}); }},
+         [&] {
+             view_->folderPickerFinished(std::vector<std::string>{});
+             settle();
+         }},
         {"category editor", [&] { view_->beginCategoryEdit(id); },
          [&] {
              view_ = makeView();
-             (void)view_->loadLibrary();
+             load();
          }},
         {"folder removal", [&] { view_->requestFolderRemoval(); },
          [&] {
              view_ = makeView();
-             (void)view_->loadLibrary();
+             load();
          }},
     };
     for (const auto& [state, open, close] : paused) {
@@ -173,9 +187,11 @@ TEST_F(ContentViewTest, TimerTicksWaitWhileAModalStateIsOpen) {
         const auto before = shownFiles();
         addFileOnDisk();
         view_->timerTick();
+        settle();
         EXPECT_EQ(shownFiles(), before) << state;
         close();
         view_->timerTick();
+        settle();
         EXPECT_EQ(shownFiles(), size_t(files)) << state;
     }
 
@@ -183,19 +199,23 @@ TEST_F(ContentViewTest, TimerTicksWaitWhileAModalStateIsOpen) {
     view_->showInstructions(true);
     addFileOnDisk();
     view_->timerTick();
+    settle();
     EXPECT_EQ(shownFiles(), size_t(files));
 }
 
 TEST_F(ContentViewTest, AnIdleTickLeavesTheFolderListAlone) {
     link(folder("A", {"a.md", "b.md"}), std::vector<std::string>{"X"});
     link(folder("B", {"c.md"}));
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     view_->timerTick();
+    settle();
     const auto snapshot = view_->folderSnapshot();
     QSignalSpy folders(view_.get(), &ui::ContentView::foldersChanged);
     QSignalSpy selection(view_.get(), &ui::ContentView::selectionChanged);
     view_->timerTick();
+    settle();
     view_->timerTick();
+    settle();
     EXPECT_EQ(folders.count(), 0);
     EXPECT_EQ(selection.count(), 0);
     EXPECT_EQ(view_->folderSnapshot(), snapshot);
@@ -207,11 +227,12 @@ TEST_F(ContentViewTest, RefreshShowsEveryWarningOnALineOfItsOwn) {
     link(gone);
     link(lost);
     link(folder("Kept", {"a.md"}));
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     fs::remove_all(gone);
     fs::remove_all(lost);
 
     view_->refreshLibrary();
+    settle();
     ASSERT_TRUE(view_->error());
     const auto& message = *view_->error();
     const auto lineBreak = message.find('\n');
@@ -223,13 +244,33 @@ TEST_F(ContentViewTest, RefreshShowsEveryWarningOnALineOfItsOwn) {
     // The timer drops the same warnings.
     view_->dismissError();
     view_->timerTick();
+    settle();
     EXPECT_FALSE(view_->error());
+}
+
+TEST_F(ContentViewTest, StartShowsTheListingFirstAndOpensNoEditorUntilTheTextsArrive) {
+    link(folder("Notes", {"a.md", "b.md"}), std::vector<std::string>{"Work"});
+    std::vector<std::pair<std::vector<std::string>, bool>> shown;  // names and whether texts had come
+    QObject::connect(view_.get(), &ui::ContentView::foldersChanged, [&] {
+        const auto& folder = view_->folders().front();
+        shown.emplace_back(std::vector<std::string>{folder.name, folder.items[0].name, folder.items[0].content},
+                           view_->textsLoaded());
+        if (view_->textsLoaded()) return;
+        view_->editFile(folder.items[0].id, nullptr);
+        EXPECT_FALSE(view_->editor());
+    });
+    view_->start();
+    settle();
+    using Shown = std::pair<std::vector<std::string>, bool>;
+    EXPECT_THAT(shown, ElementsAre(Shown{{"Notes", "a.md", ""}, false}, Shown{{"Notes", "a.md", "# a.md\n"}, true}));
+    EXPECT_EQ(view_->folders().front().category, (Category{{"Work"}}));
 }
 
 TEST_F(ContentViewTest, AFailingFirstStartStepShowsTheAlertAndLeavesTheFileAlone) {
     const std::string broken = "{ not json";
     testing_support::writeText(store_.foldersFileURL(), broken);
     view_->start();
+    settle();
     ASSERT_TRUE(view_->error());
     EXPECT_FALSE(view_->error()->empty());
     EXPECT_TRUE(view_->folders().empty());
@@ -244,7 +285,7 @@ TEST_F(ContentViewTest, FolderDropsMoveOnlyWithinTheirGroup) {
     const auto second = link(folder("Second"));
     const auto third = link(folder("Third"));
     const auto other = link(folder("Other"), std::vector<std::string>{"Elsewhere"});
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
 
     const std::vector<std::pair<QString, std::string>> ignored{
         {ui::ContentView::folderDragText(first), first},
@@ -255,13 +296,16 @@ TEST_F(ContentViewTest, FolderDropsMoveOnlyWithinTheirGroup) {
     };
     for (const auto& [text, target] : ignored) {
         view_->dropFolderText(text, target);
+        settle();
         EXPECT_THAT(folderNames(), ElementsAre("First", "Second", "Third", "Other")) << text.toStdString();
     }
     EXPECT_FALSE(view_->error());
 
     view_->dropFolderText(ui::ContentView::folderDragText(third), first);
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("Third", "First", "Second", "Other"));
     view_->dropFolderText(ui::ContentView::folderDragText(third), second);
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("First", "Second", "Third", "Other"));
 }
 
@@ -269,17 +313,21 @@ TEST_F(ContentViewTest, MoveUpAndDownStepWithinTheCategory) {
     const auto a1 = link(folder("A1"), std::vector<std::string>{"A"});
     link(folder("X"), std::vector<std::string>{"B"});
     const auto a2 = link(folder("A2"), std::vector<std::string>{"A"});
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
 
     view_->selectFolder(a1);
     view_->moveSelectedFolder(-1);
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("A1", "X", "A2"));
     view_->moveSelectedFolder(1);
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("X", "A2", "A1"));
     view_->moveSelectedFolder(1);
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("X", "A2", "A1"));
     view_->selectFolder(a2);
     view_->moveSelectedFolder(1);
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("X", "A1", "A2"));
     EXPECT_FALSE(view_->error());
 }
@@ -287,25 +335,28 @@ TEST_F(ContentViewTest, MoveUpAndDownStepWithinTheCategory) {
 TEST_F(ContentViewTest, AFailedReorderIsShown) {
     const auto a = link(folder("A"));
     const auto b = link(folder("B"));
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     // Another program adds a folder after the window last read the list.
     link(folder("C"));
     view_->dropFolderText(ui::ContentView::folderDragText(b), a);
+    settle();
     EXPECT_EQ(view_->error(), "The folder list changed. Refresh and try again.");
 }
 
 TEST_F(ContentViewTest, SortMenuOrdersTheSelectedFolder) {
     link(folder("Notes", {"b.md", "a.md", "c.md"}));
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     view_->sortSelectedFolder(library::SortOrder::descending);
+    settle();
     EXPECT_THAT(visibleNames(), ElementsAre("c.md", "b.md", "a.md"));
     view_->sortSelectedFolder(library::SortOrder::ascending);
+    settle();
     EXPECT_THAT(visibleNames(), ElementsAre("a.md", "b.md", "c.md"));
 }
 
 TEST_F(ContentViewTest, SetCategoryOpensTheEditorWithTheFoldersPath) {
     const auto id = link(folder("Notes"), std::vector<std::string>{"A", "B"});
-    ASSERT_TRUE(view_->loadLibrary());
+    ASSERT_TRUE(load());
     view_->beginCategoryEdit(id);
     EXPECT_TRUE(view_->categoryEditor());
     EXPECT_EQ(view_->categoryFolderID(), id);

@@ -200,7 +200,7 @@ TEST_F(EditorInWindowTest, RenamesAndDeletionsKeepEveryText) {
 }
 
 TEST_F(EditorInWindowTest, SaveNamesAndAByteOrderMark) {
-    std::optional<platform::Result<void>> outcome;
+    std::optional<base::Result<void>> outcome;
     view_->saveToFolder(id_, std::nullopt, " notes ", "new", std::nullopt, [&](auto result) { outcome = result; });
     ASSERT_TRUE(outcome && *outcome);
     EXPECT_EQ(onDisk("notes.md"), "new");

@@ -56,7 +56,7 @@ TEST(EditorRules, PlacementTakesEightyTwoPercentOfTheParent) {
 // `later`, it finishes only when the test runs the kept completion.
 struct SaveRecorder {
     std::vector<std::pair<std::string, std::string>> saves;
-    std::optional<platform::Error> failure;
+    std::optional<base::Error> failure;
     bool later = false;
     EditorActions::SaveCompletion pending;
 
@@ -64,7 +64,7 @@ struct SaveRecorder {
         return [this](const SaveRequest& request, const EditorActions::SaveCompletion& done) {
             saves.emplace_back(request.name, request.content);
             if (later) pending = done;
-            else if (failure) done(platform::failure(*failure));
+            else if (failure) done(base::failure(*failure));
             else done({});
         };
     }
@@ -266,7 +266,7 @@ TEST_F(EditorWindowTest, ASaveThatFinishesLaterKeepsTheWindowUntilItDoes) {
     EXPECT_EQ(controller.window(), view);
     EXPECT_EQ(view->discardQuestion(), nullptr);
 
-    std::exchange(recorder.pending, nullptr)(platform::failure(library::library_error::make(8, "taken")));
+    std::exchange(recorder.pending, nullptr)(base::failure(library::library_error::make(8, "taken")));
     EXPECT_TRUE(view->saveButton()->isEnabled());
     EXPECT_EQ(view->saveError(), QStringLiteral("taken"));
     view->alert()->buttons().first()->click();

@@ -11,6 +11,7 @@
 #include "library/category_paths.h"
 #include "library/texts.h"
 #include "support/temporary_container.h"
+#include "ui_test_support.h"
 
 #include <QAction>
 #include <QLabel>
@@ -43,8 +44,22 @@ protected:
         first = *store->addFolder(home / "First", std::nullopt);
         second = *store->addFolder(home / "Second", std::nullopt);
         view = std::make_unique<ContentView>(*store, "1.0");
-        ASSERT_TRUE(view->loadLibrary());
+        ASSERT_TRUE(load());
         view->selectFolder(first);
+    }
+
+    void settle() { ::settle(*view); }
+    bool load() {
+        view->loadLibrary();
+        settle();
+        return !view->error();
+    }
+    base::Result<void> save(const std::string& name, const std::string& content) {
+        std::optional<base::Result<void>> outcome;
+        view->saveToFolder(first, std::nullopt, name, content, std::nullopt,
+                           [&](base::Result<void> saved) { outcome = saved; });
+        settle();
+        return outcome.value_or(base::failure(base::Error{"Test", 0, "The save did not finish."}));
     }
 
     std::vector<std::string> order() const {
@@ -59,6 +74,7 @@ protected:
         if (!payload) return false;
         const bool taken = view->dropFile(target, *payload, position);
         QCoreApplication::processEvents();
+        settle();
         return taken;
     }
 
@@ -108,6 +124,7 @@ TEST_F(FileCommandsTest, PaneShowsTheFolderAndTakesADrop) {
     QDropEvent drop(lowerHalf, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &drop);
     QCoreApplication::processEvents();
+    settle();
 
     EXPECT_EQ(order(), (std::vector{B, C, A}));
     EXPECT_FALSE(view->fileInsertion().has_value());
@@ -161,6 +178,7 @@ TEST_F(FileCommandsTest, DropsThatDoNotBelongAreIgnored) {
     // A payload that is not the one this drag carries.
     EXPECT_TRUE(view->dropFile(C, QByteArray::fromStdString(fileDragPayload(second, A)), Position::after));
     QCoreApplication::processEvents();
+    settle();
     EXPECT_EQ(order(), (std::vector{A, B, C}));
 
     // Another folder selected during the drag.
@@ -181,8 +199,20 @@ TEST_F(FileCommandsTest, LinesWithoutAFolder) {
     ASSERT_TRUE(store->removeFolder(first));
     ASSERT_TRUE(store->removeFolder(second));
     view->refreshLibrary();
+    settle();
     EXPECT_EQ(view->directoryLine(), "Directory: Not set");
     EXPECT_EQ(view->countLine(), "0 of 0 files · Double-click to edit. Clear search to reorder.");
+}
+
+TEST_F(FileCommandsTest, ASaveShowsItsFolderAnewAndLeavesTheOthersToTheNextRescan) {
+    testing_support::writeText(home / "Second/D.md", "D.md");
+    ASSERT_TRUE(save("E", "new"));
+    EXPECT_EQ(order(), (std::vector<std::string>{A, B, C, "linked:E.md"}));
+    const auto secondItems = [&] { return view->folders()[1].items.size(); };
+    EXPECT_EQ(secondItems(), 3u);
+    view->timerTick();
+    settle();
+    EXPECT_EQ(secondItems(), 4u);
 }
 
 TEST_F(FileCommandsTest, TrashAsksFirstAndReportsAVanishedFile) {
@@ -196,6 +226,7 @@ TEST_F(FileCommandsTest, TrashAsksFirstAndReportsAVanishedFile) {
 
     view->requestFileDeletion(B);
     view->confirmPendingAction();
+    settle();
     EXPECT_FALSE(std::filesystem::exists(home / "First/B.md"));
     EXPECT_EQ(order(), (std::vector{A, C}));
     EXPECT_FALSE(view->error().has_value());
@@ -203,6 +234,7 @@ TEST_F(FileCommandsTest, TrashAsksFirstAndReportsAVanishedFile) {
     view->requestFileDeletion(C);
     std::filesystem::remove(home / "First/C.md");
     view->confirmPendingAction();
+    settle();
     EXPECT_EQ(view->error(), "The file no longer exists. Refresh the library.");
 }
 
@@ -210,6 +242,7 @@ TEST_F(FileCommandsTest, FolderRemovalWinsAndRemovesOnlyTheLink) {
     view->requestFileDeletion(B);
     view->requestFolderRemoval();
     view->confirmPendingAction();
+    settle();
     EXPECT_FALSE(view->pendingDeletion().has_value());
     EXPECT_EQ(view->folders().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(home / "First/B.md"));
@@ -239,7 +272,9 @@ TEST_F(FileCommandsTest, CategoryDrafts) {
         view->dismissError();
         ASSERT_TRUE(store->setCategory(first, std::vector<std::string>{"Before"}));
         view->refreshLibrary();
+        settle();
         view->saveCategory();
+        settle();
         EXPECT_FALSE(view->categoryEditor());
         const auto& folder = *std::ranges::find_if(view->folders(), [&](const auto& f) { return f.id == first; });
         if (c.stored) {

@@ -3,6 +3,7 @@
 #include "ui/file_list/file_list_view.h"
 #include "ui/file_list/file_row_delegate.h"
 
+#include <QAbstractItemModelTester>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -98,6 +99,7 @@ TEST(FileInsertion, PayloadNamesFolderAndFile) {
 
 TEST(FileListModel, RefreshMovesAndChangesRowsInsteadOfResetting) {
     FileListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setItems(items({"A", "B", "C", "D"}));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
@@ -120,6 +122,7 @@ TEST(FileListModel, RefreshMovesAndChangesRowsInsteadOfResetting) {
 
 TEST(FileListModel, AnotherFolderResetsAndRowsShowTheirTexts) {
     FileListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setItems(items({"A"}));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     // "e" with a combining acute accent is one user-perceived character.
@@ -142,6 +145,7 @@ struct FakeWindow {
     std::vector<std::string> edits;
     std::vector<std::string> trashes;
     FileListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 
     FileListActions actions() {
         return {

@@ -2,13 +2,15 @@
 
 #include "ui/detail_pane.h"
 #include "ui/eliding_label.h"
-#include "ui/file_names_model.h"
+#include "ui/file_list/file_list_model.h"
+#include "ui/file_list/file_list_pane.h"
 #include "ui/footer_bar.h"
 #include "ui/main_window.h"
 #include "ui/plain_text.h"
 #include "ui/sidebar_panel.h"
 #include "ui/sidebar_tree_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,9 +41,14 @@ QString renderedToolTip(const QString& toolTip) {
 class MainWindowTest : public ContentViewTest {
 protected:
     std::unique_ptr<ui::MainWindow> window_;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> modelTesters_;
 
     ui::MainWindow& open() {
         window_ = std::make_unique<ui::MainWindow>(*view_);
+        for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(window_->sidebar()->folderModel()),
+                                          static_cast<QAbstractItemModel*>(window_->detail()->fileList()->model())})
+            modelTesters_.push_back(std::make_unique<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::Fatal));
         QSignalSpy started(window_.get(), &ui::MainWindow::started);
         window_->show();
         EXPECT_TRUE(started.count() > 0 || started.wait(5000));
@@ -91,13 +98,13 @@ TEST_F(MainWindowTest, ClicksReachTheCommandsAndStateReachesTheWidgets) {
     clickRow(b);
     EXPECT_EQ(view_->selectedFolderID(), b);
     EXPECT_EQ(detail().title()->text(), QStringLiteral("Beta"));
-    EXPECT_EQ(detail().fileNamesModel()->rowCount(), 1);
+    EXPECT_EQ(detail().fileList()->model()->rowCount(), 1);
 
     clickRow(a);
     QTest::keyClicks(detail().searchField(), QStringLiteral("JAVA"));
     EXPECT_EQ(view_->search(), QStringLiteral("JAVA"));
-    ASSERT_EQ(detail().fileNamesModel()->rowCount(), 1);
-    EXPECT_EQ(detail().fileNamesModel()->index(0).data().toString(), QStringLiteral("java-tips.md"));
+    ASSERT_EQ(detail().fileList()->model()->rowCount(), 1);
+    EXPECT_EQ(detail().fileList()->model()->index(0).data().toString(), QStringLiteral("java-tips.md"));
     view_->selectFolder(a);
     EXPECT_TRUE(detail().searchField()->text().isEmpty());
 
@@ -124,6 +131,7 @@ TEST_F(MainWindowTest, DroppingAFolderRowOnAnotherReordersTheFolders) {
     const auto target = model->indexOfLeaf(view_->folders().front().id);
     ASSERT_TRUE(model->canDropMimeData(dragged.get(), Qt::CopyAction, -1, -1, target));
     model->dropMimeData(dragged.get(), Qt::CopyAction, -1, -1, target);
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("Third", "First", "Second"));
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Third"));
 }
@@ -133,10 +141,11 @@ TEST_F(MainWindowTest, AnIdleTickResetsNoModelAndRedrawsNoRow) {
     link(folder("Beta", {"c.md"}));
     open();
     view_->timerTick();
+    settle();
 
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(sidebar().folderModel()),
-                                      static_cast<QAbstractItemModel*>(detail().fileNamesModel())}) {
+                                      static_cast<QAbstractItemModel*>(detail().fileList()->model())}) {
         spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::modelReset));
         spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::layoutChanged));
         spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
@@ -144,13 +153,17 @@ TEST_F(MainWindowTest, AnIdleTickResetsNoModelAndRedrawsNoRow) {
         spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::rowsRemoved));
         spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::rowsMoved));
     }
-    for (int tick = 0; tick < 3; ++tick) view_->timerTick();
+    for (int tick = 0; tick < 3; ++tick) {
+        view_->timerTick();
+        settle();
+    }
     for (const auto& spy : spies) EXPECT_EQ(spy->count(), 0) << spy->signal().toStdString();
 
     // A change on disk does reach the list, without a reset of the tree.
     testing_support::writeText(root_ / "folders" / "Alpha" / "new.md", "x");
     view_->timerTick();
-    EXPECT_EQ(detail().fileNamesModel()->rowCount(), 3);
+    settle();
+    EXPECT_EQ(detail().fileList()->model()->rowCount(), 3);
     EXPECT_EQ(spies[0]->count(), 0);
 }
 
@@ -164,6 +177,7 @@ TEST_F(MainWindowTest, CollapsedGroupsStayCollapsedAcrossReloads) {
     link(folder("Beta"), std::vector<std::string>{"Dev"});
     link(folder("Gamma"), std::vector<std::string>{"Ops"});
     view_->timerTick();
+    settle();
     EXPECT_FALSE(tree->isExpanded(sidebar().folderModel()->index(0, 0)));
     EXPECT_TRUE(tree->isExpanded(sidebar().folderModel()->index(1, 0)));
 }
@@ -183,14 +197,17 @@ TEST_F(MainWindowTest, UserDataIsShownAsPlainText) {
     EXPECT_EQ(model->index(0, 0).data().toString().toStdString(), image);
     EXPECT_EQ(detail().title()->text().toStdString(), markup);
     EXPECT_EQ(detail().breadcrumb()->text().toStdString(), image + " / " + markup);
-    const auto file = detail().fileNamesModel()->index(0);
+    const auto file = detail().fileList()->model()->index(0);
     EXPECT_EQ(file.data().toString().toStdString(), image + ".md");
-    EXPECT_EQ(renderedToolTip(file.data(Qt::ToolTipRole).toString()).toStdString(), image + ".md");
+    EXPECT_EQ(
+        renderedToolTip(ui::plainToolTip(file.data(ui::FileListModel::TrashToolTipRole).toString())).toStdString(),
+        "Move " + image + ".md to Trash");
     EXPECT_EQ(renderedToolTip(ui::plainToolTip(QStringLiteral("a & <i>b</i>"))), QStringLiteral("a & <i>b</i>"));
 
     // The alert quotes the folder's name.
     fs::remove_all(folderPath);
     view_->refreshLibrary();
+    settle();
     auto* alert = window_->errorAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Unable to update Markdown library"));
@@ -237,6 +254,7 @@ TEST_F(MainWindowTest, UtilsMenuMovesTheSelectedFolder) {
         if (action->text() == QStringLiteral("Move Down")) moveDown = action;
     ASSERT_TRUE(moveDown);
     moveDown->trigger();
+    settle();
     EXPECT_THAT(folderNames(), ElementsAre("X", "A2", "A1"));
     EXPECT_EQ(sidebar().folderModel()->index(0, 0).data().toString(), QStringLiteral("X"));
 }

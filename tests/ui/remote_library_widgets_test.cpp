@@ -17,6 +17,7 @@
 #include "ui/sidebar_panel.h"
 #include "ui/sidebar_tree_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -45,7 +46,8 @@ struct Browser {
           window(contentView),
           state(contentView.remote()),
           section(window.remoteSection()),
-          pane(window.remotePane()) {
+          pane(window.remotePane()),
+          paneRows(pane->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal) {
         QSignalSpy started(&window, &MainWindow::started);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -90,6 +92,7 @@ struct Browser {
     public_library::PublicLibraryState& state;
     RemoteLibrarySection* section;
     RemoteLibraryPane* pane;
+    QAbstractItemModelTester paneRows;
 };
 
 class RemoteLibraryViewsTest : public NetworkTest {

@@ -1,5 +1,6 @@
 #include "ui/public_library/remote_prompt_list_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ TEST(RemotePromptListModelTest, RowsFollowWithoutReset) {
     for (const auto& change : cases) {
         SCOPED_TRACE(change.from + " -> " + change.to);
         RemotePromptListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         const auto from = itemsWithIDs(change.from);
         const auto to = itemsWithIDs(change.to);
         model.setItems(pointers(from), nullptr);
@@ -65,6 +67,7 @@ TEST(RemotePromptListModelTest, ChangedItemsAndDescriptions) {
         {{"a", "Prompt a", "a.md", "About a", std::nullopt}, {"b", "Prompt b", "b.md", std::nullopt, std::nullopt}}};
     auto items = itemsWithIDs("ab");
     RemotePromptListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setItems(pointers(items), &category);
     EXPECT_EQ(model.index(0).data(RemotePromptListModel::DescriptionRole).toString(), "About a");
     EXPECT_FALSE(model.index(1).data(RemotePromptListModel::DescriptionRole).isValid());

@@ -1,6 +1,7 @@
 #include "ui/sidebar_tree_model.h"
 #include "ui/sidebar_panel.h"
 
+#include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -29,6 +30,7 @@ std::vector<library::PromptSidebarNode> tree(const std::vector<SidebarEntry>& en
 
 TEST(SidebarTreeModel, MergesNewTreesWithoutResetting) {
     ui::SidebarTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
 
@@ -49,6 +51,7 @@ TEST(SidebarTreeModel, MergesNewTreesWithoutResetting) {
 
 TEST(SidebarTreeModel, KeepsTheIndexesOfNodesWhoseIdStays) {
     ui::SidebarTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setTree(tree({{"a", {"Dev", "A"}}, {"b", {"B"}}}));
     const QPersistentModelIndex group = model.index(0, 0);
     const QPersistentModelIndex leaf = model.indexOfLeaf("a");
@@ -68,6 +71,7 @@ TEST(SidebarTreeModel, KeepsTheIndexesOfNodesWhoseIdStays) {
 
 TEST(SidebarTreeModel, LeavesOfferTheirDragTextAndReportTextDroppedOnThem) {
     ui::SidebarTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setTree(tree({{"a", {"Dev", "A"}}, {"b", {"B"}}}));
     model.setDragTextProvider([](const std::string& id) { return QString::fromStdString("drag:" + id); });
     model.setAcceptsTextDrops(true);
@@ -93,6 +97,7 @@ TEST(SidebarTreeModel, LeavesOfferTheirDragTextAndReportTextDroppedOnThem) {
 
 TEST(SidebarTreeView, ExpandsNewGroupsAndKeepsACollapsedOneCollapsed) {
     ui::SidebarTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ui::SidebarTreeView view;
     view.setModel(&model);
     model.setTree(tree({{"a", {"Dev", "Java", "A"}}, {"b", {"Ops", "B"}}}));

@@ -4,6 +4,9 @@
 #include "support/temporary_container.h"
 #include "ui/content_view.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,13 @@
 #include <memory>
 
 namespace fs = std::filesystem;
+
+// Lets the store's thread run every operation sent so far and applies their results.
+inline void settle(ui::ContentView& view) {
+    const QDeadlineTimer deadline(30'000);
+    while (!view.storeIdle() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(view.storeIdle()) << "the store's thread did not finish";
+}
 
 // A container in a temporary data home, the user's folders beside it, and a window
 // state over both. The public catalog points at a closed local port.
@@ -22,6 +32,14 @@ protected:
     const std::string container_ = temporary_.container();
     library::LibraryStore store_{container_, std::nullopt};
     std::unique_ptr<ui::ContentView> view_ = makeView();
+
+    void settle() { ::settle(*view_); }
+    // Loads the library as the window's first step does; false when that failed.
+    bool load() {
+        view_->loadLibrary();
+        settle();
+        return !view_->error();
+    }
 
     std::unique_ptr<ui::ContentView> makeView() {
         public_library::PublicLibraryConnection offline;

@@ -166,12 +166,12 @@ void MarkdownEditorView::startSave(std::optional<library::FileFingerprint> expec
     saving_ = true;
     updateSaveEnabled();
     actions_.save({name().toStdString(), content().toStdString(), expected},
-                  [self = QPointer(this)](const platform::Result<void>& result) {
+                  [self = QPointer(this)](const base::Result<void>& result) {
                       if (self) self->saveFinished(result);
                   });
 }
 
-void MarkdownEditorView::saveFinished(const platform::Result<void>& result) {
+void MarkdownEditorView::saveFinished(const base::Result<void>& result) {
     saving_ = false;
     updateSaveEnabled();
     if (result) {
@@ -290,7 +290,7 @@ void MarkdownEditorView::askToReload() {
 }
 
 void MarkdownEditorView::reload() {
-    actions_.reload([self = QPointer(this)](platform::Result<library::OpenedFile> opened) {
+    actions_.reload([self = QPointer(this)](base::Result<library::OpenedFile> opened) {
         if (!self) return;
         if (!opened) {
             self->showAlert(QStringLiteral("Unable to reload Markdown file"),

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/error.h"
 #include "library/file_operations.h"
-#include "platform/error.h"
 #include "ui/view_records.h"
 
 #include <QMessageBox>
@@ -36,8 +36,8 @@ struct SaveRequest {
 // The window's actions. A save or a reload may finish later than it is asked for; the
 // window stays open, with "Save" off, until its completion runs.
 struct EditorActions {
-    using SaveCompletion = std::function<void(platform::Result<void>)>;
-    using ReloadCompletion = std::function<void(platform::Result<library::OpenedFile>)>;
+    using SaveCompletion = std::function<void(base::Result<void>)>;
+    using ReloadCompletion = std::function<void(base::Result<library::OpenedFile>)>;
     using SaveAction = std::function<void(SaveRequest, SaveCompletion)>;
     // Reads the file again, as it is on disk now.
     using ReloadAction = std::function<void(ReloadCompletion)>;
@@ -98,7 +98,7 @@ protected:
 private:
     void showFileText(const std::string& text);
     void startSave(std::optional<library::FileFingerprint> expected);
-    void saveFinished(const platform::Result<void>& result);
+    void saveFinished(const base::Result<void>& result);
     void showAlert(const QString& title, const QString& message);
     void askToDiscard();
     void askAboutChangeOnDisk(const QString& message);

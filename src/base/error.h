@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-namespace platform {
+namespace base {
 
 // The one error value of the product: what the user sees is always `message`.
 struct Error {
@@ -14,10 +14,7 @@ struct Error {
     bool operator==(const Error&) const = default;
 };
 
-// The domains of the platform's errors.
 inline constexpr const char* posixDomain = "POSIX";
-inline constexpr const char* bookmarkDomain = "Bookmark";
-inline constexpr const char* bundleDomain = "Bundle";
 
 template <typename T>
 using Result = std::expected<T, Error>;
@@ -27,4 +24,4 @@ Error posixError(int errnoValue);
 
 inline std::unexpected<Error> failure(Error error) { return std::unexpected(std::move(error)); }
 
-}  // namespace platform
+}  // namespace base

@@ -1,9 +1,9 @@
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <cstring>
 
-namespace platform {
+namespace base {
 
 Error posixError(int errnoValue) { return Error{posixDomain, errnoValue, std::strerror(errnoValue)}; }
 
-}  // namespace platform
+}  // namespace base

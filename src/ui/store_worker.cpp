@@ -1,0 +1,41 @@
+#include "ui/store_worker.h"
+
+namespace ui {
+
+StoreWorker::StoreWorker(library::LibraryStore& store, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      thread_([this] { run(); }) {}
+
+StoreWorker::~StoreWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void StoreWorker::enqueue(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void StoreWorker::run() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
+}  // namespace ui

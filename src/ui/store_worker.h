@@ -1,0 +1,67 @@
+#pragma once
+
+#include "library/library_store.h"
+
+#include <QObject>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace ui {
+
+// The library store on a thread of its own, so that the user-interface thread never waits
+// for the disk. Jobs run there one at a time, in the order they were posted; each result
+// reaches its continuation on the thread that owns this object, in the same order.
+class StoreWorker : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StoreWorker(library::LibraryStore& store, QObject* parent = nullptr);
+    // Runs the jobs already posted to their end (a save in flight is not lost); their
+    // continuations are dropped.
+    ~StoreWorker() override;
+
+    template <typename Job, typename Then>
+    void post(Job job, Then then) {
+        using Outcome = std::invoke_result_t<Job&, library::LibraryStore&>;
+        ++pending_;
+        enqueue([this, job = std::move(job), then = std::move(then)]() mutable {
+            auto outcome = std::make_shared<Outcome>(job(store_));
+            QMetaObject::invokeMethod(
+                this,
+                [this, outcome, then = std::make_shared<Then>(std::move(then))] {
+                    --pending_;
+                    (*then)(std::move(*outcome));
+                    if (pending_ == 0) emit idle();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // Every posted job has run and its continuation too.
+    bool isIdle() const { return pending_ == 0; }
+
+signals:
+    void idle();
+
+private:
+    void enqueue(std::function<void()> job);
+    void run();
+
+    library::LibraryStore& store_;
+    int pending_ = 0;  // on the owning thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace ui
