@@ -122,6 +122,32 @@ BENCHMARK(openBareTextEditOnFiveMegabytes)
     ->Repetitions(3);
 BENCHMARK(openEditorOnThreeMegabyteLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
+// From showing the 5 MB text until every line's spelling has been checked: the longest
+// the window stays busy at a time.
+void longestPauseWhileSpellingCatchesUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto view = makeEditor(multiLinePrompt());
+        view->show();
+        qint64 longest = 0;
+        while (!view->textArea()->highlighter().checkedAll()) {
+            QElapsedTimer busy;
+            busy.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, busy.nsecsElapsed());
+        }
+        state.SetIterationTime(longest / 1e9);
+        state.PauseTiming();
+        view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(longestPauseWhileSpellingCatchesUp)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+
 // One key at the cursor, until the text area and the count are painted again.
 void typeAt(benchmark::State& state, QPlainTextEdit* area, const std::function<void()>& repaint) {
     int typed = 0;
