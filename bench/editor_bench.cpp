@@ -1,7 +1,7 @@
 // The editor window on large prompts, each beside a bare QPlainTextEdit measured the same
 // way in the same run (the floor: what Qt itself costs for showing the text):
-// - opening a 5 MB prompt of ordinary lines until the window is shown with its text;
-// - opening a 3 MB prompt made of one line (minified JSON) until it is shown;
+// - opening a 5 MB prompt of ordinary lines until its text is painted;
+// - opening a 3 MB prompt made of one line (minified JSON) until its text is painted;
 // - typing one character at the start of that line: the user-interface thread's whole
 //   work for the keystroke (editing, character count, spell checking of the changed
 //   block, layout and painting).
@@ -22,6 +22,8 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
@@ -59,19 +61,44 @@ std::unique_ptr<QPlainTextEdit> makeBareTextEdit(const std::string& text) {
     return edit;
 }
 
-// From making the widget until it is shown with its text and every queued step has run.
+// Times the first paint of a text's viewport: from then on the user sees the text.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const QElapsedTimer& clock) : clock_(clock) {}
+    std::optional<qint64> nanoseconds;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || nanoseconds) return false;
+        watched->event(event);
+        nanoseconds = clock_.nsecsElapsed();
+        return true;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
+QWidget* textViewport(ui::MarkdownEditorView& view) { return view.textArea()->viewport(); }
+QWidget* textViewport(QPlainTextEdit& edit) { return edit.viewport(); }
+
+// From making the widget until its text has been painted. The work queued after that
+// (the spell check's slices) runs before the next repetition, outside the measure.
 template <typename Make>
 void measureOpening(benchmark::State& state, Make make) {
     ui::SpellChecker::forUserLanguage();  // made once per process, before the first window
     for (auto _ : state) {
-        QElapsedTimer shown;
-        shown.start();
+        QElapsedTimer clock;
+        clock.start();
+        FirstPaint painted(clock);
         auto widget = make();
+        textViewport(*widget)->installEventFilter(&painted);
         widget->show();
         if (!QTest::qWaitForWindowExposed(widget.get())) return state.SkipWithError("the window was not shown");
-        QCoreApplication::processEvents();
-        state.SetIterationTime(shown.nsecsElapsed() / 1e9);
+        while (!painted.nanoseconds) QCoreApplication::processEvents();
+        state.SetIterationTime(*painted.nanoseconds / 1e9);
         state.PauseTiming();
+        textViewport(*widget)->removeEventFilter(&painted);
         widget.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -94,6 +121,32 @@ BENCHMARK(openBareTextEditOnFiveMegabytes)
     ->Iterations(5)
     ->Repetitions(3);
 BENCHMARK(openEditorOnThreeMegabyteLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// From showing the 5 MB text until every line's spelling has been checked: the longest
+// the window stays busy at a time.
+void longestPauseWhileSpellingCatchesUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto view = makeEditor(multiLinePrompt());
+        view->show();
+        qint64 longest = 0;
+        while (!view->textArea()->highlighter().checkedAll()) {
+            QElapsedTimer busy;
+            busy.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, busy.nsecsElapsed());
+        }
+        state.SetIterationTime(longest / 1e9);
+        state.PauseTiming();
+        view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(longestPauseWhileSpellingCatchesUp)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
 
 // One key at the cursor, until the text area and the count are painted again.
 void typeAt(benchmark::State& state, QPlainTextEdit* area, const std::function<void()>& repaint) {

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <unicode/ubrk.h>
 
 namespace ui {
 namespace {
@@ -274,6 +275,31 @@ TEST_F(EditorWindowTest, ASaveThatFinishesLaterKeepsTheWindowUntilItDoes) {
     std::exchange(recorder.pending, nullptr)({});
     EXPECT_EQ(controller.window(), nullptr);
     EXPECT_EQ(closes, 1);
+}
+
+// Most characters are counted without the break iterator; the count must agree with it
+// wherever a character joins, extends or follows another.
+TEST(MarkdownTextArea, TheCountAgreesWithTheBreakIteratorInEveryScript) {
+    const QString lines[] = {
+        QStringLiteral("plain text \u2014 dashes \u201Cquotes\u201D \u2026 \u6F22\u5B57 \u3072\u3089 \u30AB\u30BF"),
+        QStringLiteral(
+            "\u304B\u3099 voiced kana, e\u0301 accent, \U0001F44D\U0001F3FD skin, \U0001F1EB\U0001F1F7 flag"),
+        QStringLiteral("\U0001F469\u200D\u00A9 \U0001F469\u200D\U0001F4BB \u203C\uFE0F \u00A9\uFE0F \u00AE"),
+        QStringLiteral("\u0600123 \u06DDa \u0915\u094D\u0937 \uD55C\uAD6D\uC5B4 \u1100\u1161\u11A8 a\u200Db"),
+    };
+    QString text;
+    for (const auto& line : lines) text += line + u'\n';
+    MarkdownTextArea area(std::make_shared<SpellChecker>(std::vector<std::string>{}));
+    area.setContent(text);
+
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator* breaks = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.utf16()),
+                                       static_cast<int32_t>(text.size()), &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    qsizetype expected = 0;
+    while (ubrk_next(breaks) != UBRK_DONE) ++expected;
+    ubrk_close(breaks);
+    EXPECT_EQ(area.characterCount(), expected);
 }
 
 TEST(MarkdownTextArea, OutsideChangeKeepsTheSelection) {

@@ -13,6 +13,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <unicode/ubrk.h>
 
@@ -37,10 +38,22 @@ private:
     qsizetype count_;
 };
 
-qsizetype graphemes(const QString& text) {
-    // Below U+0300 (where combining marks begin) every code unit of a line is a
-    // character of its own: most prompts never reach the break iterator.
-    if (std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x300; })) return text.size();
+// Whether a user-perceived character always starts at `c`: it never extends, joins or
+// follows the one before it. Lines are mostly such characters (letters below U+0300,
+// dashes and quotes, kana, CJK ideographs), so the break iterator sees only the rest.
+bool startsCharacter(char16_t c) {
+    if (c < 0x300) return c != u'\n' && c != 0xA9 && c != 0xAE;  // LF follows CR; (C) and (R) may join emoji
+    return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E && c != 0x203C && c != 0x2049) ||
+           (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x4E00 && c <= 0x9FFF);
+}
+
+// Prepended marks join the character after them.
+bool mayPrepend(char16_t c) {
+    return (c >= 0x600 && c <= 0x605) || c == 0x6DD || c == 0x70F || c == 0x890 || c == 0x891 || c == 0x8E2 ||
+           c == 0xD4E || QChar::isSurrogate(c);
+}
+
+qsizetype graphemesByIcu(QStringView text) {
     UErrorCode status = U_ZERO_ERROR;
     static thread_local UBreakIterator* breaks = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
     if (breaks == nullptr) return text.size();
@@ -49,6 +62,18 @@ qsizetype graphemes(const QString& text) {
     if (U_FAILURE(status)) return text.size();
     qsizetype count = 0;
     while (ubrk_next(breaks) != UBRK_DONE) ++count;
+    return count;
+}
+
+qsizetype graphemes(QStringView text) {
+    // Runs between certain character starts: a run of one is one character, longer ones are counted by ICU.
+    qsizetype count = 0;
+    qsizetype runStart = 0;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (i < text.size() && !(startsCharacter(text[i].unicode()) && !mayPrepend(text[i - 1].unicode()))) continue;
+        count += i - runStart == 1 ? 1 : graphemesByIcu(text.sliced(runStart, i - runStart));
+        runStart = i;
+    }
     return count;
 }
 
@@ -88,7 +113,7 @@ qsizetype softBlockEnd(QStringView line, qsizetype from) {
 
 MarkdownTextArea::MarkdownTextArea(std::shared_ptr<SpellChecker> checker, QWidget* parent)
     : QPlainTextEdit(parent),
-      highlighter_(new SpellingHighlighter(std::move(checker), document())) {
+      highlighter_(new SpellingHighlighter(std::move(checker), this)) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(false);
@@ -229,6 +254,13 @@ void MarkdownTextArea::countChangedBlocks(int position, int charsRemoved, int ch
     if (*runningCount_ == characterCount_) return;
     characterCount_ = *runningCount_;
     emit characterCountChanged(characterCount_);
+}
+
+void MarkdownTextArea::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    // Spelling starts once the text has been shown: opening a long text waits for nothing but Qt.
+    if (!spellingQueued_) QTimer::singleShot(0, highlighter_, [this] { highlighter_->start(document()); });
+    spellingQueued_ = true;
 }
 
 void MarkdownTextArea::keyPressEvent(QKeyEvent* event) {

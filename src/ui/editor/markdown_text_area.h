@@ -50,6 +50,7 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 
@@ -62,6 +63,7 @@ private:
     void countChangedBlocks(int position, int charsRemoved, int charsAdded);
 
     SpellingHighlighter* highlighter_;
+    bool spellingQueued_ = false;
     qsizetype characterCount_ = 0;
     // The sum of the blocks' counts; shared with them, as the document may outlive the area.
     std::shared_ptr<qsizetype> runningCount_ = std::make_shared<qsizetype>(0);

@@ -112,9 +112,13 @@ std::vector<WordSpan> checkableWords(const QString& line, FenceState& fence) {
     return words;
 }
 
-SpellingHighlighter::SpellingHighlighter(std::shared_ptr<SpellChecker> checker, QTextDocument* document)
-    : QSyntaxHighlighter(document),
-      checker_(std::move(checker)) {
+SpellingHighlighter::SpellingHighlighter(std::shared_ptr<SpellChecker> checker, QObject* parent)
+    : QSyntaxHighlighter(parent),
+      checker_(std::move(checker)) {}
+
+void SpellingHighlighter::start(QTextDocument* document) {
+    if (this->document() != nullptr) return;
+    setDocument(document);
     connect(document, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         if (position < nextUnchecked_) nextUnchecked_ = std::max(position, nextUnchecked_ + added - removed);
     });

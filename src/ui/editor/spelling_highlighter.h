@@ -34,12 +34,16 @@ class SpellingHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 
 public:
-    SpellingHighlighter(std::shared_ptr<SpellChecker> checker, QTextDocument* document);
+    // Checks nothing until `start`.
+    SpellingHighlighter(std::shared_ptr<SpellChecker> checker, QObject* parent);
+
+    // Starts checking the document: once over the fences, then in slices from the top.
+    void start(QTextDocument* document);
 
     SpellChecker& checker() const { return *checker_; }
     bool isMisspelt(const QString& word) const;
     // Every line has been checked since the text was opened.
-    bool checkedAll() const { return !slicing_; }
+    bool checkedAll() const { return document() != nullptr && !slicing_; }
     // For this document only, until the window closes.
     void ignore(const QString& word);
     void addToDictionary(const QString& word);
