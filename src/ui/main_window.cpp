@@ -216,7 +216,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     connect(
         &contentView_, &ContentView::foldersChanged, this,
         [this] {
-            if (sidebar_->addButton()->hasFocus()) focusFirstControl();
+            if (focusWidget() == sidebar_->addButton()) focusFirstControl();
         },
         Qt::SingleShotConnection);
     emit contentShown();

@@ -256,7 +256,7 @@ TEST_F(ContentViewTest, StartShowsTheListingFirstAndOpensNoEditorUntilTheTextsAr
         shown.emplace_back(std::vector<std::string>{folder.name, folder.items[0].name, folder.items[0].content},
                            view_->textsLoaded());
         if (view_->textsLoaded()) return;
-        view_->editFile(folder.items[0].id, nullptr);
+        view_->editFile(folder.items[0].id);
         EXPECT_FALSE(view_->editor());
     });
     view_->start();

@@ -32,6 +32,7 @@ protected:
         QSignalSpy started(window_.get(), &ui::MainWindow::started);
         window_->show();
         ASSERT_TRUE(started.count() > 0 || started.wait(5000));
+        settle();
         view_->selectFolder(id_);
     }
 
@@ -40,6 +41,7 @@ protected:
     // Opens the file and types `typed` at its start.
     ui::MarkdownEditorView* edit(const std::string& fileID, const QString& typed = {}) {
         view_->editFile(fileID);
+        settle();
         auto* view = editor();
         EXPECT_NE(view, nullptr);
         if (view == nullptr) return nullptr;
@@ -53,7 +55,7 @@ protected:
     }
 
     // Clicks a button of a question and lets what it starts follow.
-    static void answer(QMessageBox* question, const QString& button) {
+    void answer(QMessageBox* question, const QString& button) {
         ASSERT_NE(question, nullptr);
         QAbstractButton* found = nullptr;
         for (auto* candidate : question->buttons())
@@ -61,6 +63,7 @@ protected:
         ASSERT_NE(found, nullptr) << button.toStdString();
         found->click();
         QCoreApplication::processEvents();
+        settle();
     }
 
     std::string onDisk(const std::string& name) const { return testing_support::readText(dir_ / name); }
@@ -106,10 +109,10 @@ TEST_F(EditorInWindowTest, QuittingAndTheSessionEndWaitForTheEditor) {
     EXPECT_EQ(view->discardQuestion(), nullptr);
 
     // Asked, the session waits for the answer.
-    QTimer::singleShot(0, view, [view] { answer(view->discardQuestion(), QStringLiteral("Keep Editing")); });
+    QTimer::singleShot(0, view, [this, view] { answer(view->discardQuestion(), QStringLiteral("Keep Editing")); });
     EXPECT_FALSE(ui::closeEditorsForSessionEnd(true));
     EXPECT_EQ(view->content(), QStringLiteral("typed alpha"));
-    QTimer::singleShot(0, view, [view] { answer(view->discardQuestion(), QStringLiteral("Discard")); });
+    QTimer::singleShot(0, view, [this, view] { answer(view->discardQuestion(), QStringLiteral("Discard")); });
     EXPECT_TRUE(ui::closeEditorsForSessionEnd(true));
     EXPECT_EQ(editor(), nullptr);
     EXPECT_EQ(onDisk("A.md"), "alpha");
@@ -150,6 +153,7 @@ TEST_F(EditorInWindowTest, AFileChangedOnDiskIsNeverOverwrittenUnasked) {
 
     testing_support::writeText(dir_ / "A.md", "theirs");
     view->saveButton()->click();
+    settle();
     EXPECT_EQ(onDisk("A.md"), "theirs");
     EXPECT_EQ(view->changedOnDiskQuestion()->text(), QStringLiteral("The file changed on disk"));
     answer(view->changedOnDiskQuestion(), QStringLiteral("Keep Editing"));
@@ -158,6 +162,7 @@ TEST_F(EditorInWindowTest, AFileChangedOnDiskIsNeverOverwrittenUnasked) {
 
     // Reload asks before it drops the typed text, then shows the file; a save then writes.
     view->saveButton()->click();
+    settle();
     answer(view->changedOnDiskQuestion(), QStringLiteral("Reload"));
     answer(view->discardQuestion(), QStringLiteral("Reload"));
     EXPECT_EQ(view->content(), QStringLiteral("theirs"));
@@ -165,6 +170,7 @@ TEST_F(EditorInWindowTest, AFileChangedOnDiskIsNeverOverwrittenUnasked) {
     view->textArea()->moveCursor(QTextCursor::End);
     QTest::keyClicks(view->textArea(), QStringLiteral(" and mine"));
     view->saveButton()->click();
+    settle();
     EXPECT_EQ(onDisk("A.md"), "theirs and mine");
     EXPECT_EQ(editor(), nullptr);
 
@@ -172,6 +178,7 @@ TEST_F(EditorInWindowTest, AFileChangedOnDiskIsNeverOverwrittenUnasked) {
     view = edit(B, QStringLiteral("mine "));
     testing_support::writeText(dir_ / "B.md", "theirs");
     view->saveButton()->click();
+    settle();
     answer(view->changedOnDiskQuestion(), QStringLiteral("Overwrite"));
     EXPECT_EQ(onDisk("B.md"), "mine beta");
     EXPECT_EQ(editor(), nullptr);
@@ -183,6 +190,7 @@ TEST_F(EditorInWindowTest, RenamesAndDeletionsKeepEveryText) {
     testing_support::writeText(dir_ / "A.md", "newer");
     view->nameField()->setText(QStringLiteral("renamed"));
     view->saveButton()->click();
+    settle();
     ASSERT_NE(view->changedOnDiskQuestion(), nullptr);
     answer(view->changedOnDiskQuestion(), QStringLiteral("Keep Editing"));
     EXPECT_EQ(onDisk("A.md"), "newer");
@@ -192,6 +200,7 @@ TEST_F(EditorInWindowTest, RenamesAndDeletionsKeepEveryText) {
     fs::remove(dir_ / "A.md");
     view->nameField()->setText(QStringLiteral("A.md"));
     view->saveButton()->click();
+    settle();
     ASSERT_NE(view->alert(), nullptr);
     EXPECT_EQ(view->alert()->informativeText(),
               QStringLiteral("The original file no longer exists. Refresh the library."));
@@ -202,14 +211,17 @@ TEST_F(EditorInWindowTest, RenamesAndDeletionsKeepEveryText) {
 TEST_F(EditorInWindowTest, SaveNamesAndAByteOrderMark) {
     std::optional<base::Result<void>> outcome;
     view_->saveToFolder(id_, std::nullopt, " notes ", "new", std::nullopt, [&](auto result) { outcome = result; });
+    settle();
     ASSERT_TRUE(outcome && *outcome);
     EXPECT_EQ(onDisk("notes.md"), "new");
     view_->saveToFolder(id_, std::nullopt, "draft.txt", "x", std::nullopt, [&](auto result) { outcome = result; });
+    settle();
     EXPECT_TRUE(fs::exists(dir_ / "draft.txt.md"));
 
     // A failure of the system names the file and the folder.
     fs::create_directory(dir_ / "dir.md");
     view_->saveToFolder(id_, "dir.md", "dir.md", "x", std::nullopt, [&](auto result) { outcome = result; });
+    settle();
     ASSERT_TRUE(outcome && !*outcome);
     EXPECT_THAT(outcome->error().message,
                 testing::StartsWith("Unable to write “dir.md” in the folder “" + dir_.string() + "”: "));
@@ -220,6 +232,7 @@ TEST_F(EditorInWindowTest, SaveNamesAndAByteOrderMark) {
     auto* view = edit(B, QStringLiteral("é"));
     EXPECT_EQ(view->textArea()->characterCount(), 5);
     view->saveButton()->click();
+    settle();
     EXPECT_EQ(onDisk("B.md"),
               "\xEF\xBB\xBF"
               "ébeta");

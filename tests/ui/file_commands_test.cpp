@@ -147,26 +147,32 @@ TEST_F(FileCommandsTest, AltArrowsMoveTheCurrentFileAsADropWould) {
     EXPECT_EQ(checkedOrder(), QStringLiteral("A–Z (Ascending)"));
 
     list->setCurrentIndex(pane.model()->index(0));
-    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);  // already first: no store call
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    settle();  // already first: no store call
     EXPECT_EQ(view->selectedFolder()->sortOrder, library::SortOrder::ascending);
     QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    settle();
     EXPECT_EQ(order(), (std::vector{B, A, C}));
     EXPECT_EQ(view->selectedFolder()->sortOrder, library::SortOrder::custom);
     EXPECT_EQ(checkedOrder(), QStringLiteral("Custom Order"));
     // The keyboard stays on the moved file, so it can go on moving.
     QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    settle();
     EXPECT_EQ(order(), (std::vector{B, C, A}));
     QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    settle();
     EXPECT_EQ(order(), (std::vector{B, C, A}));
 
     // As for a drag, any search text switches reordering off.
     view->setSearch(QStringLiteral(" "));
     list->setCurrentIndex(pane.model()->index(2));
     QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    settle();
     EXPECT_EQ(order(), (std::vector{B, C, A}));
 
     view->setSearch({});
     view->sortSelectedFolder(library::SortOrder::descending);
+    settle();
     EXPECT_EQ(checkedOrder(), QStringLiteral("Z–A (Descending)"));
 }
 

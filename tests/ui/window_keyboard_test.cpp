@@ -38,6 +38,7 @@ protected:
         QSignalSpy started(window_.get(), &ui::MainWindow::started);
         window_->show();
         EXPECT_TRUE(started.count() > 0 || started.wait(5000));
+        settle();
         return *window_;
     }
 
@@ -204,6 +205,7 @@ TEST_F(KeyboardWindowTest, AScreenReaderFindsANameForEveryControl) {
     EXPECT_FALSE(window.sidebar()->folderModel()->headerData(0, Qt::Horizontal).isValid());
 
     view_->editFile(view_->selectedFolder()->items.front().id);
+    settle();
     QWidget* editor = window.editorWindow().window();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(editor)->role(), QAccessible::Window);
