@@ -100,9 +100,11 @@ Result<void> refresh(LibraryStore& store, const Invocation&) {
     // the library file's size (twice, for room): let it fault in huge pages, not page by page.
     if (auto library = platform::linkStatus(store.foldersFileURL()); library && library->regular)
         platform::reserveHugePageHeap(2 * static_cast<size_t>(library->size));
-    auto warnings = store.refreshAll();
-    if (!warnings) return failure(warnings.error());
-    printLines(*warnings);
+    auto failures = store.refreshAll();
+    if (!failures) return failure(failures.error());
+    std::vector<std::string> warnings;
+    for (const auto& folder : *failures) warnings.push_back(folder.warning());
+    printLines(warnings);
     return {};
 }
 

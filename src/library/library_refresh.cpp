@@ -27,7 +27,9 @@ bool LibraryStore::unchangedOnDisk(const Folder& folder, const VerifiedFolder& v
     return unchanged;
 }
 
-Result<std::vector<std::string>> LibraryStore::refreshAll() {
+std::string LibraryStore::RefreshFailure::warning() const { return text::refreshWarning(folderName, message); }
+
+Result<std::vector<LibraryStore::RefreshFailure>> LibraryStore::refreshAll() {
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     auto snapshot = loadFolderSnapshot();
@@ -37,7 +39,7 @@ Result<std::vector<std::string>> LibraryStore::refreshAll() {
     const bool lastStillStands = lastRefreshFolders_ == *snapshot;
     std::vector<std::optional<VerifiedFolder>> verified(folders.size());
     std::optional<std::vector<Folder>> refreshed;  // made only once something changed
-    std::vector<std::string> warnings;
+    std::vector<RefreshFailure> failures;
     std::set<std::string> directoriesRead;
 
     for (size_t i = 0; i < folders.size(); ++i) {
@@ -59,7 +61,7 @@ Result<std::vector<std::string>> LibraryStore::refreshAll() {
             platform::removeTemporariesOfDeadWriters(directory);
         }
         if (!scanned) {
-            warnings.push_back(text::refreshWarning(copy.name, scanned.error().message));
+            failures.push_back({copy.id, copy.name, scanned.error().message});
             continue;
         }
         copy.items = mergeItems(std::move(*scanned), copy.sortOrder, itemIDs(stored));
@@ -79,7 +81,7 @@ Result<std::vector<std::string>> LibraryStore::refreshAll() {
     }
     lastRefreshFolders_ = *snapshot;
     lastRefreshVerified_ = std::move(verified);
-    return warnings;
+    return failures;
 }
 
 }  // namespace library

@@ -87,8 +87,17 @@ public:
     base::Result<void> removeFolder(const std::string& folderID);
     base::Result<void> setCategory(const std::string& folderID, const Category& category);
     base::Result<void> reorderFolders(const std::vector<std::string>& ids);
-    // Rescans every folder; returns one warning "{folder name}: {message}" per folder that failed.
-    base::Result<std::vector<std::string>> refreshAll();
+    // A folder that a refresh could not read, under the name it has now.
+    struct RefreshFailure {
+        std::string folderID;
+        std::string folderName;
+        std::string message;
+
+        // What the refresh command prints: "{folder name}: {message}".
+        std::string warning() const;
+    };
+    // Rescans every folder; returns one failure per folder that could not be read.
+    base::Result<std::vector<RefreshFailure>> refreshAll();
 
     // Operations on the files of one folder. saveFile without a previous name creates a
     // new file; with one, saves in place or renames, and with `expected` only while the

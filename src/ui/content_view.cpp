@@ -146,23 +146,33 @@ void ContentView::refreshLibrary() { refresh(true); }
 
 void ContentView::refresh(bool report, std::function<void()> then) {
     struct Refreshed {
-        std::vector<std::string> warnings;
+        std::vector<library::LibraryStore::RefreshFailure> failures;
         Snapshot folders;
     };
     worker_.post(
         [](library::LibraryStore& store) -> base::Result<Refreshed> {
-            auto warnings = store.refreshAll();
-            if (!warnings) return base::failure(warnings.error());
+            auto failures = store.refreshAll();
+            if (!failures) return base::failure(failures.error());
             auto snapshot = store.loadFolderSnapshot();
             if (!snapshot) return base::failure(snapshot.error());
-            return Refreshed{std::move(*warnings), std::move(*snapshot)};
+            return Refreshed{std::move(*failures), std::move(*snapshot)};
         },
         [this, report, then = std::move(then)](base::Result<Refreshed> refreshed) {
             if (!refreshed) {
                 if (report) setError(refreshed.error().message);
             } else {
                 showFolders(std::move(refreshed->folders));
-                if (report && !refreshed->warnings.empty()) setError(joinLines(refreshed->warnings));
+                std::map<std::string, std::string> unreadable;
+                std::vector<std::string> warnings;
+                for (const auto& failure : refreshed->failures) {
+                    unreadable[failure.folderID] = failure.message;
+                    warnings.push_back(failure.warning());
+                }
+                if (unreadable != unreadableFolders_) {
+                    unreadableFolders_ = std::move(unreadable);
+                    emit unreadableFoldersChanged();
+                }
+                if (report && !warnings.empty()) setError(joinLines(warnings));
             }
             if (then) then();
         });

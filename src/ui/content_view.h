@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ public:
     const std::optional<std::string>& reconnectingFolderID() const { return reconnectingFolderID_; }
     const std::optional<std::string>& pendingFolderRemoval() const { return pendingFolderRemoval_; }
     const std::optional<std::string>& error() const { return error_; }
+    // Why the last refresh could not read each failed folder, by folder id; never an alert.
+    const std::map<std::string, std::string>& unreadableFolders() const { return unreadableFolders_; }
     bool showingFolderPicker() const { return showingFolderPicker_; }
     bool showingInstructions() const { return showingInstructions_; }
     bool hublineLinkHovered() const { return hublineLinkHovered_; }
@@ -177,6 +180,7 @@ signals:
     void selectionChanged();
     void searchChanged();
     void errorChanged();
+    void unreadableFoldersChanged();
     // The folder picker, a sheet, a confirmation or the editor opened or closed.
     void presentationChanged();
     void hublineLinkHoveredChanged();
@@ -218,6 +222,7 @@ private:
     std::optional<std::string> reconnectingFolderID_;
     std::optional<std::string> pendingFolderRemoval_;
     std::optional<std::string> error_;
+    std::map<std::string, std::string> unreadableFolders_;
     bool showingFolderPicker_ = false;
     bool showingInstructions_ = false;
     bool hublineLinkHovered_ = false;

@@ -19,7 +19,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 19> themeNames{{
+constexpr std::array<std::pair<std::string_view, const char*>, 20> themeNames{{
     {"plus.circle", "list-add"},
     {"folder", "folder-open"},  // a category: it holds folders
     {"folder.fill", "folder"},
@@ -39,6 +39,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 19> themeNames{{
     {"eye", "view-reveal"},
     {"cloud", "weather-overcast"},
     {"book.closed", "help-contents"},
+    {"exclamationmark.triangle", "dialog-warning"},
 }};
 
 // The theme's icon for a symbol: its one-colour form when the theme has one.

@@ -198,6 +198,11 @@ SidebarPanel::SidebarPanel(ContentView& contentView, QWidget* parent) : QWidget(
             if (folder.id == leafID) return folder.path;
         return title;
     });
+    folderModel_->setNoticeProvider([this](const std::string& leafID) {
+        const auto& unreadable = contentView_.unreadableFolders();
+        const auto found = unreadable.find(leafID);
+        return found == unreadable.end() ? std::string() : found->second;
+    });
     folderTree_ = new SidebarTreeView(content);
     folderTree_->setAccessibleName(QStringLiteral("My Prompts"));
     folderTree_->setModel(folderModel_);
@@ -241,6 +246,7 @@ SidebarPanel::SidebarPanel(ContentView& contentView, QWidget* parent) : QWidget(
     });
     connect(&contentView_, &ContentView::foldersChanged, this, &SidebarPanel::showFolders);
     connect(&contentView_, &ContentView::selectionChanged, this, &SidebarPanel::showSelection);
+    connect(&contentView_, &ContentView::unreadableFoldersChanged, folderModel_, &SidebarTreeModel::noticesChanged);
     showFolders();
 }
 

@@ -15,6 +15,7 @@ constexpr int iconSize = 16;
 constexpr int horizontalPadding = 7;
 constexpr int verticalPadding = 5;
 constexpr int iconGap = 6;
+constexpr int noticeSize = 12;
 
 }  // namespace
 
@@ -50,10 +51,20 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                         symbolPixmap(leaf ? "folder.fill" : "folder", iconSize, painter->device()->devicePixelRatioF(),
                                      selected ? QColor(Qt::white) : option.palette.color(QPalette::ButtonText)));
 
+    QRect textRect = content.adjusted(iconSize + iconGap, 0, 0, 0);
+    if (!index.data(SidebarTreeModel::NoticeRole).isNull()) {
+        // A quiet mark at the row's end, in the text's own muted colour; the tooltip says why.
+        const QRect markRect(content.right() - noticeSize + 1, content.center().y() - noticeSize / 2 + 1, noticeSize,
+                             noticeSize);
+        painter->drawPixmap(
+            markRect, symbolPixmap("exclamationmark.triangle", noticeSize, painter->device()->devicePixelRatioF(),
+                                   selected ? QColor(Qt::white) : option.palette.color(QPalette::PlaceholderText)));
+        textRect.setRight(markRect.left() - iconGap);
+    }
+
     const QFont textFont = leaf ? option.font : typeFont(TypeStyle::subheadline);
     painter->setFont(textFont);
     painter->setPen(selected ? QColor(Qt::white) : option.palette.color(QPalette::Text));
-    const QRect textRect = content.adjusted(iconSize + iconGap, 0, 0, 0);
     const QString title =
         QFontMetrics(textFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
     // drawText with a plain QString never interprets markup.
@@ -64,7 +75,8 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFontMetrics metrics(option.font);
     const int height = std::max(metrics.height(), iconSize) + 2 * verticalPadding;
-    const int width = 2 * horizontalPadding + iconSize + iconGap + metrics.horizontalAdvance(index.data().toString());
+    int width = 2 * horizontalPadding + iconSize + iconGap + metrics.horizontalAdvance(index.data().toString());
+    if (!index.data(SidebarTreeModel::NoticeRole).isNull()) width += iconGap + noticeSize;
     return {width, height};
 }
 

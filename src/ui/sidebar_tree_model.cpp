@@ -125,6 +125,19 @@ void SidebarTreeModel::setShownLeaf(const std::optional<std::string>& leafID) {
         if (changed.isValid()) emit dataChanged(changed, changed, {ShownRole});
 }
 
+void SidebarTreeModel::noticesChanged() {
+    const auto changeLeaves = [this](const auto& self, const Node& parent) -> void {
+        for (const auto& child : parent.children) {
+            if (child->leafID) {
+                const auto changed = indexOf(child.get());
+                emit dataChanged(changed, changed, {NoticeRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+            }
+            self(self, *child);
+        }
+    };
+    changeLeaves(changeLeaves, *root_);
+}
+
 int SidebarTreeModel::deepestLevel() const {
     const auto below = [](const auto& self, const Node& node) -> int {
         int deepest = 0;
@@ -156,14 +169,22 @@ int SidebarTreeModel::columnCount(const QModelIndex&) const { return 1; }
 QVariant SidebarTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const Node& node = *nodeOf(index);
+    const auto notice = [&] { return node.leafID && noticeFor_ ? noticeFor_(*node.leafID) : std::string(); };
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return QString::fromStdString(node.title);
-        case Qt::ToolTipRole:
+        case Qt::ToolTipRole: {
             if (!node.leafID) return plainToolTip(QString::fromStdString(groupPath(node)));
-            return plainToolTip(
-                QString::fromStdString(toolTipFor_ ? toolTipFor_(*node.leafID, node.title) : node.title));
+            std::string tip = toolTipFor_ ? toolTipFor_(*node.leafID, node.title) : node.title;
+            if (const auto why = notice(); !why.empty()) tip += "\n" + why;
+            return plainToolTip(QString::fromStdString(tip));
+        }
+        case Qt::AccessibleDescriptionRole:
+        case NoticeRole: {
+            const auto why = notice();
+            return why.empty() ? QVariant() : QVariant(QString::fromStdString(why));
+        }
         case NodeIDRole:
             return QString::fromStdString(node.id);
         case LeafIDRole:

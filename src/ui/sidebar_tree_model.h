@@ -24,8 +24,9 @@ public:
         NodeIDRole = Qt::UserRole + 1,
         LeafIDRole,
         IsLeafRole,
-        ShownRole,  // the leaf whose content the window shows
-        DepthRole,  // 0 for a top-level row
+        ShownRole,   // the leaf whose content the window shows
+        DepthRole,   // 0 for a top-level row
+        NoticeRole,  // why a leaf could not all be read; none when it could
     };
 
     // The plain text of a leaf's tooltip, given its leaf id and title.
@@ -38,6 +39,12 @@ public:
 
     void setTree(const std::vector<library::PromptSidebarNode>& nodes);
     void setToolTipProvider(ToolTipProvider provider) { toolTipFor_ = std::move(provider); }
+    // The plain text of a leaf's notice; empty for none.
+    void setNoticeProvider(std::function<std::string(const std::string& leafID)> provider) {
+        noticeFor_ = std::move(provider);
+    }
+    // The provider now gives other notices: every leaf's row is asked again.
+    void noticesChanged();
     // Leaves accept drops of text and report them; whether anything moves is for the receiver to decide.
     void setAcceptsTextDrops(bool accepts) { acceptsTextDrops_ = accepts; }
     // The payload a dragged leaf offers as plain text; none means leaves cannot be dragged.
@@ -81,6 +88,7 @@ private:
 
     std::unique_ptr<Node> root_;
     ToolTipProvider toolTipFor_;
+    std::function<std::string(const std::string&)> noticeFor_;
     std::function<QString(const std::string&)> dragTextFor_;
     bool acceptsTextDrops_ = false;
     std::optional<std::string> shownLeaf_;

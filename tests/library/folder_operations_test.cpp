@@ -206,10 +206,11 @@ TEST_F(FolderOperationsTest, RefreshWarnsAboutFailingFoldersAndRefreshesTheOther
     const auto before = stored();
 
     const bool passed = withPermissionsEnforced([&] {
-        auto warnings = store_.refreshAll();
-        return warnings && warnings->size() == 2 &&
-               (*warnings)[0] == "Locked: Folder 'Locked' is not accessible. Reconnect it in the Mac app." &&
-               (*warnings)[1] ==
+        auto failures = store_.refreshAll();
+        return failures && failures->size() == 2 && (*failures)[0].folderID == before[1].id &&
+               (*failures)[0].warning() == "Locked: Folder 'Locked' is not accessible. Reconnect it in the Mac app." &&
+               (*failures)[1].folderID == before[2].id &&
+               (*failures)[1].warning() ==
                    "Renamed: Unable to read Markdown file 'bad.md' as UTF-8: "
                    "The text is not valid UTF-8.";
     });

@@ -51,8 +51,9 @@ TEST(IconService, TheDesktopThemeComesFirstAndKeepsFoldersApartFromCategories) {
     const ThemeScope adwaita(QStringLiteral("Adwaita"));
     if (!QIcon::hasThemeIcon(QStringLiteral("user-trash-symbolic"))) GTEST_SKIP() << "no Adwaita icon theme";
     // One-colour theme icons take the colour of their place: white on a dark palette stays white.
-    for (const char* symbol : {"trash", "folder", "folder.fill", "arrow.clockwise", "pencil", "doc.text",
-                               "questionmark.circle", "arrow.up.arrow.down", "plus.circle"}) {
+    for (const char* symbol :
+         {"trash", "folder", "folder.fill", "arrow.clockwise", "pencil", "doc.text", "questionmark.circle",
+          "arrow.up.arrow.down", "plus.circle", "exclamationmark.triangle"}) {
         EXPECT_TRUE(ui::symbolFromTheme(symbol)) << symbol;
         EXPECT_EQ(opaqueColours(ui::symbolPixmap(symbol, 16, 1.0, Qt::white)), std::set<QRgb>{qRgb(255, 255, 255)})
             << symbol;

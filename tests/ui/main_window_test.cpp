@@ -167,6 +167,38 @@ TEST_F(MainWindowTest, AnIdleTickResetsNoModelAndRedrawsNoRow) {
     EXPECT_EQ(spies[0]->count(), 0);
 }
 
+TEST_F(MainWindowTest, AFolderWithAnUnreadableFileIsMarkedQuietlyUntilItReadsAgain) {
+    const auto path = folder("Notes", {"good.md"});
+    const auto id = link(path);
+    open();
+    testing_support::writeText(path / "bad.md", "\xff");
+    // The rows are told, so the view draws the mark without waiting for another cause.
+    QSignalSpy rowsChanged(sidebar().folderModel(), &QAbstractItemModel::dataChanged);
+    view_->timerTick();
+    settle();
+    EXPECT_FALSE(rowsChanged.isEmpty());
+
+    const std::string reason = "Unable to read Markdown file 'bad.md' as UTF-8: The text is not valid UTF-8.";
+    EXPECT_FALSE(view_->error());
+    EXPECT_FALSE(window_->errorAlert());
+    const auto leaf = sidebar().folderModel()->indexOfLeaf(id);
+    EXPECT_EQ(leaf.data(ui::SidebarTreeModel::NoticeRole).toString().toStdString(), reason);
+    EXPECT_EQ(leaf.data(Qt::AccessibleDescriptionRole).toString().toStdString(), reason);
+    EXPECT_EQ(renderedToolTip(leaf.data(Qt::ToolTipRole).toString()).toStdString(), path.string() + "\n" + reason);
+    const auto rowWidth = [&] {
+        return sidebar().folderTree()->itemDelegateForIndex(leaf)->sizeHint(QStyleOptionViewItem(), leaf).width();
+    };
+    const int markedWidth = rowWidth();
+
+    testing_support::writeText(path / "bad.md", "fixed");
+    view_->timerTick();
+    settle();
+    EXPECT_TRUE(leaf.data(ui::SidebarTreeModel::NoticeRole).isNull());
+    EXPECT_EQ(renderedToolTip(leaf.data(Qt::ToolTipRole).toString()).toStdString(), path.string());
+    // The row made room for its mark, and gives it back.
+    EXPECT_LT(rowWidth(), markedWidth);
+}
+
 TEST_F(MainWindowTest, CollapsedGroupsStayCollapsedAcrossReloads) {
     link(folder("Alpha"), std::vector<std::string>{"Dev"});
     open();
