@@ -56,6 +56,7 @@ int main(int argc, char* argv[]) {
     window.show();
     QTimer::singleShot(10000, &started, &QEventLoop::quit);
     started.exec();
+    while (!contentView.storeIdle()) QApplication::processEvents();
     if (contentView.folders().empty() || contentView.folders().front().items.size() < 3) {
         std::fprintf(stderr, "render_file_states: the first folder needs three files\n");
         return 1;
@@ -85,7 +86,10 @@ int main(int argc, char* argv[]) {
     presenter->helpSheet()->reject();
 
     contentView.editFile(items[0].id);
+    // The file is read on the store's thread; the editor opens once it is.
+    while (!contentView.storeIdle()) QApplication::processEvents();
     auto* editor = window.editorWindow().window();
+    if (editor == nullptr) return 1;
     editor->textArea()->setPlainText(QStringLiteral(
         "# Review\n\nPlease reveiw the following diff for `std::move` misuse and unclear names.\n"
         "See https://example.com/guide for the house style.\n\n```cpp\nauto x = std::move(valu);\n```\n"));
