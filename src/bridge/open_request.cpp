@@ -1,11 +1,14 @@
 #include "bridge/open_request.h"
 
 #include "bridge/instance_lock.h"
+#include "bridge/texts.h"
 #include "json/flat_object.h"
 #include "json/writer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <simdjson.h>
@@ -51,7 +54,7 @@ void registerAppLocation(const std::string& containerDirectory, const std::strin
 void checkOpenRequest(const std::string& containerDirectory, const std::string& appBundlePath,
                       ManagerWindowDelegate& delegate) {
     const auto requestPath = platform::joinPath(containerDirectory, requestFileName);
-    const auto bytes = platform::readFile(requestPath, simdjson::SIMDJSON_PADDING);
+    const auto bytes = platform::readFile(requestPath, simdjson::SIMDJSON_PADDING, largestRequest);
     if (!bytes) return;
     // A file we cannot make sense of is left for a writer to replace.
     const auto request = parseRequest(*bytes);
@@ -74,12 +77,16 @@ void checkOpenRequest(const std::string& containerDirectory, const std::string& 
 ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
                                           platform::LaunchCompletion launchFinished, const AppLauncher& launch,
                                           const Activation& activation) {
+    if (!simdjson::validate_utf8(appLocation.data(), appLocation.size()))
+        return RequestNotWritten{{base::posixDomain, EILSEQ, text::locationNotUTF8(platform::printable(appLocation))}};
     std::string request;
     json::JsonWriter writer(request);
     writer.beginObject().key("path").string(appLocation).key("timestamp").number(secondsSince1970());
     if (!activation.startupID.empty()) writer.key(startupIDKey).string(activation.startupID);
     if (!activation.activationToken.empty()) writer.key(activationTokenKey).string(activation.activationToken);
     writer.endObject();
+    if (request.size() > largestRequest)
+        return RequestNotWritten{{base::posixDomain, EFBIG, std::string(text::requestTooLarge)}};
     if (auto written = platform::writeFileAtomically(platform::joinPath(containerDirectory, requestFileName), request,
                                                      0600, platform::ExistingPermissions::replace);
         !written)

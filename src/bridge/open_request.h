@@ -18,6 +18,9 @@ inline constexpr const char* requestFileName = "manager-open-request.json";
 inline constexpr double maximumAge = 30;
 // …or more than this before it.
 inline constexpr double maximumEarliness = 5;
+// A request is a path (at most PATH_MAX bytes, escaped) and a time, with the desktop's short
+// activation ids; a larger file is no request and is not read.
+inline constexpr size_t largestRequest = 16 * 1024;
 
 // App side, once at start: writes the app's bundle path to the container so that the
 // Safari handler knows which copy to open. A failure is logged to standard error.
@@ -44,7 +47,8 @@ public:
 };
 
 // App side, on every tick of the request timer: takes a fresh request meant for the
-// bundle at `appBundlePath`, deletes a stale one, and leaves any other file alone.
+// bundle at `appBundlePath`, deletes a stale one, and leaves any other file alone (one
+// larger than largestRequest unread).
 void checkOpenRequest(const std::string& containerDirectory, const std::string& appBundlePath,
                       ManagerWindowDelegate& delegate);
 
@@ -62,7 +66,8 @@ using AppLauncher = std::function<void(const std::string& bundlePath, platform::
 // running from there for this container (it takes the request within half a second),
 // or launches the app there. `launchFinished` is called only for LaunchStarted, later, on another
 // thread. `launch` is replaceable so that tests can hold or fail a launch. The request
-// carries `activation` to the running app.
+// carries `activation` to the running app. A request no app could take (a location that is
+// not UTF-8, which JSON cannot carry, or one larger than largestRequest) is not written.
 ManagerWindowOutcome requestManagerWindow(const std::string& containerDirectory, const std::string& appLocation,
                                           platform::LaunchCompletion launchFinished,
                                           const AppLauncher& launch = platform::launchApplication,

@@ -10,6 +10,10 @@ std::string unableToOpenApp(std::string_view appPath, std::string_view launchErr
     return "Unable to open Quillary at " + std::string(appPath) + ": " + std::string(launchErrorDescription);
 }
 
+std::string locationNotUTF8(std::string_view printableLocation) {
+    return "the app's path is not UTF-8 text, which the request cannot carry: " + std::string(printableLocation);
+}
+
 std::string cannotReadRegistration(std::string_view readErrorDescription) {
     return "Cannot read the current Quillary app registration: " + std::string(readErrorDescription) +
            ". Open the current Mac app once and try again.";

@@ -10,6 +10,9 @@ namespace bridge::text {
 inline constexpr std::string_view folderNoLongerAvailable = "Folder no longer available. Reopen the extension.";
 std::string unableToRequestWindow(std::string_view writeErrorDescription);
 std::string unableToOpenApp(std::string_view appPath, std::string_view launchErrorDescription);
+// Why a request for the manager window was not written.
+std::string locationNotUTF8(std::string_view printableLocation);
+inline constexpr std::string_view requestTooLarge = "the request would be larger than the app reads";
 
 // Safari handler.
 inline constexpr std::string_view safariContainerUnavailable = "App Group container unavailable.";

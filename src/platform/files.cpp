@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -114,12 +116,19 @@ bool isPrivateDirectory(const std::string& path) {
 
 base::Result<void> makeDirectories(const std::string& path, unsigned mode) {
     if (isDirectory(path)) return {};
-    const auto parent = parentPath(path);
-    if (parent != path) {
-        if (auto made = makeDirectories(parent, 0700); !made) return made;
+    // Refused before any level is made: no such path can be made whole.
+    if (path.size() >= PATH_MAX) return base::failure(base::posixError(ENAMETOOLONG));
+    // The missing levels are found going up and made going down, in loops, so that the
+    // number of levels does not matter.
+    std::vector<std::string> missing{path};
+    for (auto parent = parentPath(path); parent != missing.back() && !isDirectory(parent);
+         parent = parentPath(missing.back()))
+        missing.push_back(parent);
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+        if (::mkdir(level->c_str(), std::next(level) == missing.rend() ? mode : 0700) != 0 && errno != EEXIST)
+            return base::failure(base::posixError(errno));
+        if (!isDirectory(*level)) return base::failure(base::posixError(ENOTDIR));
     }
-    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return base::failure(base::posixError(errno));
-    if (!isDirectory(path)) return base::failure(base::posixError(ENOTDIR));
     return {};
 }
 

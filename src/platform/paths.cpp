@@ -70,12 +70,18 @@ std::string standardizedPath(std::string_view path) {
 
 std::string standardizedResolvedPath(std::string_view path) {
     const auto absolute = standardizedPath(path);
-    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(absolute.c_str(), nullptr), &std::free);
-    if (resolved) return resolved.get();
-    // Resolve the longest existing prefix and keep the rest as written.
-    const auto parent = parentPath(absolute);
-    if (parent == absolute) return absolute;
-    return joinPath(standardizedResolvedPath(parent), lastPathComponent(absolute));
+    // Resolve the longest existing prefix and keep the rest as written. The prefixes are tried
+    // in a loop, longest first, so that no number of components can exhaust the stack; none
+    // longer than PATH_MAX can exist.
+    size_t end = absolute.size() < PATH_MAX ? absolute.size() : absolute.rfind('/', PATH_MAX - 1);
+    for (;;) {
+        const std::string prefix = end == 0 ? "/" : absolute.substr(0, end);
+        std::unique_ptr<char, decltype(&std::free)> resolved(realpath(prefix.c_str(), nullptr), &std::free);
+        if (resolved)
+            return end >= absolute.size() ? resolved.get() : joinPath(resolved.get(), absolute.substr(end + 1));
+        if (end == 0) return absolute;
+        end = absolute.rfind('/', end - 1);
+    }
 }
 
 }  // namespace platform

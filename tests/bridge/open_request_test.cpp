@@ -78,6 +78,11 @@ TEST_F(Handshake, TakesOnlyFreshRequestsForThisApp) {
          true},
         {"not an object", "[\"" + app + "\"," + std::to_string(now()) + "]", false, true},
         {"not JSON", "{\"path\":", false, true},
+        // Refused unread, and left as a malformed request is.
+        {"larger than a request",
+         "{\"path\":\"" + app + "\",\"timestamp\":" + std::to_string(now()) + std::string(bridge::largestRequest, ' ') +
+             "}",
+         false, true},
     };
     for (const auto& c : cases) {
         writeText(requestFile(), c.content);
@@ -155,6 +160,23 @@ TEST_F(Handshake, ReportsARequestThatCannotBeWritten) {
     const auto* notWritten = std::get_if<bridge::RequestNotWritten>(&outcome);
     ASSERT_NE(notWritten, nullptr);
     EXPECT_EQ(notWritten->error, base::posixError(ENOENT));
+}
+
+TEST_F(Handshake, WritesNoRequestThatNoAppCouldTake) {
+    const auto neverLaunch = [](const std::string&, platform::LaunchCompletion) { FAIL() << "launched"; };
+    const auto notWritten = [&](const std::string& location, const bridge::Activation& activation) {
+        const auto outcome = bridge::requestManagerWindow(
+            container, location, [](base::Result<void>) {}, neverLaunch, activation);
+        EXPECT_FALSE(exists(requestFile()));
+        const auto* refused = std::get_if<bridge::RequestNotWritten>(&outcome);
+        return refused ? refused->error : base::Error{};
+    };
+    const auto location = root / "Caf\xe9/CorvantiQuillary.app";
+    const auto notUTF8 = notWritten(location, {});
+    EXPECT_EQ(notUTF8.code, EILSEQ);
+    EXPECT_EQ(notUTF8.message, "the app's path is not UTF-8 text, which the request cannot carry: " +
+                                   location.substr(0, location.find('\xe9')) + "\\xe9/CorvantiQuillary.app");
+    EXPECT_EQ(notWritten(app, {"", std::string(bridge::largestRequest, 't')}).code, EFBIG);
 }
 
 // Only the copy at the app location that serves this container counts; a copy elsewhere,

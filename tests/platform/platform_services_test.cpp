@@ -30,6 +30,40 @@ TEST(Paths, StandardizedResolvedPathFollowsLinksAndDots) {
     EXPECT_EQ(platform::standardizedResolvedPath(dir / "link/not-yet"), real + "/real/not-yet");
 }
 
+// Deeper than any stack would hold one frame per component, and longer than PATH_MAX.
+std::string manyComponents(size_t count) {
+    std::string path;
+    for (size_t i = 0; i < count; ++i) path += "/d";
+    return path;
+}
+
+TEST(Paths, StandardizedResolvedPathOfAPathOfManyMissingComponents) {
+    TempDir dir;
+    const auto real = platform::standardizedResolvedPath(dir.path());
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_directory_symlink(dir / "real", dir / "link");
+    const auto tail = manyComponents(12'000);
+    EXPECT_EQ(platform::standardizedResolvedPath(dir / ("link" + tail)), real + "/real" + tail);
+}
+
+TEST(Files, MakeDirectoriesMakesEachMissingLevelAndRefusesAnOverlongPath) {
+    TempDir dir;
+    ASSERT_TRUE(platform::makeDirectories(dir / "a/b/c", 0750));
+    const auto mode = [](const std::string& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(dir / "a"), 0700u);
+    EXPECT_EQ(mode(dir / "a/b"), 0700u);
+    EXPECT_EQ(mode(dir / "a/b/c"), 0750u);
+
+    const auto made = platform::makeDirectories(dir / ("deep" + manyComponents(12'000)), 0700);
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().code, ENAMETOOLONG);
+    EXPECT_FALSE(std::filesystem::exists(dir / "deep"));
+}
+
 TEST(Container, FollowsXdgDataHomeThenHomeAndIsCreatedPrivate) {
     TempDir dir;
     {
