@@ -1,6 +1,7 @@
 #include "json/json_stream.h"
 
 #include "json/literal_string_bytes.h"
+#include "json/number_check.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,8 +15,6 @@ constexpr size_t cutRoom = 3;
 
 bool isSpace(int c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The bytes at the end of `[begin, end)` that start a UTF-8 sequence the range cuts off.
 size_t cutSequenceAtEnd(const char* begin, const char* end) {
     for (size_t back = 1; back <= cutRoom && back <= static_cast<size_t>(end - begin); ++back) {
@@ -25,29 +24,6 @@ size_t cutSequenceAtEnd(const char* begin, const char* end) {
         return length > back ? back : 0;
     }
     return 0;
-}
-
-// The JSON number grammar, without limits on size or precision.
-bool validNumber(std::string_view token) {
-    size_t i = 0;
-    const auto digits = [&] {
-        const size_t start = i;
-        while (i < token.size() && isDigit(token[i])) ++i;
-        return i > start;
-    };
-    if (i < token.size() && token[i] == '-') ++i;
-    if (i < token.size() && token[i] == '0') ++i;
-    else if (!digits()) return false;
-    if (i < token.size() && token[i] == '.') {
-        ++i;
-        if (!digits()) return false;
-    }
-    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-        ++i;
-        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-        if (!digits()) return false;
-    }
-    return i == token.size();
 }
 
 // What an escape of one character stands for, or 0 for another escape.
@@ -170,10 +146,14 @@ bool JsonStream::take(char expected) {
     return true;
 }
 
-bool JsonStream::string(std::string* out) {
+bool JsonStream::string(std::string* out, size_t keep) {
     if (!take('"')) return false;
     if (out) out->clear();
     for (;;) {
+        if (out && out->size() > keep) {
+            out->resize(keep + 1);
+            out = nullptr;
+        }
         if (next_ == end_ && !fill()) return false;
         const size_t plain = literalStringBytes(next_, end_);
         if (out) appendUnescaped(*out, next_, next_ + plain);
@@ -224,38 +204,11 @@ bool JsonStream::literal(std::string_view word) {
     return true;
 }
 
-// The token is gathered whole, so the grammar sees it at once; whether the app's decoder
-// can hold it (an integer in 64 bits, signed when negative, else a finite double) is
-// asked of simdjson, which both readers share. Both refuse 200,000 digits or 1e400.
-// simdjson reads a number standing alone only up to a length, so it is asked inside an array.
+// Checked as it streams past: a number in a field nobody reads may be any length.
 bool JsonStream::number() {
-    token_.assign(1, '[');
-    for (;;) {
-        if (next_ == end_ && !fill()) break;
-        const char c = *next_;
-        if (!isDigit(c) && c != '-' && c != '+' && c != '.' && c != 'e' && c != 'E') break;
-        token_ += c;
-        ++next_;
-    }
-    token_ += ']';
-    const std::string_view digits = std::string_view(token_).substr(1, token_.size() - 2);
-    if (failed_ || !validNumber(digits)) return false;
-    const simdjson::padded_string padded(token_);
-    simdjson::ondemand::document document;
-    simdjson::ondemand::value value;
-    if (numberParser_.iterate(padded).get(document) != simdjson::SUCCESS ||
-        document.at(0).get(value) != simdjson::SUCCESS)
-        return false;
-    if (digits.find_first_of(".eE") != std::string_view::npos) {
-        double number;
-        return value.get_double().get(number) == simdjson::SUCCESS;
-    }
-    if (digits.front() == '-') {
-        int64_t number;
-        return value.get_int64().get(number) == simdjson::SUCCESS;
-    }
-    uint64_t number;
-    return value.get_uint64().get(number) == simdjson::SUCCESS;
+    NumberCheck check;
+    while ((next_ != end_ || fill()) && check.take(*next_)) ++next_;
+    return !failed_ && check.valid();
 }
 
 bool JsonStream::skipValue(int level) {

@@ -29,8 +29,9 @@ public:
     // The file offset of the next unread byte.
     uint64_t offset() const { return chunkOffset_ + static_cast<uint64_t>(next_ - chunkStart_); }
 
-    // A string at the next byte; decoded into `out` unless it is null.
-    bool string(std::string* out);
+    // A string at the next byte; decoded into `out` unless it is null, and cut to `keep` + 1
+    // bytes when longer than `keep`.
+    bool string(std::string* out, size_t keep = std::string::npos);
     // Any value, `level` containers down (1 for the document itself).
     bool skipValue(int level);
     // Whether only white space remains and every byte has been read and was valid.
@@ -55,13 +56,17 @@ public:
         if (level > maximumDepth || !take('{')) return false;
         if (peek() == '}') return take('}');
         do {
-            if (peek() != '"' || !string(&key_) || !take(':')) return false;
+            if (peek() != '"' || !string(&key_, longestKey) || !take(':')) return false;
             if (!field(std::string_view(key_))) return false;
         } while (take(','));
         return take('}');
     }
 
 private:
+    // Readers look for short keys only; a longer key is kept cut, so that a huge one in a
+    // skipped object is not held, and it still matches none of theirs.
+    static constexpr size_t longestKey = 256;
+
     bool fill();
     int nextByte();
     bool escape(std::string* out);
@@ -82,8 +87,6 @@ private:
     uint64_t chunkOffset_;
     size_t cutSequence_ = 0;
     std::string key_;
-    std::string token_;
-    simdjson::ondemand::parser numberParser_;
 };
 
 }  // namespace json

@@ -137,6 +137,11 @@ TEST(ReaderAgreement, OddButValidJsonIsReadOneWayByBoth) {
         {"one less", folderWith(R"(,"x":-9223372036854775809)"), false},
         {"beyond a double", folderWith(R"(,"x":1e400)"), false},
         {"below a double's least", folderWith(R"(,"x":-1e-400)"), true},
+        {"zero with a 30-digit exponent", folderWith(R"(,"x":0e)" + std::string(30, '9')), true},
+        {"a 30-digit negative exponent", folderWith(R"(,"x":1e-)" + std::string(30, '9')), true},
+        {"a 30-digit exponent", folderWith(R"(,"x":1e)" + std::string(30, '9')), false},
+        // Long keys are kept cut; one that begins like a key read is still another key.
+        {"a long key beginning like one read", folderWith(R"(,"name)" + std::string(300, ' ') + R"(":"Not")"), true},
     };
 
     HostSharedFilesReader reader;

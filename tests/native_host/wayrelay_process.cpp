@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
 #include <unistd.h>
 
 namespace testing_support {
@@ -35,6 +36,13 @@ WayrelayProcess::WayrelayProcess(const std::string& executable, const std::vecto
 bool WayrelayProcess::send(std::string_view bytes) { return writeAllTo(child_.input(), bytes); }
 
 void WayrelayProcess::closeInput() { child_.closeInput(); }
+
+size_t WayrelayProcess::peakResidentBytes() const {
+    std::ifstream status("/proc/" + std::to_string(child_.pid()) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6)) * 1024;
+    return 0;
+}
 
 std::optional<std::string> WayrelayProcess::readFrame() {
     unsigned char prefix[4];

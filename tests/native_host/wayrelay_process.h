@@ -23,6 +23,8 @@ public:
     // Every byte that is left on the output, then the exit status (-1 for a signal).
     std::string readRest();
     int wait();
+    // The most memory the host has held at once so far, in bytes (VmHWM).
+    size_t peakResidentBytes() const;
 
 private:
     ChildProcess child_;

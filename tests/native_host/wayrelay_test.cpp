@@ -421,3 +421,21 @@ TEST_F(WayrelayTest, FolderFileRewrittenInPlaceWhileItIsReadGivesRepliesNotASign
         EXPECT_EQ(host.wait(), 0);
     }
 }
+
+// A value nobody reads is checked as it streams past, never held whole: the host with a
+// 16 MB number in an ignored field holds little more than with a short one.
+TEST_F(WayrelayTest, ALongNumberInAnIgnoredFieldIsNotHeld) {
+    const auto peakWith = [&](const std::string& number) {
+        writeFolders(R"([{"id":"F","name":"N","x":)" + number + "}]");
+        WayrelayProcess host(WAYRELAY_PATH, environment_);
+        const auto reply = host.send(frame(list)) ? host.readFrame() : std::nullopt;
+        EXPECT_EQ(reply, R"({"folders":[{"id":"F","name":"N","category":[]}]})");
+        const auto peak = host.peakResidentBytes();
+        host.closeInput();
+        EXPECT_EQ(host.wait(), 0);
+        return peak;
+    };
+    const size_t shortNumber = peakWith("0.5");
+    const size_t longNumber = peakWith("0." + std::string(16 << 20, '5'));
+    EXPECT_LT(longNumber, shortNumber + (4 << 20));
+}
