@@ -84,7 +84,19 @@ bool inSameGroup(const Folder& a, const Folder& b) {
 std::vector<PromptSidebarNode> buildSidebarTree(const std::vector<SidebarEntry>& entries, std::string_view rootKey) {
     std::vector<PromptSidebarNode> nodes;
     const std::string root(rootKey);
-    for (const auto& entry : entries) insertPath(nodes, root, entry.path.begin(), entry.path.end(), entry.leafID);
+    for (const auto& entry : entries) {
+        if (entry.path.size() <= maximumLevels + 1) {
+            insertPath(nodes, root, entry.path.begin(), entry.path.end(), entry.leafID);
+            continue;
+        }
+        // A library file may hold a category deeper than one can be made; its lower levels
+        // are shown joined in the deepest group, so that no file makes the tree as deep as it likes.
+        const auto deepest = entry.path.begin() + (maximumLevels - 1);
+        std::vector<std::string> shown(entry.path.begin(), deepest);
+        shown.push_back(categoryText({deepest, entry.path.end() - 1}));
+        shown.push_back(entry.path.back());
+        insertPath(nodes, root, shown.cbegin(), shown.cend(), entry.leafID);
+    }
     return nodes;
 }
 

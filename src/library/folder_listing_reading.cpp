@@ -3,11 +3,8 @@
 #include "json/base64.h"
 #include "json/json_stream.h"
 #include "library/record_keys.h"
-#include "platform/file_descriptor.h"
+#include "platform/file_version.h"
 #include "platform/files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace library {
 
@@ -105,16 +102,15 @@ bool readFolder(JsonStream& stream, Folder& folder) {
 }  // namespace
 
 std::optional<std::vector<Folder>> readFolderListing(const std::string& path) {
-    platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat status {};
-    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size > static_cast<off_t>(platform::largestSharedFile))
-        return std::nullopt;
-    JsonStream stream(fd.get(), 0, static_cast<uint64_t>(status.st_size), true);
-    std::vector<Folder> folders;
-    const bool valid = stream.array(1, [&] { return readFolder(stream, folders.emplace_back()); });
-    if (!valid || !stream.atEnd()) return std::nullopt;
-    return folders;
+    return platform::readRegularFile(path, platform::largestSharedFile,
+                                     [](const platform::OpenedVersion& file) -> std::optional<std::vector<Folder>> {
+                                         JsonStream stream(file.fd.get(), 0, file.size, true);
+                                         std::vector<Folder> folders;
+                                         const bool valid = stream.array(
+                                             1, [&] { return readFolder(stream, folders.emplace_back()); });
+                                         if (!valid || !stream.atEnd()) return std::nullopt;
+                                         return folders;
+                                     });
 }
 
 }  // namespace library

@@ -21,7 +21,11 @@ namespace {
 
 Result<std::vector<Folder>> readFoldersFile(const std::string& path) {
     auto bytes = platform::readFile(path, simdjson::SIMDJSON_PADDING);
-    if (!bytes) return failure(bytes.error());
+    if (!bytes) {
+        auto error = bytes.error();
+        error.message = text::unreadableLibraryFile(foldersFileName, error.message);
+        return failure(std::move(error));
+    }
     auto folders = decodeFolders(std::move(*bytes));
     if (!folders) {
         auto error = folders.error();

@@ -48,6 +48,10 @@ std::string damagedLibraryFile(std::string_view fileName, std::string_view error
     return "The library file “" + std::string(fileName) + "” is damaged. " + std::string(errorMessage);
 }
 
+std::string unreadableLibraryFile(std::string_view fileName, std::string_view errorMessage) {
+    return "The library file “" + std::string(fileName) + "” cannot be read: " + std::string(errorMessage) + ".";
+}
+
 std::string refreshWarning(std::string_view folderName, std::string_view errorMessage) {
     return std::string(folderName) + ": " + std::string(errorMessage);
 }

@@ -30,6 +30,7 @@ std::string savedButNotRecorded(std::string_view fileName, std::string_view erro
 std::string trashedButNotRecorded(std::string_view fileName, std::string_view errorMessage);
 
 std::string damagedLibraryFile(std::string_view fileName, std::string_view errorMessage);
+std::string unreadableLibraryFile(std::string_view fileName, std::string_view errorMessage);
 
 // A folder that could not be rescanned.
 std::string refreshWarning(std::string_view folderName, std::string_view errorMessage);

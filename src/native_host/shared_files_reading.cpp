@@ -3,12 +3,9 @@
 #include "bridge/texts.h"
 #include "json/json_stream.h"
 #include "library/record_keys.h"
-#include "platform/file_descriptor.h"
+#include "platform/file_version.h"
 #include "platform/files.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <utility>
 
 namespace native_host {
@@ -21,20 +18,7 @@ namespace keys = library::keys;
 
 namespace {
 
-struct OpenFile {
-    platform::FileDescriptor fd;
-    uint64_t size;
-};
-
-std::optional<OpenFile> openRegularFile(const std::string& path) {
-    // Non-blocking, so that a named pipe in the file's place fails instead of hanging.
-    platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat status {};
-    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size > static_cast<off_t>(platform::largestSharedFile))
-        return std::nullopt;
-    return OpenFile{std::move(fd), static_cast<uint64_t>(status.st_size)};
-}
+using platform::OpenedVersion;
 
 // A string value is taken (decoded); anything else is checked and gives none.
 bool takeString(JsonStream& stream, std::optional<std::string>& out, int level) {
@@ -125,7 +109,7 @@ bool readFolder(JsonStream& stream, Take take, FolderFields& fields) {
 // Reads "markdown-folders.json" in one pass: an array of objects, all of it valid JSON.
 // Calls `visit` with each folder's fields; false means unreadable.
 template <typename Visit>
-bool walkFolders(const OpenFile& file, Take take, Visit&& visit) {
+bool walkFolders(const OpenedVersion& file, Take take, Visit&& visit) {
     JsonStream stream(file.fd.get(), 0, file.size, true);
     const bool valid = stream.array(1, [&] {
         FolderFields fields;
@@ -142,45 +126,53 @@ std::string_view HostSharedFilesReader::containerUnavailableWarning() const { re
 
 std::expected<std::vector<FolderEntry>, std::string> HostSharedFilesReader::folderEntries(
     const std::string& foldersFile) {
-    const auto unreadable = std::unexpected(std::string(text::unreadableFolders));
-    const auto file = openRegularFile(foldersFile);
-    if (!file) return unreadable;
-    std::vector<FolderEntry> entries;
-    const bool readable = walkFolders(*file, Take::entry, [&](FolderFields&& fields) {
-        if (fields.id && fields.name)
-            entries.push_back({std::move(*fields.id), std::move(*fields.name), std::move(fields.category)});
-    });
-    if (!readable) return unreadable;
-    return entries;
+    auto entries = platform::readRegularFile(
+        foldersFile, platform::largestSharedFile,
+        [](const OpenedVersion& file) -> std::optional<std::vector<FolderEntry>> {
+            std::vector<FolderEntry> entries;
+            const bool readable = walkFolders(file, Take::entry, [&](FolderFields&& fields) {
+                if (fields.id && fields.name)
+                    entries.push_back({std::move(*fields.id), std::move(*fields.name), std::move(fields.category)});
+            });
+            if (!readable) return std::nullopt;
+            return entries;
+        });
+    if (!entries) return std::unexpected(std::string(text::unreadableFolders));
+    return std::move(*entries);
 }
 
 std::expected<std::optional<std::vector<ItemEntry>>, std::string> HostSharedFilesReader::folderItems(
     const std::string& foldersFile, const std::optional<std::string>& folderID) {
-    const auto unreadable = std::unexpected(std::string(text::unreadableFolders));
-    const auto file = openRegularFile(foldersFile);
-    if (!file) return unreadable;
-    std::optional<FolderFields> match;
-    const bool readable = walkFolders(*file, Take::items, [&](FolderFields&& fields) {
-        if (!match && folderID && fields.id == folderID) match = std::move(fields);
-    });
-    if (!readable) return unreadable;
-    if (!match || !match->itemsShapeOK) return std::optional<std::vector<ItemEntry>>();
-    // The whole file has been checked; only now are the chosen folder's items read again and decoded.
-    JsonStream stream(file->fd.get(), match->itemsStart, match->itemsEnd - match->itemsStart, false);
-    std::vector<ItemEntry> items;
-    if (!takeItems(stream, items, 1) || !stream.atEnd()) return unreadable;
-    return items;
+    using Items = std::optional<std::vector<ItemEntry>>;
+    auto items = platform::readRegularFile(
+        foldersFile, platform::largestSharedFile, [&](const OpenedVersion& file) -> std::optional<Items> {
+            std::optional<FolderFields> match;
+            const bool readable = walkFolders(file, Take::items, [&](FolderFields&& fields) {
+                if (!match && folderID && fields.id == folderID) match = std::move(fields);
+            });
+            if (!readable) return std::nullopt;
+            if (!match || !match->itemsShapeOK) return Items();
+            // The whole file has been checked; only now are the chosen folder's items read again and decoded.
+            JsonStream stream(file.fd.get(), match->itemsStart, match->itemsEnd - match->itemsStart, false);
+            std::vector<ItemEntry> items;
+            if (!takeItems(stream, items, 1) || !stream.atEnd()) return std::nullopt;
+            return Items(std::move(items));
+        });
+    if (!items) return std::unexpected(std::string(text::unreadableFolders));
+    return std::move(*items);
 }
 
 std::expected<std::vector<ItemEntry>, std::optional<std::string>> HostSharedFilesReader::legacyItems(
     const std::string& libraryFile) {
-    const auto unavailable = std::unexpected(std::optional<std::string>(text::legacyLibraryUnavailable));
-    const auto file = openRegularFile(libraryFile);
-    if (!file) return unavailable;
-    JsonStream stream(file->fd.get(), 0, file->size, true);
-    std::vector<ItemEntry> items;
-    if (!takeItems(stream, items, 1) || !stream.atEnd()) return unavailable;
-    return items;
+    auto items = platform::readRegularFile(libraryFile, platform::largestSharedFile,
+                                           [](const OpenedVersion& file) -> std::optional<std::vector<ItemEntry>> {
+                                               JsonStream stream(file.fd.get(), 0, file.size, true);
+                                               std::vector<ItemEntry> items;
+                                               if (!takeItems(stream, items, 1) || !stream.atEnd()) return std::nullopt;
+                                               return items;
+                                           });
+    if (!items) return std::unexpected(std::optional<std::string>(text::legacyLibraryUnavailable));
+    return std::move(*items);
 }
 
 }  // namespace native_host

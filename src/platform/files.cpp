@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/file_version.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/texts.h"
@@ -94,6 +95,41 @@ base::Result<void> syncDirectory(const std::string& directory) {
     return {};
 }
 
+// The content of the regular file open as `fd`, whose status is `info`.
+base::Result<std::string> readContent(int fd, const struct stat& info, size_t spareCapacity, size_t sizeLimit) {
+    const auto tooLarge = [sizeLimit] {
+        return base::failure(base::Error{base::posixDomain, EFBIG, text::fileTooLarge(sizeLimit)});
+    };
+    if (info.st_size > 0 && static_cast<size_t>(info.st_size) > sizeLimit) return tooLarge();
+
+    try {
+        std::string content;
+        const size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+        // The spare capacity is taken with the rest, so that it costs no second copy, and the
+        // bytes that read() fills are not zeroed first: both would touch every page again.
+        content.reserve(expected + 1 + spareCapacity);
+        preferHugePages(content.data(), content.capacity());
+        content.resize_and_overwrite(expected + 1, [](char*, size_t size) { return size; });  // +1 shows growth
+        size_t filled = 0;
+        for (;;) {
+            if (filled > sizeLimit) return tooLarge();
+            if (filled == content.size()) content.resize(std::min(content.size() * 2 + 4096, sizeLimit + 1));
+            const auto got = ::read(fd, content.data() + filled, content.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return base::failure(base::posixError(errno));
+            }
+            if (got == 0) break;
+            filled += static_cast<size_t>(got);
+        }
+        content.reserve(filled + spareCapacity);
+        content.resize(filled);
+        return content;
+    } catch (const std::bad_alloc&) {
+        return base::failure(base::posixError(ENOMEM));
+    }
+}
+
 }  // namespace
 
 void removeTemporariesOfDeadWriters(const std::string& directory) { removeTemporaries(directory, std::nullopt); }
@@ -133,44 +169,21 @@ base::Result<void> makeDirectories(const std::string& path, unsigned mode) {
 }
 
 base::Result<std::string> readFile(const std::string& path, size_t spareCapacity, size_t sizeLimit) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return base::failure(base::posixError(errno));
-    struct stat info;
-    if (::fstat(fd.get(), &info) != 0) return base::failure(base::posixError(errno));
-    if (S_ISDIR(info.st_mode)) return base::failure(base::posixError(EISDIR));
-    if (!S_ISREG(info.st_mode))
-        return base::failure(base::Error{base::posixDomain, EINVAL, std::string(text::notRegularFile)});
-    const auto tooLarge = [sizeLimit] {
-        return base::failure(base::Error{base::posixDomain, EFBIG, text::fileTooLarge(sizeLimit)});
-    };
-    if (info.st_size > 0 && static_cast<size_t>(info.st_size) > sizeLimit) return tooLarge();
-
-    try {
-        std::string content;
-        const size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-        // The spare capacity is taken with the rest, so that it costs no second copy, and the
-        // bytes that read() fills are not zeroed first: both would touch every page again.
-        content.reserve(expected + 1 + spareCapacity);
-        preferHugePages(content.data(), content.capacity());
-        content.resize_and_overwrite(expected + 1, [](char*, size_t size) { return size; });  // +1 shows growth
-        size_t filled = 0;
-        for (;;) {
-            if (filled > sizeLimit) return tooLarge();
-            if (filled == content.size()) content.resize(std::min(content.size() * 2 + 4096, sizeLimit + 1));
-            const auto got = ::read(fd.get(), content.data() + filled, content.size() - filled);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return base::failure(base::posixError(errno));
-            }
-            if (got == 0) break;
-            filled += static_cast<size_t>(got);
-        }
-        content.reserve(filled + spareCapacity);
-        content.resize(filled);
-        return content;
-    } catch (const std::bad_alloc&) {
-        return base::failure(base::posixError(ENOMEM));
-    }
+    auto read = readOneVersion([&]() -> std::pair<base::Result<std::string>, Stability> {
+        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (fd.get() < 0) return {base::failure(base::posixError(errno)), Stability::settled};
+        const FileVersion version(fd.get());
+        if (!version.valid()) return {base::failure(base::posixError(errno)), Stability::settled};
+        const auto& info = version.status();
+        if (S_ISDIR(info.st_mode)) return {base::failure(base::posixError(EISDIR)), Stability::settled};
+        if (!S_ISREG(info.st_mode))
+            return {base::failure(base::Error{base::posixDomain, EINVAL, std::string(text::notRegularFile)}),
+                    Stability::settled};
+        auto content = readContent(fd.get(), info, spareCapacity, sizeLimit);
+        return {std::move(content), version.check()};
+    });
+    if (!read) return base::failure(base::Error{base::posixDomain, EAGAIN, std::string(text::fileKeptChanging)});
+    return std::move(*read);
 }
 
 base::Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,

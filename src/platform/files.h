@@ -21,8 +21,9 @@ base::Result<void> makeDirectories(const std::string& path, unsigned mode);
 inline constexpr size_t largestSharedFile = size_t{1} << 30;
 
 // The whole of a regular file, never blocking on a pipe or device in its place, and at
-// most `sizeLimit` bytes (EFBIG beyond). `spareCapacity` bytes beyond the content stay
-// allocated, so a parser that reads past the end (simdjson's padding) needs no second copy.
+// most `sizeLimit` bytes (EFBIG beyond). One version of it: a file that changes while it is
+// read is read again (EAGAIN when it keeps changing). `spareCapacity` bytes beyond the
+// content stay allocated, so a parser that reads past the end (simdjson's padding) needs no second copy.
 base::Result<std::string> readFile(const std::string& path, size_t spareCapacity = 0,
                                    size_t sizeLimit = largestSharedFile);
 

@@ -192,6 +192,14 @@ TEST_F(CommandLineTest, FailuresPrintTheMessageExactlyAndChangeNothing) {
         {{"trash", id, "gone.md"}, "", "The file no longer exists. Refresh the library.\n"},
         {{"remove", "no-such-id"}, "", "Choose a Markdown folder first.\n"},
         {{"add", folder.string()}, "", "This folder is already added.\n"},
+        {{"add", (root_ / "missing").string() +
+                     [] {
+                         std::string components;
+                         for (int i = 0; i < 12'000; ++i) components += "/d";
+                         return components;
+                     }()},
+         "",
+         "File name too long\n"},
         {{"reorder", id, id}, "", "The folder list changed. Refresh and try again.\n"},
         {{"set-category", id, "a/b/c/d/e/f/g/h/i/j/k/l/m"},
          "",
@@ -211,20 +219,24 @@ TEST_F(CommandLineTest, FailuresPrintTheMessageExactlyAndChangeNothing) {
 
 TEST_F(CommandLineTest, ALibraryFileThatIsNoRegularFileOrTooLargeFailsAtOnce) {
     fs::create_directories(libraryFile().parent_path());
+    const auto unreadable = [](const std::string& reason) {
+        return "The library file “markdown-folders.json” cannot be read: " + reason + ".\n";
+    };
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "Not a regular file\n"},
-        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "Not a regular file\n"},
+        {"named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, unreadable("Not a regular file")},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         unreadable("Not a regular file")},
         {"over the limit",
          [](const fs::path& p) {
              writeText(p, "[]");
              fs::resize_file(p, (std::uintmax_t{1} << 30) + 1);
          },
-         "File too large: more than 1073741824 bytes\n"},
+         unreadable("File too large: more than 1073741824 bytes")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

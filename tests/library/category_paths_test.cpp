@@ -102,4 +102,25 @@ TEST(BuildSidebarTree, LeavesNeverMergeAndEmptyPathsAddNothing) {
                            group("remote/Other", "Other", {group("remote/Other/Notes", "Notes", {leaf("5", "y")})})}));
 }
 
+// Twelve levels stand as they are; a file's deeper category is joined from the twelfth down.
+TEST(BuildSidebarTree, ACategoryDeeperThanOneCanBeMadeStopsAtTheDeepestLevel) {
+    const auto titlesDown = [](size_t levels) {
+        std::vector<std::string> path;
+        for (size_t level = 1; level <= levels; ++level) path.push_back(std::to_string(level));
+        path.push_back("leaf");
+        const auto tree = buildSidebarTree({{"f", path}}, "local");
+        std::vector<std::string> titles;
+        for (const auto* nodes = &tree; !nodes->empty(); nodes = &nodes->front().children)
+            titles.push_back(nodes->front().title);
+        return titles;
+    };
+    EXPECT_EQ(titlesDown(12),
+              (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "leaf"}));
+    const auto deep = titlesDown(5000);
+    ASSERT_EQ(deep.size(), 13u);
+    EXPECT_EQ(deep[10], "11");
+    EXPECT_TRUE(deep[11].starts_with("12 / 13 / ") && deep[11].ends_with(" / 4999 / 5000")) << deep[11].substr(0, 40);
+    EXPECT_EQ(deep[12], "leaf");
+}
+
 }  // namespace

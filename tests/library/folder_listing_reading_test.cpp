@@ -3,6 +3,7 @@
 #include "library/folder_listing_reading.h"
 #include "library/library_store.h"
 #include "library/records_json.h"
+#include "support/in_place_rewriter.h"
 #include "support/temporary_container.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +149,32 @@ TEST_F(FolderListingTest, FileRewrittenWhileItIsReadGivesOneVersionOrAnError) {
     }
     done = true;
     writer.join();
+}
+
+// Another program rewrites the file in place at the same size: the listing and the app's
+// load each give one version whole, or an error, never a mix of the two.
+TEST_F(FolderListingTest, FileRewrittenInPlaceAtTheSameSizeGivesOneVersionOrAnError) {
+    const auto version = [](const std::string& name) {
+        const auto content =
+            R"([{"id":"linked:a.md","name":"a.md","content":")" + std::string(1 << 20, name[0]) + "\"}]";
+        return "[" + folder({{"name", '"' + name + '"'}}) + "," + folder({{"id", R"("M")"}, {"items", content}}) + "," +
+               folder({{"id", R"("L")"}, {"name", '"' + name + '"'}}) + "]";
+    };
+    const std::vector<std::string> versions{version("First"), version("Other")};
+    std::vector<std::vector<Folder>> listings, loads;
+    for (const auto& text : versions) {
+        writeText(path, text);
+        listings.push_back(store.loadFolderListing().value());
+        loads.push_back(store.loadFolders().value());
+    }
+
+    testing_support::InPlaceRewriter rewriter(path, versions);
+    for (int read = 0; read < 8; ++read) {
+        if (const auto listing = store.loadFolderListing()) {
+            EXPECT_TRUE(*listing == listings[0] || *listing == listings[1]);
+        }
+        if (const auto load = store.loadFolders()) {
+            EXPECT_TRUE(*load == loads[0] || *load == loads[1]);
+        }
+    }
 }

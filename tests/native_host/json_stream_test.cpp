@@ -5,6 +5,7 @@
 #include "bridge/texts.h"
 #include "escape_oracle.h"
 #include "native_host/shared_files_reading.h"
+#include "support/in_place_rewriter.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,35 @@ TEST_F(StreamingReaderTest, InvalidJsonInSkippedValuesMakesTheFileUnreadable) {
     };
     for (const char* json : cases) EXPECT_FALSE(list(json)) << json;
     EXPECT_TRUE(list(R"([{"id":"F0","name":"n","x":{"a":[1,{"b":null}]}}])"));
+}
+
+// Another program rewrites the file in place at the same size: each answer is one version
+// whole, or the unreadable answer, never a mix of the two.
+TEST_F(StreamingReaderTest, FileRewrittenInPlaceAtTheSameSizeGivesOneVersionOrUnreadable) {
+    const auto version = [](char fill) {
+        const std::string name(5, fill);
+        return R"([{"id":"F","name":")" + name +
+               R"("},{"id":"M","name":"m","items":[{"id":"a","name":"a","content":")" + std::string(1 << 20, fill) +
+               R"("}]},{"id":"L","name":")" + name + R"("}])";
+    };
+    const std::vector<std::string> versions{version('a'), version('b')};
+    std::vector<std::vector<bridge::FolderEntry>> lists;
+    std::vector<std::vector<bridge::ItemEntry>> items;
+    for (const auto& text : versions) {
+        writeText(path_, text);
+        lists.push_back(reader_.folderEntries(path_).value());
+        items.push_back(reader_.folderItems(path_, "M").value().value());
+    }
+
+    InPlaceRewriter rewriter(path_, versions);
+    for (int read = 0; read < 8; ++read) {
+        if (const auto list = reader_.folderEntries(path_)) {
+            EXPECT_TRUE(*list == lists[0] || *list == lists[1]);
+        }
+        if (const auto listed = reader_.folderItems(path_, "M")) {
+            EXPECT_TRUE(*listed == items[0] || *listed == items[1]);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/file_descriptor.h"
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace platform {
+
+// How many times a reader reads a file that changes while it is read, before it gives up.
+inline constexpr int readAttempts = 5;
+
+// A file whose last change lies this close to a read may still be being written: a write
+// takes its time when it begins, so one still running leaves the times as they were.
+inline constexpr long settlingMilliseconds = 1000;
+
+enum class Stability {
+    changed,  // another version after the read than before it
+    recent,   // the same version, changed too recently to be sure of
+    settled,  // the same version, settled before the read began
+};
+
+// Another program may rewrite a shared file in place (the same inode, often the same size)
+// while it is read; a reader must give the old version or the new one, never a mix. This
+// notes an open file's version (inode, size, modification and change time) before the read
+// and compares after it.
+class FileVersion {
+public:
+    // `valid()` is false (errno set) when the file's status cannot be had.
+    explicit FileVersion(int fd);
+
+    bool valid() const { return valid_; }
+    const struct stat& status() const { return before_; }
+    Stability check() const;
+
+private:
+    int fd_;
+    bool valid_;
+    timespec began_{};
+    struct stat before_ {};
+};
+
+// Runs `attempt()`, which reads a file and gives its result with the file's Stability, until
+// the file held settled through a read, or two reads of a recent version agree; at most
+// readAttempts times. None when the file kept changing.
+template <typename Attempt>
+auto readOneVersion(Attempt&& attempt) -> std::optional<decltype(attempt().first)> {
+    std::optional<decltype(attempt().first)> recentRead;
+    for (int tried = 0; tried < readAttempts; ++tried) {
+        auto [result, stability] = attempt();
+        if (stability == Stability::settled || (stability == Stability::recent && recentRead && *recentRead == result))
+            return result;
+        if (stability == Stability::recent) recentRead = std::move(result);
+        else recentRead.reset();
+    }
+    return std::nullopt;
+}
+
+// A regular file open for reading, with its version when opened.
+struct OpenedVersion {
+    FileDescriptor fd;
+    FileVersion version;
+    uint64_t size;
+};
+
+// `path` opened as a regular file of at most `sizeLimit` bytes, without blocking on a pipe
+// or device in its place; none when it is not one or cannot be opened.
+std::optional<OpenedVersion> openRegularFile(const std::string& path, size_t sizeLimit);
+
+// `read(file)` (a std::optional) for one version of the regular file at `path`, opened afresh
+// for each attempt; none when the file cannot be opened as one, `read` gives none, or the file
+// kept changing.
+template <typename Read>
+auto readRegularFile(const std::string& path, size_t sizeLimit, Read&& read)
+    -> decltype(read(std::declval<const OpenedVersion&>())) {
+    using Result = decltype(read(std::declval<const OpenedVersion&>()));
+    auto held = readOneVersion([&]() -> std::pair<Result, Stability> {
+        const auto file = openRegularFile(path, sizeLimit);
+        if (!file) return {Result(), Stability::settled};
+        auto result = read(*file);
+        return {std::move(result), file->version.check()};
+    });
+    return held ? std::move(*held) : Result();
+}
+
+}  // namespace platform
