@@ -1,6 +1,7 @@
 // Runs inside the chat page (scripting.executeScript serialises it), so it must not use anything
-// from outside its own body. It types the text into the conversation's message box at the cursor
-// through the editing commands, so that the page's own editor sees input events as from typing.
+// from outside its own body. It puts the text into the conversation's message box at the cursor as
+// one edit, so that the page's own editor handles it once, however many lines and prompts it holds:
+// typed line by line, thousands of prompts would keep a chat page busy for minutes.
 // Returns "inserted" or "no-message-box".
 export function insertIntoMessageBox(text) {
     const siteEditors = {
@@ -60,17 +61,31 @@ export function insertIntoMessageBox(text) {
     } else if (document.activeElement !== box) {
         box.focus();
     }
-    if (document.execCommand('insertText', false, text)) return 'inserted';
-
-    // Editing commands refused: put the text in and tell the page the way typing would.
+    // Typed through the editing commands, each line of the text would be an edit of its own, and
+    // thousands of prompts would keep the page's editor busy for minutes.
     if (isTextField(box)) {
         box.setRangeText(text, box.selectionStart, box.selectionEnd, 'end');
     } else {
+        // The chat sites' editors take a paste whole, in one transaction of their own.
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        const paste = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+        box.dispatchEvent(paste);
+        if (paste.defaultPrevented) return 'inserted';
+        // An editor that leaves pastes to the browser: the lines, with line breaks between them,
+        // at the caret. Runs of spaces and a line's end spaces would collapse, so they do not break.
+        const lines = new DocumentFragment();
+        text.split('\n').forEach((line, index) => {
+            if (index > 0) lines.append(document.createElement('br'));
+            if (line) lines.append(line.replace(/ (?= )|^ | $/g, '\u00a0'));
+        });
+        // The selection's own range: the caret follows it to the text's end without a layout now.
         const range = window.getSelection().getRangeAt(0);
         range.deleteContents();
-        const node = document.createTextNode(text);
-        range.insertNode(node);
-        range.setStartAfter(node);
+        const last = lines.lastChild;
+        range.insertNode(lines);
+        if (last) range.setStartAfter(last);
+        range.collapse(true);
     }
     box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: text }));
     return 'inserted';

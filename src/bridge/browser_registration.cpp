@@ -6,10 +6,12 @@
 #include "platform/container.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 
 #include <simdjson.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -50,8 +52,9 @@ constexpr std::pair<std::string_view, std::string_view> sandboxedPlaces[] = {
     {"Firefox (Flatpak)", ".var/app/org.mozilla.firefox"},
 };
 
-// Far above any manifest; a larger file in its place is not one of ours and is not read whole.
-constexpr size_t manifestSizeLimit = 64 * 1024;
+// Far above any manifest (a few hundred bytes, a few KB with many extension ids); a larger
+// file in its place is not one of ours and is not read whole.
+constexpr size_t manifestSizeLimit = 16 * 1024;
 
 std::optional<std::string> absoluteEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -70,17 +73,32 @@ bool isOurHost(const std::string& path) {
            appLocationOfHost(platform::standardizedResolvedPath(path));
 }
 
-// The manifest's "path"; none when the file is not a JSON object with one.
-std::optional<std::string> registeredPath(const std::string& manifest) {
+// The manifest's "path", or why there is none. A path the system could not start is refused
+// before anything resolves it: that costs a lookup per component.
+Result<std::string> registeredPath(const std::string& manifest) {
     const auto object = json::readFlatObject(manifest);
-    if (!object) return std::nullopt;
-    return object->string("path");
+    auto path = object ? object->string("path") : std::nullopt;
+    if (!path) return failure({platform::bundleDomain, 1, std::string(text::manifestWithoutPath)});
+    if (path->size() >= PATH_MAX) return failure({platform::bundleDomain, 1, std::string(text::manifestPathTooLong)});
+    return std::move(*path);
 }
 
 // The error with the file it concerns named first.
 base::Error aboutFile(const std::string& path, base::Error error) {
     error.message = path + ": " + error.message;
     return error;
+}
+
+// The user's manifest hides a system-wide one: one left by a bundle that is gone goes, so that
+// the browser reaches the helper the system-wide one starts.
+Result<void> removeManifestOfMissingBundle(const Browser& browser) {
+    const auto path = browser.manifestPath();
+    const auto manifest = platform::readFile(path, simdjson::SIMDJSON_PADDING, manifestSizeLimit);
+    if (!manifest) return {};
+    const auto hostPath = registeredPath(*manifest);
+    if (!hostPath || !isOurHost(*hostPath) || ::access(hostPath->c_str(), F_OK) == 0) return {};
+    if (::unlink(path.c_str()) != 0) return failure(aboutFile(path, base::posixError(errno)));
+    return {};
 }
 
 }  // namespace
@@ -142,7 +160,7 @@ RegistrationStatus registrationStatus(const Browser& browser, const std::string&
         return {browser.isPresent() ? Registration::notRegistered : Registration::browserAbsent, {}, {}, {}};
     }
     auto path = registeredPath(*manifest);
-    if (!path) return {Registration::unreadable, {}, std::string(text::manifestWithoutPath), {}};
+    if (!path) return {Registration::unreadable, {}, path.error().message, {}};
     const bool here = platform::standardizedResolvedPath(*path) == platform::standardizedResolvedPath(hostPath);
     return {here ? Registration::registered : Registration::registeredElsewhere, std::move(*path), {}, {}};
 }
@@ -159,11 +177,19 @@ std::optional<std::string> systemWideManifest(const Browser& browser, const std:
     return std::nullopt;
 }
 
-Result<void> registerHost(const Browser& browser, const std::string& hostPath) {
+Result<void> registerHost(const Browser& browser, const std::string& hostPath, ForeignManifest foreign) {
+    if (!simdjson::validate_utf8(hostPath.data(), hostPath.size()))
+        return failure({platform::bundleDomain, 1, text::hostPathNotUTF8(platform::printable(hostPath))});
     const auto manifest = hostManifest(browser.family, hostPath);
-    if (const auto existing = platform::readFile(browser.manifestPath(), 0, manifestSizeLimit);
-        existing && *existing == manifest)
-        return {};
+    if (const auto existing =
+            platform::readFile(browser.manifestPath(), simdjson::SIMDJSON_PADDING, manifestSizeLimit)) {
+        if (*existing == manifest) return {};
+        const auto path = registeredPath(*existing);
+        if (path && !isOurHost(*path) && foreign == ForeignManifest::keep)
+            return failure(
+                aboutFile(browser.manifestPath(),
+                          {platform::bundleDomain, 1, text::manifestOfAnotherProgram(platform::printable(*path))}));
+    }
     auto written = platform::makeDirectories(browser.manifestDirectory, 0755);
     if (written)
         written = platform::writeFileAtomically(browser.manifestPath(), manifest, 0644,
@@ -196,13 +222,18 @@ Result<std::string> hostOfRunningBundle() {
     return hostOfBundle(*bundle);
 }
 
+Result<void> refreshRegistration(const Browser& browser, const std::string& hostPath) {
+    if (!browser.isPresent()) return {};
+    if (systemWideManifest(browser, hostPath)) return removeManifestOfMissingBundle(browser);
+    return registerHost(browser, hostPath);
+}
+
 Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath) {
     const auto host = hostOfBundle(bundlePath);
     if (!host) return failure(host.error());
     Result<void> outcome;
     for (const auto& browser : knownBrowsers()) {
-        if (!browser.isPresent() || systemWideManifest(browser, *host)) continue;
-        if (auto registered = registerHost(browser, *host); !registered && outcome) outcome = registered;
+        if (auto refreshed = refreshRegistration(browser, *host); !refreshed && outcome) outcome = refreshed;
     }
     return outcome;
 }

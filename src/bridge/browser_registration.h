@@ -67,8 +67,12 @@ RegistrationStatus registrationStatus(const Browser& browser, const std::string&
 std::optional<std::string> systemWideManifest(const Browser& browser, const std::string& hostPath);
 
 // Writes the manifest for a host at `hostPath` atomically, creating the directories it
-// needs; a manifest that is already as it would be written is left untouched.
-base::Result<void> registerHost(const Browser& browser, const std::string& hostPath);
+// needs; a manifest that is already as it would be written is left untouched, and one that
+// starts another program (not the helper of an app bundle of ours) is left with an error naming
+// it unless `foreign` is replace. A host path that is not UTF-8 is refused: JSON cannot hold it.
+enum class ForeignManifest { keep, replace };
+base::Result<void> registerHost(const Browser& browser, const std::string& hostPath,
+                                ForeignManifest foreign = ForeignManifest::keep);
 
 // Removes the manifest only when its path points into an app bundle of ours; a manifest
 // of anyone else stays.
@@ -81,8 +85,11 @@ base::Result<std::string> hostOfRunningBundle();
 // The same for the bundle at `bundlePath`.
 base::Result<std::string> hostOfBundle(const std::string& bundlePath);
 
-// Registers the host of `bundlePath` with every browser present that does not already start it
-// through a system-wide manifest, so an installed app leaves nothing in the user's home; the first failure.
+// For a browser present, registers the host at `hostPath` unless a system-wide manifest already
+// starts it, so an installed app leaves nothing in the user's home. Where one does, the user's
+// manifest of a bundle that no longer exists, which the browser would read instead, is removed.
+base::Result<void> refreshRegistration(const Browser& browser, const std::string& hostPath);
+// refreshRegistration of the host of `bundlePath` with every known browser; the first failure.
 base::Result<void> registerHostWithPresentBrowsers(const std::string& bundlePath);
 
 }  // namespace bridge

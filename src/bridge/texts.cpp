@@ -45,6 +45,17 @@ std::string hostMissing(std::string_view hostPath) {
     return "The native helper is missing from the Quillary app: " + std::string(hostPath);
 }
 
+std::string manifestOfAnotherProgram(std::string_view printableHostPath) {
+    return "left as it is: it starts another program, " + std::string(printableHostPath) +
+           "; \"quillary browsers install --force\" replaces it";
+}
+
+std::string hostPathNotUTF8(std::string_view printableHostPath) {
+    return "The Quillary app at " + std::string(printableHostPath) +
+           " cannot be registered because its path is not valid UTF-8 text, which a host manifest (JSON) cannot "
+           "hold. Rename its folder and try again.";
+}
+
 std::string hostRegistrationFailed(std::string_view reason) {
     return "Unable to register the Quillary native helper with the browsers: " + std::string(reason);
 }

@@ -46,6 +46,9 @@ inline constexpr std::string_view folderListTooLarge =
 // Host registration with the browsers.
 std::string hostMissing(std::string_view hostPath);
 inline constexpr std::string_view manifestWithoutPath = "not a host manifest with a path";
+inline constexpr std::string_view manifestPathTooLong = "its path is longer than any the system can start";
+std::string manifestOfAnotherProgram(std::string_view printableHostPath);
+std::string hostPathNotUTF8(std::string_view printableHostPath);
 std::string hostRegistrationFailed(std::string_view reason);
 
 }  // namespace bridge::text

@@ -53,7 +53,7 @@ Result<void> status(const std::vector<Browser>& browsers, bool allBrowsers) {
 }
 
 // Every browser set up for this user, or the one named whether it is set up or not.
-Result<void> install(const std::vector<Browser>& browsers, bool allBrowsers) {
+Result<void> install(const std::vector<Browser>& browsers, bool allBrowsers, bridge::ForeignManifest foreign) {
     const auto host = bridge::hostOfRunningBundle();
     if (!host) return failure(host.error());
     Result<void> outcome;
@@ -61,7 +61,7 @@ Result<void> install(const std::vector<Browser>& browsers, bool allBrowsers) {
     for (const auto& browser : browsers) {
         if (allBrowsers && !browser.isPresent()) continue;
         any = true;
-        if (auto registered = bridge::registerHost(browser, *host); !registered) {
+        if (auto registered = bridge::registerHost(browser, *host, foreign); !registered) {
             std::cerr << browser.name << ": " << printable(registered.error().message) << '\n';
             outcome = failure({commandLineDomain, 1, std::string(text::notAllRegistered)});
             continue;
@@ -104,7 +104,9 @@ Result<void> browsers(const Invocation& invocation) {
     }
     const auto& action = invocation.arguments[0];
     if (action == "status") return status(chosen, !name);
-    if (action == "install") return install(chosen, !name);
+    if (action == "install")
+        return install(chosen, !name,
+                       invocation.has("--force") ? bridge::ForeignManifest::replace : bridge::ForeignManifest::keep);
     return uninstall(chosen);
 }
 

@@ -4,7 +4,7 @@
 
 namespace cli {
 
-// quillary browsers status|install|uninstall [--browser NAME]
+// quillary browsers status|install|uninstall [--browser NAME] [--force]
 base::Result<void> browsers(const Invocation& invocation);
 
 }  // namespace cli

@@ -48,12 +48,13 @@ inline constexpr CommandHelp categoriesCommand{"categories", "", "the categories
 inline constexpr CommandHelp migrateCommand{"migrate", "",
                                             "builds the library from the settings of older versions, once", ""};
 inline constexpr CommandHelp browsersCommand{
-    "browsers", "status|install|uninstall [--browser NAME]",
+    "browsers", "status|install|uninstall [--browser NAME] [--force]",
     "registers the native helper with the browsers, or shows or removes its registration",
     "status says for each browser whether it starts the native helper of this app, through the user's\n"
     "registration or one made for every user of the machine (as the Debian package does).\n"
     "install registers the helper of this app with every browser set up for this user, or with the browser\n"
-    "NAME only, creating its folders; registering again is harmless.\n"
+    "NAME only, creating its folders; registering again is harmless. A registration of another program\n"
+    "under the same name stays, and install fails naming its file, unless --force is given.\n"
     "uninstall removes the registrations that point into a Quillary app and leaves those of other programs.\n"
     "NAME is one of google-chrome, google-chrome-beta, google-chrome-unstable, chromium, brave, vivaldi,\n"
     "microsoft-edge, firefox."};

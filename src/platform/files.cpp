@@ -4,6 +4,7 @@
 #include "platform/file_version.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 #include "platform/texts.h"
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <random>
@@ -186,8 +189,25 @@ base::Result<std::string> readFile(const std::string& path, size_t spareCapacity
     return std::move(*read);
 }
 
-base::Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
+namespace {
+
+// A symbolic link stays one: what it points to is replaced instead, so that a file kept
+// elsewhere (in a synced folder, say) is written there. A link to nothing is refused.
+base::Result<std::string> replacedFile(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) return base::failure(base::Error{base::posixDomain, errno, text::brokenLink(printable(path))});
+    return std::string(resolved.get());
+}
+
+}  // namespace
+
+base::Result<void> writeFileAtomically(const std::string& linkOrFile, std::string_view bytes, unsigned mode,
                                        ExistingPermissions existingPermissions) {
+    const auto replaced = replacedFile(linkOrFile);
+    if (!replaced) return base::failure(replaced.error());
+    const auto& path = *replaced;
     const auto directory = parentPath(path);
     const auto name = lastPathComponent(path);
     removeTemporaries(directory, name);

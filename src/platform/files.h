@@ -31,7 +31,8 @@ base::Result<std::string> readFile(const std::string& path, size_t spareCapacity
 // a mix: temporary file beside it, fsync, rename, fsync of the directory. On any
 // failure the old file stays as it was and the temporary file is removed.
 // `mode` is used when the file is created, and for an existing one with `replace`; with
-// `keep` an existing regular file keeps its permissions (never those of a link's target).
+// `keep` an existing regular file keeps its permissions. A symbolic link at `path` stays: the
+// file it points to is replaced, beside itself; a link to nothing is refused.
 enum class ExistingPermissions { keep, replace };
 base::Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644,
                                        ExistingPermissions existing = ExistingPermissions::keep);

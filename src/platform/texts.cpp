@@ -6,6 +6,10 @@ std::string fileTooLarge(size_t sizeLimit) {
     return "File too large: more than " + std::to_string(sizeLimit) + " bytes";
 }
 
+std::string brokenLink(std::string_view printableLinkPath) {
+    return "Not written: " + std::string(printableLinkPath) + " is a symbolic link to a file that cannot be reached";
+}
+
 std::string folderNotFound(std::string_view folderName) {
     return "The folder “" + std::string(folderName) + "” couldn’t be found.";
 }

@@ -10,6 +10,7 @@ namespace platform::text {
 inline constexpr std::string_view notRegularFile = "Not a regular file";
 std::string fileTooLarge(size_t sizeLimit);
 inline constexpr std::string_view fileKeptChanging = "The file kept changing while it was read";
+std::string brokenLink(std::string_view printableLinkPath);
 inline constexpr std::string_view bookmarkDataInvalid = "The bookmark data isn’t in the correct format.";
 std::string folderNotFound(std::string_view folderName);
 std::string bundleWithoutExecutable(std::string_view bundleName);

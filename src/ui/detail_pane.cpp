@@ -5,6 +5,7 @@
 #include "ui/eliding_label.h"
 #include "ui/file_list/file_list_pane.h"
 #include "ui/icon_service.h"
+#include "ui/plain_text.h"
 #include "ui/search_field.h"
 
 #include <QAction>
@@ -151,7 +152,7 @@ void DetailPane::setRemotePane(QWidget* pane) {
 void DetailPane::showFolder() {
     setCurrentWidget(contentView_.remote().remoteSelected() ? remotePane_ : localDetail_);
     breadcrumb_->setText(QString::fromStdString(contentView_.breadcrumb()));
-    title_->setText(QString::fromStdString(contentView_.detailTitle()));
+    title_->setText(displayName(contentView_.detailTitle()));
     const bool folderCommands = contentView_.canUseFolderCommands();
     utilsButton_->setEnabled(folderCommands);
     newButton_->setEnabled(folderCommands);

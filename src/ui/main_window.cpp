@@ -11,6 +11,7 @@
 #include "ui/file_list/file_list_view.h"
 #include "ui/footer_bar.h"
 #include "ui/header_band.h"
+#include "ui/plain_text.h"
 #include "ui/public_library/remote_library_pane.h"
 #include "ui/public_library/remote_library_section.h"
 #include "ui/public_library/remote_prompt_preview.h"
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <ranges>
 
 namespace ui {
 
@@ -335,7 +338,10 @@ void MainWindow::showError() {
         connect(errorAlert_, &QMessageBox::finished, &contentView_, &ContentView::dismissError);
     }
     // The message quotes names and paths: never markup. setTextFormat covers only the main text.
-    errorAlert_->setInformativeText(QString::fromStdString(*error));
+    QStringList lines;
+    for (const auto line : std::views::split(std::string_view(*error), '\n'))
+        lines << displayName(std::string_view(line.begin(), line.end()));
+    errorAlert_->setInformativeText(lines.join(QChar('\n')));
     if (auto* message = errorAlert_->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         message->setTextFormat(Qt::PlainText);
     errorAlert_->open();

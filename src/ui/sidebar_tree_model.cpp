@@ -173,12 +173,12 @@ QVariant SidebarTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return QString::fromStdString(node.title);
+            return displayName(node.title);
         case Qt::ToolTipRole: {
-            if (!node.leafID) return plainToolTip(QString::fromStdString(groupPath(node)));
-            std::string tip = toolTipFor_ ? toolTipFor_(*node.leafID, node.title) : node.title;
-            if (const auto why = notice(); !why.empty()) tip += "\n" + why;
-            return plainToolTip(QString::fromStdString(tip));
+            if (!node.leafID) return plainToolTip(displayName(groupPath(node)));
+            QString tip = displayName(toolTipFor_ ? toolTipFor_(*node.leafID, node.title) : node.title);
+            if (const auto why = notice(); !why.empty()) tip += QChar('\n') + QString::fromStdString(why);
+            return plainToolTip(tip);
         }
         case Qt::AccessibleDescriptionRole:
         case NoticeRole: {

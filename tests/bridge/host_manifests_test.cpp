@@ -150,3 +150,48 @@ TEST(BrowserPlaces, ASystemWideManifestOfThisHostMakesAPerUserOneNeedless) {
     ASSERT_TRUE(bridge::registerHost(browser, "/elsewhere/Wayrelay"));
     EXPECT_EQ(bridge::registrationStatus(browser, hostPath).registration, bridge::Registration::registeredElsewhere);
 }
+
+// A user's manifest hides the system-wide one; one left by a bundle that is gone has to go.
+TEST(BrowserPlaces, StartUpRegistrationClearsTheWayToTheSystemWideManifest) {
+    testing_support::TempDir root;
+    bridge::Browser browser{"Chromium",      "chromium",          BrowserFamily::chromium,
+                            {root / "user"}, root / "user/hosts", {root / "system"}};
+    fs::create_directories(root / "user");
+    const auto helperIn = [&](const std::string& bundle) {
+        return root / bundle + "/CorvantiQuillary.app/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay";
+    };
+    const auto gone = helperIn("gone");
+    const auto kept = helperIn("kept");
+    testing_support::writeText(kept, "");
+    const auto foreign = "/usr/lib/other-product/native-host";
+
+    // Without a system-wide manifest, the stale one is replaced.
+    ASSERT_TRUE(bridge::registerHost(browser, gone));
+    ASSERT_TRUE(bridge::refreshRegistration(browser, hostPath));
+    EXPECT_EQ(bridge::registrationStatus(browser, hostPath).registration, bridge::Registration::registered);
+
+    testing_support::writeText(root / ("system/" + std::string(bridge::hostManifestFileName)),
+                               bridge::hostManifest(BrowserFamily::chromium, hostPath));
+    const struct {
+        std::string registered;
+        bool removed;
+    } cases[] = {{gone, true}, {kept, false}, {foreign, false}};
+    for (const auto& [registered, removed] : cases) {
+        SCOPED_TRACE(registered);
+        ASSERT_TRUE(bridge::registerHost(browser, registered, bridge::ForeignManifest::replace));
+        ASSERT_TRUE(bridge::refreshRegistration(browser, hostPath));
+        EXPECT_EQ(!fs::exists(browser.manifestPath()), removed);
+    }
+}
+
+TEST(BrowserPlaces, RegistrationRefusesAHostPathJsonCannotHold) {
+    testing_support::TempDir root;
+    bridge::Browser browser{"Chromium", "chromium", BrowserFamily::chromium, {root / "user"}, root / "user/hosts", {}};
+    const auto registered = bridge::registerHost(
+        browser, "/opt/caf\xE9/CorvantiQuillary.app/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay");
+    ASSERT_FALSE(registered);
+    EXPECT_NE(registered.error().message.find("/opt/caf\\xe9/CorvantiQuillary.app"), std::string::npos)
+        << registered.error().message;
+    EXPECT_NE(registered.error().message.find("not valid UTF-8"), std::string::npos);
+    EXPECT_FALSE(fs::exists(browser.manifestPath()));
+}

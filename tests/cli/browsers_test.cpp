@@ -105,7 +105,7 @@ TEST_F(BrowsersCommandTest, BrowserNamesOneWhetherItIsThereOrNot) {
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err,
               "quillary: browsers: unknown browser netscape (see quillary browsers --help)\n"
-              "usage: quillary browsers status|install|uninstall [--browser NAME]\n");
+              "usage: quillary browsers status|install|uninstall [--browser NAME] [--force]\n");
 }
 
 TEST_F(BrowsersCommandTest, UninstallRemovesOnlyManifestsThatStartOurHelper) {
@@ -190,4 +190,43 @@ TEST_F(BrowsersCommandTest, StatusNamesTheSystemWideManifestThatStartsThisHelper
 
     const auto another = statusWith(manifestFor(movedHost));
     EXPECT_NE(another.out.find("Google Chrome: not installed\n"), std::string::npos) << another.out;
+}
+
+TEST_F(BrowsersCommandTest, InstallLeavesTheManifestOfAnotherProgramUnlessForced) {
+    const auto foreign = manifestFor("/usr/lib/other-product/native-host");
+    writeText(chromium(), foreign);
+
+    const auto refused = run({"browsers", "install"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Chromium: " + chromium().string() +
+                               ": left as it is: it starts another program, /usr/lib/other-product/native-host; "
+                               "\"quillary browsers install --force\" replaces it\n"
+                               "The browsers named above could not be registered.\n");
+    EXPECT_EQ(readText(chromium()), foreign);
+
+    writeText(brave(), manifestFor(movedHost));
+    const auto forced = run({"browsers", "install", "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(forced.out, "Chromium: " + registered() + "Brave: " + registered());
+    EXPECT_EQ(run({"browsers", "status", "--browser", "chromium"}).out, "Chromium: " + registered());
+}
+
+// A manifest is a few hundred bytes with a path the system can start; anything else is named
+// unreadable without being read whole or resolved component by component.
+TEST_F(BrowsersCommandTest, StatusCallsOversizedManifestsUnreadable) {
+    std::string deepPath;
+    while (deepPath.size() < 8000) deepPath += "/a";
+    const struct {
+        std::string manifest;
+        std::string problem;
+    } cases[] = {
+        {manifestFor(deepPath), "its path is longer than any the system can start"},
+        {"{\"description\":\"" + std::string(17 * 1024, 'x') + "\",\"path\":\"" + host_ + "\"}",
+         "File too large: more than 16384 bytes"},
+    };
+    for (const auto& [manifest, problem] : cases) {
+        writeText(chromium(), manifest);
+        const auto status = run({"browsers", "status", "--browser", "chromium"});
+        EXPECT_EQ(status.out, "Chromium: unreadable registration " + chromium().string() + ": " + problem + "\n");
+    }
 }

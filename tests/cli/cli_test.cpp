@@ -91,7 +91,7 @@ TEST_F(CommandLineTest, HelpOnEveryLevel) {
         "trash FOLDER-ID NAME",
         "categories",
         "migrate",
-        "browsers status|install|uninstall [--browser NAME]",
+        "browsers status|install|uninstall [--browser NAME] [--force]",
     };
     for (const auto& usage : usages) {
         SCOPED_TRACE(usage);

@@ -260,23 +260,29 @@ TEST_PAGE = """<!doctype html><meta charset="utf-8"><title>chat</title>
   for (const id of ["plain", "rich"])
     document.getElementById(id).addEventListener("input", (event) =>
       window.typed[id].push({type: event.inputType, data: event.data}));
-  // The text a person sees in a box: an editable element's blocks and line breaks are its lines.
-  // Text that follows a block starts a line of its own.
+  // The text a person sees in a box: an editable element's blocks and line breaks end its lines,
+  // a block starts one, and no-break spaces look like spaces.
   window.boxText = (id) => {
     const box = document.getElementById(id);
     if (box.value !== undefined) return box.value;
     const lines = [];
     let line = null;  // none while no line is open
-    for (const node of box.childNodes) {
-      if (node.nodeName === "DIV" || node.nodeName === "P") {
-        if (line !== null) lines.push(line);
-        lines.push(node.textContent);
-        line = null;
-      } else if (node.nodeName === "BR") { lines.push(line ?? ""); line = ""; }
-      else line = (line ?? "") + node.textContent;
-    }
+    const walk = (parent) => {
+      for (const node of parent.childNodes) {
+        if (node.nodeName === "DIV" || node.nodeName === "P") {
+          if (line !== null) lines.push(line);
+          line = null;
+          const before = lines.length;
+          walk(node);
+          if (line !== null || lines.length === before) lines.push(line ?? "");
+          line = null;
+        } else if (node.nodeName === "BR") { lines.push(line ?? ""); line = null; }
+        else line = (line ?? "") + node.textContent;
+      }
+    };
+    walk(box);
     if (line !== null || !lines.length) lines.push(line ?? "");
-    return lines.join("\\n");
+    return lines.join("\\n").replaceAll("\\u00a0", " ");
   };
 </script>"""
 
@@ -415,9 +421,8 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
         wait_message(browser, popup, lambda text: text == "Inserted 2 prompts.", f"{name}: insert into {box}")
         typed = browser.evaluate(page, f"return window.typed[{json.dumps(box)}];")
         seen = browser.evaluate(page, f"return window.boxText({json.dumps(box)});")
-        # Browsers type a text of several lines as several input events, as when a person types it.
-        typing = {"insertText", "insertLineBreak", "insertParagraph"}
-        check(typed and all(event["type"] in typing for event in typed), f"{name}: {box} saw {typed}")
+        # The whole text is one edit: one input event, however many lines it has.
+        check(len(typed) == 1, f"{name}: {box} saw {typed}")
         check(seen == wanted, f"{name}: {box} holds {seen!r}")
         check(browser.evaluate(page, "return document.querySelector('#rich b') === null;"), f"{name}: HTML was inserted")
 
@@ -435,6 +440,8 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
     wait_message(browser, popup, lambda text: text == "Inserted 2 prompts.", f"{name}: insert after a draft")
     seen = browser.evaluate(page, "return window.boxText('rich');")
     check(seen == f"My draft\n{expected}", f"{name}: after a draft, rich holds {seen!r}")
+
+    check_large_insertion(browser, name, page)
 
     browser.evaluate(popup, "document.getElementById('copy').click();")
     wait_message(browser, popup, lambda text: text == "Copied 2 prompts.", f"{name}: copy")
@@ -469,6 +476,28 @@ def run_scenario(browser, name, page_url, page_pattern, bundle, unregister):
     wait_message(browser, popup, lambda text: text == HOST_NOT_REGISTERED, f"{name}: an unregistered helper")
     browser.close_tab(popup)
     browser.close_tab(page)
+
+
+INSERTION_SOURCE = (Path(__file__).resolve().parents[2] / "extension/lib/insertion.js").read_text(encoding="utf-8")
+
+
+def check_large_insertion(browser, name, page):
+    """5,000 prompts of three lines go into the rich box as one edit; the time it took is printed."""
+    outcome = browser.evaluate(page, INSERTION_SOURCE.replace("export function", "function") + """
+      const text = Array.from({length: 5000}, (_, i) => `Prompt ${i}\\n  indented <i>line</i>\\nthird`).join('\\n\\n');
+      const rich = document.getElementById('rich');
+      rich.hidden = false; rich.textContent = ''; rich.focus(); window.typed.rich = [];
+      const started = performance.now();
+      const result = insertIntoMessageBox(text);
+      // Until the page has laid the text out and drawn it.
+      await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn)));
+      const took = performance.now() - started;
+      const events = window.typed.rich.length;
+      document.execCommand('insertText', false, '!');  // at the caret, which follows the text
+      return {result, took, events, same: window.boxText('rich') === text + '!'};""")
+    check(outcome["result"] == "inserted" and outcome["events"] == 1 and outcome["same"],
+          f"{name}: a large insertion gave {outcome}")
+    print(f"{name}: 5,000 prompts inserted and drawn in {outcome['took']:.0f} ms")
 
 
 def run_bench(browser, name, page_url, page_pattern, runs):

@@ -58,11 +58,12 @@ TEST(AtomicWrite, ReplacesContentAndKeepsPermissions) {
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"library.json"});
 }
 
-TEST(AtomicWrite, PermissionsNeverComeFromALinksTarget) {
+// A file kept elsewhere through a link (a synced folder) stays there: the link is never cut.
+TEST(AtomicWrite, ALinkStaysAndTheFileItPointsToIsReplaced) {
     TempDir dir;
-    const auto linkTarget = dir / "elsewhere";
-    writeText(linkTarget, "target");
-    ::chmod(linkTarget.c_str(), 0666);
+    const auto synced = dir / "synced";
+    const auto kept = synced + "/library.json";
+    const auto link = dir / "library.json";
     const auto modeOf = [](const std::string& path) {
         struct stat info;
         ::lstat(path.c_str(), &info);
@@ -71,24 +72,28 @@ TEST(AtomicWrite, PermissionsNeverComeFromALinksTarget) {
     struct Case {
         const char* name;
         platform::ExistingPermissions existing;
-        bool linked;
         unsigned expected;
     };
-    for (const auto& c : {Case{"shared file over a link", platform::ExistingPermissions::replace, true, 0600},
-                          Case{"shared file over a 0644 file", platform::ExistingPermissions::replace, false, 0600},
-                          Case{"user's file over a link", platform::ExistingPermissions::keep, true, 0600}}) {
+    for (const auto& c : {Case{"shared file", platform::ExistingPermissions::replace, 0600},
+                          Case{"user's file", platform::ExistingPermissions::keep, 0640}}) {
         SCOPED_TRACE(c.name);
-        const auto target = dir / "written";
-        ::unlink(target.c_str());
-        if (c.linked) ::symlink(linkTarget.c_str(), target.c_str());
-        else writeText(target, "old"), ::chmod(target.c_str(), 0644);
-        ASSERT_TRUE(platform::writeFileAtomically(target, "new", 0600, c.existing));
-        EXPECT_TRUE(S_ISREG(modeOf(target)));
-        EXPECT_EQ(modeOf(target) & 07777, c.expected);
-        EXPECT_EQ(readText(target), "new");
+        writeText(kept, "old");
+        ::chmod(kept.c_str(), 0640);
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink("synced/library.json", link.c_str()), 0);
+        ASSERT_TRUE(platform::writeFileAtomically(link, "new", 0600, c.existing));
+        EXPECT_TRUE(S_ISLNK(modeOf(link)));
+        EXPECT_EQ(readText(kept), "new");
+        EXPECT_EQ(modeOf(kept) & 07777, c.expected);
+        EXPECT_EQ(entriesOf(synced), std::vector<std::string>{"library.json"});
     }
-    EXPECT_EQ(readText(linkTarget), "target");
-    EXPECT_EQ(modeOf(linkTarget) & 07777, 0666u);
+
+    ::unlink(kept.c_str());
+    const auto broken = platform::writeFileAtomically(link, "lost?");
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().message, "Not written: " + link + " is a symbolic link to a file that cannot be reached");
+    EXPECT_TRUE(S_ISLNK(modeOf(link)));
+    EXPECT_TRUE(entriesOf(synced).empty());
 }
 
 TEST(AtomicWrite, LongestNamesCanBeWritten) {

@@ -50,7 +50,7 @@ CategoryEditorSheet::CategoryEditorSheet(const QString& draft, const std::vector
         for (const auto& path : existingPaths) {
             const QString text = QString::fromStdString(path);
             // Menu texts read "&" as a mnemonic; the path must show as typed.
-            QString label = text;
+            QString label = displayName(path);
             menu->addAction(label.replace(u'&', QStringLiteral("&&")), this, [this, text] {
                 pathField_->setText(text);
                 emit draftEdited(text);

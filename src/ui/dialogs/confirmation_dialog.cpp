@@ -1,6 +1,7 @@
 #include "ui/dialogs/confirmation_dialog.h"
 
 #include "ui/dialogs/plain_message_box.h"
+#include "ui/plain_text.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,7 +20,7 @@ std::optional<ConfirmationText> confirmationText(const std::optional<std::string
     if (pendingDeletion) {
         return ConfirmationText{QStringLiteral("Move Markdown File to Trash?"),
                                 QStringLiteral("This moves \"%1\" to the Trash. It can be recovered from there.")
-                                    .arg(QString::fromStdString(pendingDeletion->item.name)),
+                                    .arg(displayName(pendingDeletion->item.name)),
                                 QStringLiteral("Move to Trash")};
     }
     return std::nullopt;

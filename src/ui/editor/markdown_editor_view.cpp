@@ -217,9 +217,9 @@ QMessageBox* makeQuestion(const QString& title, const QString& message, QWidget*
 }
 
 QString whatIsLost(const MarkdownEditor& editor) {
-    return editor.originalName ? QStringLiteral("The changes you made to %1 will be lost.")
-                                     .arg(QString::fromStdString(*editor.originalName))
-                               : QStringLiteral("The new file and the text you typed will be lost.");
+    return editor.originalName
+               ? QStringLiteral("The changes you made to %1 will be lost.").arg(displayName(*editor.originalName))
+               : QStringLiteral("The new file and the text you typed will be lost.");
 }
 
 }  // namespace

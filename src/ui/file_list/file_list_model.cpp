@@ -1,6 +1,7 @@
 #include "ui/file_list/file_list_model.h"
 
 #include "platform/text_ordering.h"
+#include "ui/plain_text.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -34,7 +35,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const auto row = static_cast<size_t>(index.row());
     const auto& item = *rows_[row];
-    const QString name = QString::fromStdString(item.name);
+    const QString name = displayName(item.name);
     auto characters = [&] {
         if (characters_[row] == uncounted)
             characters_[row] = static_cast<qsizetype>(platform::textCharacterCount(item.content));

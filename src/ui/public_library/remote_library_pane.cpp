@@ -145,9 +145,9 @@ void RemoteLibraryPane::render() {
     const public_library::RemoteCategory* category = state_.selectedRemoteCategory();
     QStringList crumbs{QString::fromLatin1(libraryName)};
     if (category)
-        for (const auto& level : category->path) crumbs.append(QString::fromStdString(level));
+        for (const auto& level : category->path) crumbs.append(displayName(level));
     breadcrumb_->setText(crumbs.join(QStringLiteral(" / ")));
-    title_->setText(category && !category->path.empty() ? QString::fromStdString(category->path.back())
+    title_->setText(category && !category->path.empty() ? displayName(category->path.back())
                                                         : QString::fromLatin1(libraryName));
 
     refresh_->setEnabled(!state_.remoteCatalogLoading());

@@ -1,5 +1,6 @@
 #include "ui/public_library/remote_prompt_list_model.h"
 
+#include "ui/plain_text.h"
 #include "ui/public_library/row_sync.h"
 
 #include <unordered_map>
@@ -29,7 +30,7 @@ void RemotePromptListModel::setItems(const std::vector<const library::MarkdownIt
         return QString::fromStdString(*found->second->description);
     };
     auto makeRow = [&](const library::MarkdownItem& item) {
-        return Row{item, QString::fromStdString(item.name), descriptionOf(item)};
+        return Row{item, displayName(item.name), descriptionOf(item)};
     };
 
     syncRows(
@@ -55,7 +56,7 @@ void RemotePromptListModel::setItems(const std::vector<const library::MarkdownIt
             const auto& item = *items[freshIndex];
             auto description = descriptionOf(item);
             if (row.item == item && row.description == description) return;
-            row = Row{item, QString::fromStdString(item.name), std::move(description)};
+            row = Row{item, displayName(item.name), std::move(description)};
             const auto changed = index(static_cast<int>(position));
             emit dataChanged(changed, changed);
         });

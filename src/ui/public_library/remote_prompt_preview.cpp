@@ -20,10 +20,10 @@ RemotePromptPreview::RemotePromptPreview(library::MarkdownItem item, QWidget* pa
       copy_(new QPushButton(QStringLiteral("Copy"), this)),
       done_(new QPushButton(QStringLiteral("Done"), this)) {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QString::fromStdString(item_.name));
+    setWindowTitle(displayName(item_.name));
     setMinimumSize(500, 350);
 
-    auto* name = makePlainLabel(QString::fromStdString(item_.name), this);
+    auto* name = makePlainLabel(displayName(item_.name), this);
     name->setFont(typeFont(TypeStyle::title2));
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     name->setWordWrap(true);
