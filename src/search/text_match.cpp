@@ -63,7 +63,8 @@ Query::Query(std::string_view text, CaseFolder& folding) {
     int32_t wordStart = 0;
     const auto endWord = [&](int32_t end) {
         if (end > wordStart) {
-            auto word = folding.foldedCopy(text.substr(static_cast<size_t>(wordStart), static_cast<size_t>(end - wordStart)));
+            auto word =
+                folding.foldedCopy(text.substr(static_cast<size_t>(wordStart), static_cast<size_t>(end - wordStart)));
             if (std::ranges::find(words_, word) == words_.end()) words_.push_back(std::move(word));
         }
     };

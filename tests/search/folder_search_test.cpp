@@ -63,11 +63,11 @@ TEST(FolderSearchTest, ReadsTheFilesOnDiskAsAScanFindsThemAndSkipsWhatItCannotRe
 
     const auto outcome = searched(folders, "formal");
     // The library's order first (b before a), then what it does not know yet.
-    EXPECT_EQ(outcome.found, (std::vector<std::string>{"Work/b.md: Write a FORMAL letter.",
-                                                        "Work/a.md: A formal reply.",
-                                                        "Work/new.markdown: Formal, and new."}));
-    EXPECT_EQ(outcome.skipped,
-              (std::vector<std::string>{"Skipped " + (home / "broken.md").string() + ": The text is not valid UTF-8."}));
+    EXPECT_EQ(outcome.found,
+              (std::vector<std::string>{"Work/b.md: Write a FORMAL letter.", "Work/a.md: A formal reply.",
+                                        "Work/new.markdown: Formal, and new."}));
+    EXPECT_EQ(outcome.skipped, (std::vector<std::string>{"Skipped " + (home / "broken.md").string() +
+                                                         ": The text is not valid UTF-8."}));
 
     EXPECT_EQ(searched(folders, "casual note").found, (std::vector<std::string>{"Home/casual.md: A casual note."}));
     EXPECT_TRUE(searched(folders, "informal").found.empty());

@@ -12,7 +12,8 @@ namespace {
 
 // Prose of a few hundred distinct words, like real prompts, with some non-ASCII.
 std::string prose(unsigned seed, size_t bytes) {
-    static const char* syllables[] = {"ka", "ri", "Mo", "te", "sun", "dal", "ßo", "ré", "VI", "nu", "ost", "emp", "日本"};
+    static const char* syllables[] = {"ka", "ri", "Mo", "te",  "sun", "dal", "ßo",
+                                      "ré", "VI", "nu", "ost", "emp", "日本"};
     std::string text;
     unsigned state = seed * 2654435761u + 7;
     while (text.size() < bytes) {
@@ -52,8 +53,8 @@ TEST(TextIndexTest, FindsWhatReadingEveryTextFindsInLibraryOrder) {
     const auto folders = library_(6, 40, 1500);
     CaseFolder folding;
     const TextIndex index(folders, folding);
-    for (const std::string text : {"kari", "KARI motesun", "SSO", "réVI", "日本", "ka", "prompt 3-1", "Prompt 5-39 nu",
-                                   "zzz", "kari zzz"}) {
+    for (const std::string text :
+         {"kari", "KARI motesun", "SSO", "réVI", "日本", "ka", "prompt 3-1", "Prompt 5-39 nu", "zzz", "kari zzz"}) {
         SCOPED_TRACE(text);
         const Query query(text, folding);
         const auto found = index.search(query, 10000, folding);

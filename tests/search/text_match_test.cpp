@@ -25,10 +25,13 @@ TEST(CaseFoldingTest, FoldsEveryScriptFullyAndPassesOtherBytesThrough) {
         {"Straße STRASSE ẞ", "strasse strasse ss"},      // to more characters
         {"ΣΊΣΥΦΟΣ σίσυφος", "σίσυφοσ σίσυφοσ"},          // final sigma folds like any sigma
         {"İstanbul", "i\xCC\x87stanbul"},                // dotted capital I, not the Turkic rule
-        {"ﬁle \xE2\x84\xAA", "file k"},                   // a ligature; the Kelvin sign
+        {"ﬁle \xE2\x84\xAA", "file k"},                  // a ligature; the Kelvin sign
         {"ΐ", "ι\xCC\x88\xCC\x81"},                      // two bytes become six
-        {"𐐀 🙂 日本語", "𐐨 🙂 日本語"},                 // beyond the Basic Multilingual Plane
-        {"a\xFF" "B\xC3", "a\xFF" "b\xC3"},              // not UTF-8: passed through
+        {"𐐀 🙂 日本語", "𐐨 🙂 日本語"},  // beyond the Basic Multilingual Plane
+        {"a\xFF"
+         "B\xC3",
+         "a\xFF"
+         "b\xC3"},  // not UTF-8: passed through
     };
     for (const auto& [text, folded] : cases) EXPECT_EQ(folding.fold(text), folded) << text;
 }
@@ -81,8 +84,7 @@ TEST(ExcerptTest, OneLineAroundTheMatchCutAtWords) {
 
     const std::string shortText = "\xEF\xBB\xBF  Ask about\n  Grüße \n";
     const auto grusse = shortText.find("Grüße");
-    EXPECT_EQ(search::excerptAround(shortText, Range{grusse, 7}),
-              (Excerpt{"Ask about Grüße", Range{10, 7}}));
+    EXPECT_EQ(search::excerptAround(shortText, Range{grusse, 7}), (Excerpt{"Ask about Grüße", Range{10, 7}}));
     // Without a match: the text's beginning, nothing marked.
     EXPECT_EQ(search::excerptAround(shortText, std::nullopt), (Excerpt{"Ask about Grüße", std::nullopt}));
     EXPECT_EQ(search::excerptAround("", std::nullopt), (Excerpt{"", std::nullopt}));
