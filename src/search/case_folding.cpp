@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <bit>
 #include <cstring>
 
 namespace search {
@@ -26,12 +27,16 @@ size_t asciiRun(const unsigned char* text, size_t size) {
     return at;
 }
 
-// Written so that the compiler can fold many bytes at a time.
-void foldAscii(const unsigned char* in, size_t size, char* out) {
-    for (size_t at = 0; at < size; ++at) {
-        const unsigned char byte = in[at];
-        out[at] = static_cast<char>(byte + (static_cast<unsigned char>(byte - 'A') < 26 ? 32 : 0));
-    }
+constexpr std::uint64_t highBits = 0x8080808080808080u;
+
+// The letters A to Z of eight bytes made lower case; other bytes, ASCII or not, stay.
+std::uint64_t lowerAscii(std::uint64_t chunk) {
+    const std::uint64_t low = chunk & ~highBits;
+    // A byte's high bit is set where it is at least 'A', and where it is beyond 'Z'.
+    const std::uint64_t fromA = low + 0x3F3F3F3F3F3F3F3Fu;
+    const std::uint64_t beyondZ = low + 0x2525252525252525u;
+    const std::uint64_t upper = fromA & ~beyondZ & ~chunk & highBits;
+    return chunk | (upper >> 2);
 }
 
 void appendUtf8(std::string& out, UChar32 character) {
@@ -89,25 +94,52 @@ std::string_view CaseFolder::foldCharacter(std::string_view text, size_t& taken)
 }
 
 std::string_view CaseFolder::fold(std::string_view text) {
-    const size_t needed = text.size() * largestGrowth;
+    // Eight bytes may be written past the last folded byte, before they are known to be ASCII.
+    const size_t needed = text.size() * largestGrowth + 8;
     if (needed > capacity_) {
         buffer_ = std::make_unique_for_overwrite<char[]>(needed);
         capacity_ = needed;
     }
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
     char* out = buffer_.get();
-    for (size_t at = 0; at < text.size();) {
-        const size_t run = asciiRun(in + at, text.size() - at);
-        foldAscii(in + at, run, out);
-        out += run;
-        at += run;
-        if (at == text.size()) break;
+    bool utf8 = true;
+    size_t at = 0;
+    while (at < size) {
+        if (at + 8 <= size) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, in + at, 8);
+            const std::uint64_t nonAscii = chunk & highBits;
+            chunk = lowerAscii(chunk);
+            std::memcpy(out, &chunk, 8);
+            // The bytes before the first non-ASCII one are folded.
+            const size_t ascii = nonAscii ? static_cast<size_t>(std::countr_zero(nonAscii)) / 8 : 8;
+            at += ascii;
+            out += ascii;
+            if (ascii == 8) continue;
+        } else if (in[at] < 0x80) {
+            *out++ = static_cast<char>(in[at] + (static_cast<unsigned char>(in[at] - 'A') < 26 ? 32 : 0));
+            ++at;
+            continue;
+        }
+        // A character beyond ASCII: most fold to themselves, which the table knows after the first time.
+        const size_t start = at;
+        int32_t next = static_cast<int32_t>(at);
+        UChar32 character = 0;
+        U8_NEXT(in, next, static_cast<int32_t>(size), character);
+        at = static_cast<size_t>(next);
+        utf8 = utf8 && character >= 0;
+        if (character >= 0 && static_cast<size_t>(character) < basicPlaneSize &&
+            known_[static_cast<size_t>(character)] == 1) {
+            for (size_t byte = start; byte < at; ++byte) *out++ = static_cast<char>(in[byte]);
+            continue;
+        }
         size_t taken = 0;
-        const auto folded = foldCharacter(text.substr(at), taken);
+        const auto folded = foldCharacter(text.substr(start), taken);
         std::memcpy(out, folded.data(), folded.size());
         out += folded.size();
-        at += taken;
     }
+    lastFoldWasUtf8_ = utf8;
     return {buffer_.get(), static_cast<size_t>(out - buffer_.get())};
 }
 

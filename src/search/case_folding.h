@@ -28,6 +28,8 @@ public:
 
     // The folded text, valid until the next call.
     std::string_view fold(std::string_view text);
+    // Whether the text the last fold() was given is UTF-8: found out on the way, at no cost.
+    bool lastFoldWasUtf8() const { return lastFoldWasUtf8_; }
     std::string foldedCopy(std::string_view text) { return std::string(fold(text)); }
 
     // The bytes of `text` whose folding gives the folded bytes [start, start + length):
@@ -39,6 +41,7 @@ private:
     std::string_view foldCharacter(std::string_view text, size_t& taken);
 
     std::unique_ptr<char[]> buffer_;
+    bool lastFoldWasUtf8_ = true;
     size_t capacity_ = 0;
     // Characters of the Basic Multilingual Plane as first met: 0 not yet, 1 unchanged,
     // else the folding's place in `foldings_` (shifted by 4) and its length.

@@ -9,8 +9,6 @@
 #include "platform/printable_text.h"
 #include "search/texts.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -27,10 +25,10 @@ namespace {
 
 enum class Reading { read, notRegular, failed };
 
-// The whole of a regular file into `content`, as the scan reads it: never through a symbolic
-// link, and no larger than a Markdown file may be. `problem` says why it failed.
-Reading readRegularFile(const std::string& path, std::string& content, std::string& problem) {
-    platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+// The whole of a regular file of `directory` into `content`, as the scan reads it: never through
+// a symbolic link, and no larger than a Markdown file may be. `problem` says why it failed.
+Reading readRegularFile(int directory, const std::string& name, std::string& content, std::string& problem) {
+    platform::FileDescriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd) {
         if (errno == ELOOP) return Reading::notRegular;
         problem = std::strerror(errno);
@@ -43,8 +41,7 @@ Reading readRegularFile(const std::string& path, std::string& content, std::stri
     }
     if (!S_ISREG(info.st_mode)) return Reading::notRegular;
     const auto tooLarge = [&] {
-        problem = library::text::markdownTooLarge(platform::lastPathComponent(path),
-                                                  library::largestMarkdownFile / (1024 * 1024));
+        problem = library::text::markdownTooLarge(name, library::largestMarkdownFile / (1024 * 1024));
         return Reading::failed;
     };
     if (static_cast<std::uint64_t>(info.st_size) > library::largestMarkdownFile) return tooLarge();
@@ -64,6 +61,8 @@ Reading readRegularFile(const std::string& path, std::string& content, std::stri
         }
         if (got == 0) break;
         filled += static_cast<size_t>(got);
+        // A read that stops at the size fstat gave is the end: no second read to be told so.
+        if (filled == static_cast<size_t>(info.st_size) && filled < content.size()) break;
     }
     content.resize(filled);
     return Reading::read;
@@ -99,23 +98,26 @@ void searchFolders(const std::vector<library::Folder>& folders, const Query& que
             continue;
         }
         auto entries = platform::listVisibleEntries(location->path);
-        if (!entries) {
-            skipped(text::skippedFolder(printable(folder.name), entries.error().message));
+        const platform::FileDescriptor directory(::open(location->path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!entries || !directory) {
+            skipped(text::skippedFolder(printable(folder.name),
+                                        entries ? base::posixError(errno).message : entries.error().message));
             continue;
         }
         for (const auto& name : filesInLibraryOrder(folder, std::move(*entries))) {
             auto path = platform::joinPath(location->path, name);
-            const auto reading = readRegularFile(path, content, problem);
+            const auto reading = readRegularFile(directory.get(), name, content, problem);
             if (reading == Reading::notRegular) continue;
             if (reading == Reading::failed) {
                 skipped(text::skippedFile(printable(path), problem));
                 continue;
             }
-            if (!simdjson::validate_utf8(content.data(), content.size())) {
+            const auto folded = folding.fold(content);
+            if (!folding.lastFoldWasUtf8()) {
                 skipped(text::skippedFile(printable(path), library::text::notValidUTF8));
                 continue;
             }
-            const auto match = matchPrompt(query, name, content, folding);
+            const auto match = matchFoldedPrompt(query, name, content, folded, folding);
             if (!match) continue;
             found(FoundFile{&folder, std::move(path), name, match->name, excerptAround(content, match->text)});
         }

@@ -83,19 +83,25 @@ Query::Query(std::string_view text, CaseFolder& folding) {
 std::optional<Match> matchPrompt(const Query& query, std::string_view name, std::string_view text,
                                  CaseFolder& folding) {
     if (query.empty()) return std::nullopt;
-    const std::string foldedName = folding.foldedCopy(name);
-    const std::string_view foldedText = folding.fold(text);
+    return matchFoldedPrompt(query, name, text, folding.fold(text), folding);
+}
+
+std::optional<Match> matchFoldedPrompt(const Query& query, std::string_view name, std::string_view text,
+                                       std::string_view foldedText, CaseFolder& folding) {
+    if (query.empty()) return std::nullopt;
     std::optional<Range> inText;
+    std::vector<const std::string*> notInText;
     for (const auto& word : query.words()) {
         const auto at = find(foldedText, word);
-        if (at == std::string_view::npos) {
-            if (find(foldedName, word) == std::string_view::npos) return std::nullopt;
-            continue;
-        }
-        if (!inText || at < inText->start) inText = Range{at, word.size()};
+        if (at == std::string_view::npos) notInText.push_back(&word);
+        else if (!inText || at < inText->start) inText = Range{at, word.size()};
     }
+    // The name is folded only when it matters: the folded text is gone after that.
     Match match;
     if (inText) match.text = folding.sourceRange(text, inText->start, inText->length);
+    const std::string foldedName = folding.foldedCopy(name);
+    for (const auto* word : notInText)
+        if (find(foldedName, *word) == std::string_view::npos) return std::nullopt;
     if (const auto inName = firstOccurrence(query.words(), foldedName))
         match.name = folding.sourceRange(name, inName->start, inName->length);
     return match;
