@@ -44,6 +44,9 @@ LibrarySearchSheet::LibrarySearchSheet(ContentView& contentView, QWidget* parent
     column->addWidget(results_, 1);
 
     connect(queryField_, &QLineEdit::textChanged, &search, &LibrarySearch::setQuery);
+    connect(&search, &LibrarySearch::queryChanged, this, [this, &search] {
+        if (queryField_->text() != search.query()) queryField_->setText(search.query());
+    });
     connect(queryField_, &QLineEdit::returnPressed, this,
             [this] { openResult(results_->currentIndex().isValid() ? results_->currentIndex().row() : 0); });
     connect(results_, &QListView::activated, this, [this](const QModelIndex& index) { openResult(index.row()); });
