@@ -6,9 +6,9 @@ namespace search {
 
 namespace {
 
-// Two filter bits per byte of folded text, two bits set per piece: few false hits for a word of
-// a few letters, and about a quarter of the text's size.
-constexpr size_t bitsPerByte = 2;
+// Pieces of two and of three bytes; three filter bits per byte of folded text, two set per piece:
+// few false hits for a word of a few letters, and under two fifths of the text's size.
+constexpr size_t bitsPerByte = 3;
 constexpr size_t smallestFilter = 64;
 
 struct PieceBits {
@@ -16,9 +16,11 @@ struct PieceBits {
     std::uint32_t second;
 };
 
-PieceBits pieceBits(const char* piece) {
-    std::uint64_t hash = static_cast<unsigned char>(piece[0]) | static_cast<unsigned char>(piece[1]) << 8 |
-                         static_cast<std::uint64_t>(static_cast<unsigned char>(piece[2])) << 16;
+// The bits of the piece of `length` (2 or 3) bytes at `piece`.
+PieceBits pieceBits(const char* piece, size_t length) {
+    std::uint64_t hash =
+        static_cast<unsigned char>(piece[0]) | static_cast<unsigned char>(piece[1]) << 8 |
+        (length == 3 ? static_cast<std::uint64_t>(static_cast<unsigned char>(piece[2])) << 16 : std::uint64_t{1} << 24);
     // MurmurHash3's finaliser: every input bit reaches both halves.
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdu;
@@ -34,12 +36,15 @@ std::uint32_t bitIn(std::uint32_t hash, std::uint32_t bits) {
 }
 
 void addPieces(std::string_view folded, std::uint64_t* filter, std::uint32_t bits) {
-    for (size_t at = 0; at + 3 <= folded.size(); ++at) {
-        const auto piece = pieceBits(folded.data() + at);
+    const auto add = [&](PieceBits piece) {
         for (const auto hash : {piece.first, piece.second}) {
             const auto bit = bitIn(hash, bits);
             filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
+    };
+    for (size_t at = 0; at + 2 <= folded.size(); ++at) {
+        add(pieceBits(folded.data() + at, 2));
+        if (at + 3 <= folded.size()) add(pieceBits(folded.data() + at, 3));
     }
 }
 
@@ -78,8 +83,11 @@ TextIndex::Hits TextIndex::search(const Query& query, size_t limit, CaseFolder& 
     Hits found;
     if (query.empty()) return found;
     std::vector<PieceBits> pieces;
-    for (const auto& word : query.words())
-        for (size_t at = 0; at + 3 <= word.size(); ++at) pieces.push_back(pieceBits(word.data() + at));
+    // A word of two bytes is looked up by its one pair; a longer one by its threes, which tell more.
+    for (const auto& word : query.words()) {
+        if (word.size() == 2) pieces.push_back(pieceBits(word.data(), 2));
+        for (size_t at = 0; at + 3 <= word.size(); ++at) pieces.push_back(pieceBits(word.data() + at, 3));
+    }
 
     for (const auto& entry : entries_) {
         if (!mayHold(filterWords_.data() + entry.firstWord, entry.bits, pieces)) continue;

@@ -10,8 +10,8 @@
 namespace search {
 
 // A library's prompts made quick to search while a person types. Each prompt gets a small
-// filter of the three-byte pieces of its folded name and text, about a quarter of its text's
-// size, which rules out most prompts that lack a word before their text is read; the texts
+// filter of the two- and three-byte pieces of its folded name and text, under two fifths of its
+// text's size, which rules out most prompts that lack a word before their text is read; the texts
 // themselves stay in the folder list the index shares. Building takes a while (every text is
 // folded once), so it belongs off the user-interface thread; searching never changes it.
 class TextIndex {
