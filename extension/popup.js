@@ -1,5 +1,6 @@
 import { HostClient, HostError } from './lib/host_client.js';
 import { insertIntoMessageBox } from './lib/insertion.js';
+import { filterFolders, promptMatches } from './lib/filter.js';
 import { readCommandReply, readListFolderReply, readListReply } from './lib/replies.js';
 import { Selection } from './lib/selection.js';
 import { folderTree } from './lib/sidebar_tree.js';
@@ -11,6 +12,7 @@ const ui = {
     back: element('back'),
     backLabel: element('back-label'),
     heading: element('heading'),
+    filter: element('filter'),
     message: element('message'),
     folders: element('folders'),
     items: element('items'),
@@ -28,6 +30,8 @@ const host = new HostClient(
 const selection = new Selection();
 // The older one-folder library has no folder ids; its prompts are kept under this one.
 const legacyFolderID = '';
+// What the filter field filters: the folders of the "list" reply, or the prompts shown.
+let shownFolders = null;
 
 function showMessage(message, kind = 'info') {
     ui.message.textContent = message ?? '';
@@ -67,34 +71,70 @@ function treeNodes(nodes, foldersByID) {
     });
 }
 
+function emptyRow(message) {
+    const empty = document.createElement('li');
+    empty.className = 'empty';
+    empty.textContent = message;
+    return empty;
+}
+
+function setFilter(placeholder) {
+    ui.filter.value = '';
+    ui.filter.placeholder = placeholder;
+    ui.filter.setAttribute('aria-label', placeholder);
+}
+
 function showFolders(folders) {
     ui.heading.textContent = text.title;
     ui.back.hidden = true;
     ui.items.hidden = true;
     ui.folders.hidden = false;
+    shownFolders = folders;
+    setFilter(text.filterFolders);
+    showFilteredFolders();
+}
+
+function showFilteredFolders() {
+    if (shownFolders.length === 0) {
+        ui.folders.replaceChildren(emptyRow(text.noFolders));
+        return;
+    }
+    const folders = filterFolders(shownFolders, ui.filter.value);
     if (folders.length === 0) {
-        const empty = document.createElement('li');
-        empty.className = 'empty';
-        empty.textContent = text.noFolders;
-        ui.folders.replaceChildren(empty);
+        ui.folders.replaceChildren(emptyRow(text.nothingMatches));
         return;
     }
     ui.folders.replaceChildren(...treeNodes(folderTree(folders), new Map(folders.map((f) => [f.id, f]))));
 }
 
+// Prompts the filter leaves out are hidden, not removed: their places and checks stay.
+function showFilteredItems() {
+    let shown = 0;
+    for (const row of ui.items.querySelectorAll('li[data-name]')) {
+        row.hidden = !promptMatches({ name: row.dataset.name }, ui.filter.value);
+        if (!row.hidden) shown += 1;
+    }
+    ui.items.querySelector('li.nothing-matches')?.remove();
+    if (shown === 0 && ui.items.querySelector('li[data-name]')) {
+        const none = emptyRow(text.nothingMatches);
+        none.classList.add('nothing-matches');
+        ui.items.append(none);
+    }
+}
+
 function showItems(folderID, items) {
     ui.folders.hidden = true;
     ui.items.hidden = false;
+    shownFolders = null;
+    setFilter(text.filterPrompts);
     if (items.length === 0) {
-        const empty = document.createElement('li');
-        empty.className = 'empty';
-        empty.textContent = text.emptyFolder;
-        ui.items.replaceChildren(empty);
+        ui.items.replaceChildren(emptyRow(text.emptyFolder));
         return;
     }
     ui.items.replaceChildren(
         ...items.map((item, index) => {
             const row = document.createElement('li');
+            row.dataset.name = item.name;
             const label = document.createElement('label');
             const box = document.createElement('input');
             box.type = 'checkbox';
@@ -218,6 +258,11 @@ async function openManager() {
     }
 }
 
+ui.filter.addEventListener('input', () => (shownFolders ? showFilteredFolders() : showFilteredItems()));
+// Return opens the first folder the filter leaves.
+ui.filter.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && shownFolders) ui.folders.querySelector('button.folder')?.click();
+});
 ui.insert.textContent = text.insert;
 ui.copy.textContent = text.copy;
 ui.openManager.textContent = text.openManager;

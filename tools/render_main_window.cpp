@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(
             stderr,
             "usage: render_main_window RESOURCE_DIR OUTPUT.png [--dark] [--icon-theme NAME] [--select-index N]\n"
-            "       [--public-category ID [--preview-index N]]\n");
+            "       [--public-category ID [--preview-index N]] [--library-search QUERY]\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -56,6 +56,7 @@ int main(int argc, char* argv[]) {
     int selectIndex = -1;
     const char* publicCategory = nullptr;
     int previewIndex = -1;
+    const char* librarySearch = nullptr;
     // Without a theme every icon is one of ours, as on a desktop that has none.
     QString iconTheme = QStringLiteral("none");
     for (int index = 3; index < argc; ++index) {
@@ -67,6 +68,7 @@ int main(int argc, char* argv[]) {
         else if (std::strcmp(argv[index], "--public-category") == 0 && index + 1 < argc) publicCategory = argv[++index];
         else if (std::strcmp(argv[index], "--preview-index") == 0 && index + 1 < argc)
             previewIndex = std::atoi(argv[++index]);
+        else if (std::strcmp(argv[index], "--library-search") == 0 && index + 1 < argc) librarySearch = argv[++index];
     }
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     ui::setResourceDirectory(argv[1]);
@@ -106,9 +108,16 @@ int main(int argc, char* argv[]) {
         if (previewIndex >= 0 && size_t(previewIndex) < remote.remoteItems().size())
             contentView.setPreview(remote.remoteItems()[size_t(previewIndex)]);
     }
+    if (librarySearch) {
+        contentView.librarySearch().open();
+        contentView.librarySearch().setQuery(QString::fromLocal8Bit(librarySearch));
+        settle([&] { return !contentView.librarySearch().searching(); });
+    }
     QApplication::processEvents();
     QImage image = window.grab().toImage();
-    if (auto* sheet = window.previewSheet()) {
+    QWidget* sheet = window.previewSheet();
+    if (!sheet) sheet = window.librarySearchSheet();
+    if (sheet) {
         // A sheet hangs from the top of its window.
         settle([&] { return sheet->isVisible(); });
         QApplication::processEvents();

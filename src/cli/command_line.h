@@ -34,6 +34,9 @@ struct Command {
     base::Result<void> (*run)(library::LibraryStore& store, const Invocation&);
     // For a command that leaves the library alone, in place of `run`.
     base::Result<void> (*runWithoutLibrary)(const Invocation&) = nullptr;
+    // For a command that looks for something, in place of `run`: it exits as grep does,
+    // 0 when it found something, 1 when not, 2 on a failure.
+    base::Result<bool> (*find)(library::LibraryStore& store, const Invocation&) = nullptr;
 };
 
 // The error domain of quillary's own failures.

@@ -3,6 +3,7 @@
 #include "cli/browser_commands.h"
 #include "cli/command_line.h"
 #include "cli/folder_listing.h"
+#include "cli/search_command.h"
 #include "cli/texts.h"
 #include "library/category_paths.h"
 #include "library/library_store.h"
@@ -156,6 +157,7 @@ constexpr Command commands[] = {
     {text::trashCommand, trash},
     {text::categoriesCommand, categories},
     {text::migrateCommand, migrate},
+    {text::searchCommand, nullptr, nullptr, searchLibrary},
     {text::browsersCommand, nullptr, browsers},
 };
 
@@ -187,13 +189,23 @@ void printHelp(const Command& command, std::ostream& out) {
     if (!command.help.details.empty()) out << command.help.details << '\n';
 }
 
-Result<void> runCommand(const Command& command, const Invocation& invocation) {
-    if (command.runWithoutLibrary) return command.runWithoutLibrary(invocation);
+// The exit status of a command that ran: 0, or 1 when a search found nothing.
+Result<int> runCommand(const Command& command, const Invocation& invocation) {
+    if (command.runWithoutLibrary) {
+        if (auto done = command.runWithoutLibrary(invocation); !done) return failure(done.error());
+        return 0;
+    }
     const auto container = platform::containerDirectory();
     if (!container) return failure(library::library_error::containerUnavailableError());
     LibraryStore store(*container);
     store.fileCache().setKeepsReadings(false);
-    return command.run(store, invocation);
+    if (command.find) {
+        auto found = command.find(store, invocation);
+        if (!found) return failure(found.error());
+        return *found ? 0 : 1;
+    }
+    if (auto done = command.run(store, invocation); !done) return failure(done.error());
+    return 0;
 }
 
 int wrongUsage(std::string_view problem, std::string_view usage) {
@@ -238,17 +250,18 @@ int runCommandLine(std::span<const std::string> words) {
 
     const auto result = runCommand(*command, parsed.invocation);
     std::cout.flush();
+    const int failed = command->find ? 2 : 1;
     if (!result && result.error().domain == usageErrorDomain)
         return wrongUsage(std::string(command->help.name) + ": " + result.error().message, usageLine(*command));
     if (!result) {
         std::cerr << printable(result.error().message) << '\n';
-        return 1;
+        return failed;
     }
     if (!std::cout) {
         std::cerr << text::unwritableStandardOutput << '\n';
-        return 1;
+        return failed;
     }
-    return 0;
+    return *result;
 }
 
 }  // namespace cli

@@ -18,6 +18,10 @@ std::string wordExpected(std::string_view accepted, std::string_view given) {
     return std::string(accepted) + " expected, not " + std::string(given);
 }
 
+std::string noFolderNamed(std::string_view printableName) {
+    return "No linked folder has the name or id " + std::string(printableName) + ".";
+}
+
 std::string browserRegistered(std::string_view printableHostPath) {
     return "registered (" + std::string(printableHostPath) + ")";
 }

@@ -47,6 +47,16 @@ inline constexpr CommandHelp trashCommand{"trash", "FOLDER-ID NAME", "moves a Ma
 inline constexpr CommandHelp categoriesCommand{"categories", "", "the categories in use, one a line", ""};
 inline constexpr CommandHelp migrateCommand{"migrate", "",
                                             "builds the library from the settings of older versions, once", ""};
+inline constexpr CommandHelp searchCommand{
+    "search", "QUERY [--json] [--folder NAME]", "the Markdown files holding every word of QUERY, with an excerpt",
+    "The files are read as they are on disk now, so the app need not run. Letter case does not count (full\n"
+    "Unicode case folding), and each word of QUERY may stand anywhere in a file's name or text.\n"
+    "Each file found is a line: its path, its folder's name and an excerpt around the first match, separated\n"
+    "by tabs. --json writes a JSON array of objects instead: path, folderID, folder, name, excerpt, and match,\n"
+    "the start and length of the match in the excerpt in Unicode characters (null when only the name matched).\n"
+    "--folder NAME searches only the folder with that name or id.\n"
+    "A file that cannot be read or is not UTF-8 is named on standard error and skipped.\n"
+    "Exit status, as grep's: 0 a file matched, 1 none did, 2 wrong usage or the library could not be read."};
 inline constexpr CommandHelp browsersCommand{
     "browsers", "status|install|uninstall [--browser NAME] [--force]",
     "registers the native helper with the browsers, or shows or removes its registration",
@@ -66,7 +76,7 @@ inline constexpr std::string_view overviewHead =
     "usage: quillary COMMAND [ARGUMENTS]\n\ncommands:\n";
 inline constexpr std::string_view overviewTail =
     "\nRun \"quillary COMMAND --help\" for more about a command; \"quillary --version\" prints the version.\n"
-    "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
+    "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage; search exits as grep does.\n";
 
 // "quillary VERSION", and the failure when the bundle's Info.json gives no version.
 std::string versionLine(std::string_view version);
@@ -89,6 +99,9 @@ inline constexpr std::string_view sortOrderNotAscendingOrDescending = "The sort 
 inline constexpr std::string_view unreadableStandardInput = "Could not read the content from standard input.";
 inline constexpr std::string_view standardInputNotUtf8 =
     "The content on standard input is not valid UTF-8; nothing was saved.";
+inline constexpr std::string_view emptyQuery = "QUERY holds no word";
+inline constexpr std::string_view queryNotUtf8 = "QUERY is not valid UTF-8";
+std::string noFolderNamed(std::string_view printableName);
 inline constexpr std::string_view unwritableStandardOutput = "Could not write to standard output.";
 
 // quillary browsers: one line per browser, "NAME: STATE".

@@ -202,6 +202,7 @@ void ContentView::showFolders(Snapshot snapshot) {
         folders_ = std::move(snapshot);
         emit foldersChanged();
     }
+    librarySearch_.setFolders(textsLoaded_ ? folders_ : nullptr);
     if (selectedFolderID_ && selectedFolder()) return;
     setSelectedFolderID(folders_->empty() ? std::nullopt : std::optional(folders_->front().id));
 }

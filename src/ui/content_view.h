@@ -4,6 +4,7 @@
 #include "library/library_store.h"
 #include "public_library/public_library_state.h"
 #include "ui/file_list/file_insertion.h"
+#include "ui/library_search/library_search.h"
 #include "ui/store_worker.h"
 #include "ui/view_records.h"
 
@@ -51,6 +52,9 @@ public:
     const std::optional<std::string>& draggedFileID() const { return draggedFileID_; }
     const std::optional<std::string>& draggedFileFolderID() const { return draggedFileFolderID_; }
     const std::optional<FileInsertion>& fileInsertion() const { return fileInsertion_; }
+    // The search of every linked folder; it follows the library as the window shows it.
+    LibrarySearch& librarySearch() { return librarySearch_; }
+    const LibrarySearch& librarySearch() const { return librarySearch_; }
     // The public library's fields (remoteCategories … remoteRequest).
     public_library::PublicLibraryState& remote() { return remote_; }
     const public_library::PublicLibraryState& remote() const { return remote_; }
@@ -164,6 +168,9 @@ public:
     void reloadEditor(const std::function<void(base::Result<library::OpenedFile>)>& done);
     // The editor window has closed.
     void closeEditor();
+    // A result of the library search: the search closes, its folder is selected and the file
+    // opens in the editor as it is on disk now.
+    void openSearchResult(size_t row);
 
     // The confirmation's destructive button ("Remove Folder" or "Move to Trash"); "Cancel"
     // and every other way of dismissing it.
@@ -212,6 +219,7 @@ private:
     std::optional<std::string> draggedFileFolderID_;
     std::optional<FileInsertion> fileInsertion_;
     public_library::PublicLibraryState remote_;
+    LibrarySearch librarySearch_;
     QString search_;
     bool categoryEditor_ = false;
     std::string categoryDraft_;

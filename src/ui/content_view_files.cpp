@@ -113,6 +113,14 @@ void ContentView::editFile(const std::string& fileID) {
                  });
 }
 
+void ContentView::openSearchResult(size_t row) {
+    if (row >= librarySearch_.results().size()) return;
+    const auto result = librarySearch_.results()[row];
+    librarySearch_.close();
+    selectFolder(result.folderID);
+    editFile(result.itemID);
+}
+
 void ContentView::openEditor(MarkdownEditor editor) {
     if (!hasSelectedLocalFolder() || editor_ || !selectedFolderID_ || !textsLoaded_) return;
     editorFolderID_ = *selectedFolderID_;

@@ -121,7 +121,15 @@ QWidget* DetailPane::makeLocalDetail() {
 
     searchField_ = new QLineEdit(localDetail_);
     setUpSearchField(searchField_);
-    column->addWidget(searchField_);
+    // The field filters this folder by name; the button beside it searches every folder's texts.
+    searchAllButton_ = makeButton("magnifyingglass", {});
+    searchAllButton_->setToolTip(tr("Search All Folders (Ctrl+Shift+F)"));
+    searchAllButton_->setAccessibleName(tr("Search All Folders"));
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    searchRow->addWidget(searchField_, 1);
+    searchRow->addWidget(searchAllButton_);
+    column->addLayout(searchRow);
 
     fileListSlot_ = new QVBoxLayout;
     fileListSlot_->setContentsMargins(0, 0, 0, 0);
@@ -132,6 +140,7 @@ QWidget* DetailPane::makeLocalDetail() {
     connect(instructionsButton_, &QToolButton::clicked, &contentView_, [this] { contentView_.showInstructions(true); });
     connect(refreshButton_, &QToolButton::clicked, &contentView_, &ContentView::refreshLibrary);
     connect(searchField_, &QLineEdit::textChanged, &contentView_, &ContentView::setSearch);
+    connect(searchAllButton_, &QToolButton::clicked, &contentView_, [this] { contentView_.librarySearch().open(); });
     return localDetail_;
 }
 

@@ -35,6 +35,7 @@ public:
     QToolButton* instructionsButton() const { return instructionsButton_; }
     QToolButton* refreshButton() const { return refreshButton_; }
     QLineEdit* searchField() const { return searchField_; }
+    QToolButton* searchAllButton() const { return searchAllButton_; }
     FileListPane* fileList() const { return fileList_; }
 
 signals:
@@ -59,6 +60,7 @@ private:
     QToolButton* instructionsButton_ = nullptr;
     QToolButton* refreshButton_ = nullptr;
     QLineEdit* searchField_ = nullptr;
+    QToolButton* searchAllButton_ = nullptr;
     QVBoxLayout* fileListSlot_ = nullptr;
     FileListPane* fileList_ = nullptr;
 };

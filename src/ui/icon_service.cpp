@@ -19,7 +19,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 20> themeNames{{
+constexpr std::array<std::pair<std::string_view, const char*>, 21> themeNames{{
     {"plus.circle", "list-add"},
     {"folder", "folder-open"},  // a category: it holds folders
     {"folder.fill", "folder"},
@@ -40,6 +40,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 20> themeNames{{
     {"cloud", "weather-overcast"},
     {"book.closed", "help-contents"},
     {"exclamationmark.triangle", "dialog-warning"},
+    {"magnifyingglass", "edit-find"},
 }};
 
 // The theme's icon for a symbol: its one-colour form when the theme has one.

@@ -114,6 +114,7 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
     connect(footer_, &FooterBar::openURL, this, &MainWindow::openURL);
     connect(&contentView_, &ContentView::errorChanged, this, &MainWindow::showError);
     connect(&contentView_, &ContentView::presentationChanged, this, &MainWindow::showPresentations);
+    connect(&contentView_.librarySearch(), &LibrarySearch::openChanged, this, &MainWindow::showLibrarySearch);
     connect(&contentView_, &ContentView::started, this, [this] {
         contentStarted_ = true;
         if (firstFramePainted_) emit started();
@@ -142,25 +143,16 @@ void MainWindow::addPublicLibrary() {
 // pane that is not shown) are passed over by Qt itself.
 void MainWindow::orderFocus(FileListPane* files) {
     QWidget* const chain[]{
-        sidebar_->addButton(),
-        sidebar_->folderTree(),
-        remoteSection_->libraryButton(),
-        remoteSection_->refreshButton(),
-        remoteSection_->tree(),
-        detail_->addButton(),
-        detail_->utilsButton(),
-        detail_->newButton(),
-        detail_->sortButton(),
-        detail_->instructionsButton(),
-        detail_->refreshButton(),
-        detail_->searchField(),
-        files->list(),
-        remotePane_->helpButton(),
-        remotePane_->refreshButton(),
-        remotePane_->searchField(),
-        remotePane_->list(),
-        footer_->updatesButton(),
-        footer_->promotionLink(),
+        sidebar_->addButton(),           sidebar_->folderTree(),
+        remoteSection_->libraryButton(), remoteSection_->refreshButton(),
+        remoteSection_->tree(),          detail_->addButton(),
+        detail_->utilsButton(),          detail_->newButton(),
+        detail_->sortButton(),           detail_->instructionsButton(),
+        detail_->refreshButton(),        detail_->searchField(),
+        detail_->searchAllButton(),      files->list(),
+        remotePane_->helpButton(),       remotePane_->refreshButton(),
+        remotePane_->searchField(),      remotePane_->list(),
+        footer_->updatesButton(),        footer_->promotionLink(),
     };
     for (size_t at = 1; at < std::size(chain); ++at) setTabOrder(chain[at - 1], chain[at]);
 }
@@ -185,6 +177,13 @@ void MainWindow::showPreview() {
     previewSheet_->open();
 }
 
+void MainWindow::showLibrarySearch() {
+    if (!contentView_.librarySearch().isOpen() || librarySearchSheet_) return;
+    librarySearchSheet_ = new LibrarySearchSheet(contentView_, this);
+    librarySearchSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    librarySearchSheet_->open();
+}
+
 void MainWindow::addShortcuts() {
     const auto add = [this](const QKeySequence& keys, auto action) {
         auto* shortcut = new QShortcut(keys, this);
@@ -200,6 +199,7 @@ void MainWindow::addShortcuts() {
     const auto refresh = [this] {
         if (contentView_.canUseFolderCommands()) contentView_.refreshLibrary();
     };
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { contentView_.librarySearch().open(); });
     add(QKeySequence::Refresh, refresh);
     add(QKeySequence(Qt::CTRL | Qt::Key_R), refresh);
     add(QKeySequence::Open, [this] { contentView_.addFolder(); });

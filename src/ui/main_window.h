@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/library_search/library_search_sheet.h"
 #include "ui/public_library/remote_prompt_preview.h"
 
 #include <QFileDialog>
@@ -44,6 +45,7 @@ public:
     QSplitter* splitter() const { return splitter_; }
     QMessageBox* errorAlert() const { return errorAlert_; }
     QFileDialog* folderPicker() const { return folderPicker_; }
+    LibrarySearchSheet* librarySearchSheet() const { return librarySearchSheet_; }
     MarkdownEditorWindowController& editorWindow() const { return *editorWindow_; }
 
 signals:
@@ -70,6 +72,7 @@ private:
     void showEditor();
     void addPublicLibrary();
     void showPreview();
+    void showLibrarySearch();
     void firstFramePainted();
     void restoreViewState();
     void saveViewState() const;
@@ -85,6 +88,7 @@ private:
     QSplitter* splitter_;
     QPointer<QMessageBox> errorAlert_;
     QPointer<QFileDialog> folderPicker_;
+    QPointer<LibrarySearchSheet> librarySearchSheet_;
     std::unique_ptr<MarkdownEditorWindowController> editorWindow_;
     bool shown_ = false;
     bool firstFramePainted_ = false;

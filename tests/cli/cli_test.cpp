@@ -91,6 +91,7 @@ TEST_F(CommandLineTest, HelpOnEveryLevel) {
         "trash FOLDER-ID NAME",
         "categories",
         "migrate",
+        "search QUERY [--json] [--folder NAME]",
         "browsers status|install|uninstall [--browser NAME] [--force]",
     };
     for (const auto& usage : usages) {
@@ -264,6 +265,63 @@ TEST_F(CommandLineTest, RefreshPrintsWarningsAndSucceeds) {
         << refreshed.out;
     EXPECT_NE(run({"list"}).out.find("kept\n"), std::string::npos);
     EXPECT_NE(run({"list"}).out.find("    a.md\n    b.md\n"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, SearchExitsAsGrepDoes) {
+    const auto work = root_ / "Work", home = root_ / "Home";
+    writeText(work / "letter.md", "Write a FORMAL letter\nto the Straße office.");
+    writeText(home / "note.md", "A formal\tnote.");
+    const auto workID = add(work);
+    const auto homeID = add(home);
+    writeText(home / "bad.md", "formal \xff");  // not UTF-8: skipped, said on standard error
+    const std::string letter = (work / "letter.md").string(), note = (home / "note.md").string();
+    const std::string skipped = "Skipped " + (home / "bad.md").string() + ": The text is not valid UTF-8.\n";
+    const std::string usage = "usage: quillary search QUERY [--json] [--folder NAME]\n";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out, err;
+    };
+    const std::vector<Case> cases = {
+        {{"search", "formal"},
+         0,
+         letter + "\tWork\tWrite a FORMAL letter to the Straße office.\n" + note + "\tHome\tA formal note.\n",
+         skipped},
+        {{"search", "strasse LETTER"}, 0, letter + "\tWork\tWrite a FORMAL letter to the Straße office.\n", skipped},
+        {{"search", "note.md"}, 0, note + "\tHome\tA formal note.\n", skipped},
+        {{"search", "formal", "--folder", "Work"},
+         0,
+         letter + "\tWork\tWrite a FORMAL letter to the Straße office.\n",
+         ""},
+        {{"search", "formal", "--folder", workID},
+         0,
+         letter + "\tWork\tWrite a FORMAL letter to the Straße office.\n",
+         ""},
+        {{"search", "formal", "--json", "--folder", "Home"},
+         0,
+         R"([{"path":")" + note + R"(","folderID":")" + homeID +
+             R"(","folder":"Home","name":"note.md","excerpt":"A formal note.","match":{"start":2,"length":6}}])"
+             "\n",
+         skipped},
+        {{"search", "office formal note"}, 1, "", skipped},
+        {{"search", "nowhere", "--json", "--folder", "Work"}, 1, "[]\n", ""},
+        {{"search", "formal", "--folder", "Play"}, 2, "", "No linked folder has the name or id Play.\n"},
+        {{"search"}, 2, "", "quillary: search: missing QUERY\n" + usage},
+        {{"search", " \t "}, 2, "", "quillary: search: QUERY holds no word\n" + usage},
+        {{"search", "a", "b"}, 2, "", "quillary: search: unexpected argument b\n" + usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const auto outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+
+    // A library that cannot be read is trouble, not "nothing found".
+    writeText(libraryFile(), "[{");
+    EXPECT_EQ(run({"search", "formal"}).status, 2);
 }
 
 TEST_F(CommandLineTest, ControlCharactersInNamesCannotBreakTheListing) {

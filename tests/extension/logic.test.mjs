@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
+import { filterFolders, foldCase, promptMatches } from '../../extension/lib/filter.js';
 import { HostClient, HostError } from '../../extension/lib/host_client.js';
 import { readCommandReply, readListFolderReply, readListReply } from '../../extension/lib/replies.js';
 import { Selection, joinPrompts } from '../../extension/lib/selection.js';
@@ -35,6 +36,43 @@ describe('folder tree', () => {
         assert.equal(work.id, 'local/Work');
         assert.equal(work.children[0].id, 'leaf:x');
         assert.equal(home.children[0].id, 'leaf:y');
+    });
+});
+
+describe('filter', () => {
+    test('folds case in every script', () => {
+        assert.equal(foldCase('Straße ΣΟΦΟΣ ﬁle \u212A'), 'strasse σοφοσ file k');
+    });
+
+    test('keeps the folders whose name or categories hold every word', () => {
+        const folders = [
+            { id: 'a', name: 'Mail replies', category: ['Work'] },
+            { id: 'b', name: 'Straßenbahn', category: [] },
+            { id: 'c', name: 'Recipes', category: ['Home', 'Kitchen'] },
+            { id: 'd', name: 'Work notes', category: ['Home'] },
+        ];
+        const cases = [
+            ['', ['a', 'b', 'c', 'd']],
+            ['  ', ['a', 'b', 'c', 'd']],
+            ['work', ['a', 'd']],
+            ['WORK mail', ['a']],
+            ['strasse', ['b']],
+            ['home kitchen rec', ['c']],
+            ['work kitchen', []],
+        ];
+        for (const [filter, ids] of cases)
+            assert.deepEqual(
+                filterFolders(folders, filter).map((folder) => folder.id),
+                ids,
+                filter,
+            );
+    });
+
+    test('matches prompts by name only', () => {
+        const item = { name: 'Résumé Review.md', content: 'tone' };
+        assert.ok(promptMatches(item, 'RÉSUMÉ rev'));
+        assert.ok(promptMatches(item, ''));
+        assert.ok(!promptMatches(item, 'tone'));
     });
 });
 

@@ -290,3 +290,34 @@ TEST_F(MainWindowTest, UtilsMenuMovesTheSelectedFolder) {
     EXPECT_THAT(folderNames(), ElementsAre("X", "A2", "A1"));
     EXPECT_EQ(sidebar().folderModel()->index(0, 0).data().toString(), QStringLiteral("X"));
 }
+
+TEST_F(MainWindowTest, TheSearchOfEveryFolderIsTypedIntoAndOpensTheFileChosenFromTheKeyboard) {
+    const auto work = folder("Work"), home = folder("Home");
+    testing_support::writeText(work / "letter.md", "A formal letter.");
+    testing_support::writeText(home / "note.md", "A FORMAL note.");
+    link(work);
+    const auto homeID = link(home);
+    open();
+
+    detail().searchAllButton()->click();
+    auto* sheet = window_->librarySearchSheet();
+    ASSERT_TRUE(sheet);
+    QAbstractItemModelTester tester(sheet->results()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTest::keyClicks(sheet->queryField(), QStringLiteral("formal"));
+    const QDeadlineTimer deadline(30'000);
+    while (sheet->results()->model()->rowCount() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_EQ(sheet->results()->model()->rowCount(), 2);
+    EXPECT_EQ(sheet->status()->text(), QStringLiteral("2 prompts found."));
+    EXPECT_EQ(sheet->results()->currentIndex().row(), 0);
+
+    QTest::keyClick(sheet->queryField(), Qt::Key_Down);
+    EXPECT_EQ(sheet->results()->currentIndex().row(), 1);
+    QTest::keyClick(sheet->queryField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(view_->selectedFolderID(), homeID);
+    ASSERT_TRUE(view_->editor());
+    EXPECT_EQ(view_->editor()->originalName, "note.md");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window_->librarySearchSheet() && window_->librarySearchSheet()->isVisible());
+}
