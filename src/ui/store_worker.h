@@ -35,12 +35,15 @@ public:
         ++pending_;
         enqueue(
             [this, context = QPointer<const QObject>(context), job = std::move(job), then = std::move(then)]() mutable {
-                auto outcome = std::make_shared<Outcome>(job(store_));
+                std::function<void()> deliver = [outcome = std::make_shared<Outcome>(job(store_)),
+                                                 then = std::make_shared<Then>(std::move(then))] {
+                    (*then)(std::move(*outcome));
+                };
                 QMetaObject::invokeMethod(
                     this,
-                    [this, context, outcome, then = std::make_shared<Then>(std::move(then))] {
+                    [this, context, deliver = std::move(deliver)] {
                         --pending_;
-                        if (context) (*then)(std::move(*outcome));
+                        if (context) deliver();
                         if (pending_ == 0) emit idle();
                     },
                     Qt::QueuedConnection);
