@@ -92,11 +92,12 @@ TEST_F(LiveLibraryTest, WithoutAWindowTheLibraryFileFollowsEveryChangeOnDisk) {
     EXPECT_TRUE(eventually([&] { return listed(0) == std::vector<std::string>{"b.md=new"}; }));
 
     // A folder that another program links is followed from then on.
-    int refreshes = 0;
-    QObject::connect(&library, &ui::LiveLibrary::refreshed, [&] { ++refreshes; });
+    bool followed = false;
+    QObject::connect(&library, &ui::LiveLibrary::refreshed,
+                     [&](const ui::LiveLibrary::Snapshot& folders) { followed = folders->size() == 2; });
     const auto later = folder("Later", {"c.md"});
     link(later);
-    ASSERT_TRUE(eventually([&] { return refreshes > 0; }));
+    ASSERT_TRUE(eventually([&] { return followed; }));
     testing_support::writeText(later / "d.md", "d");
     EXPECT_TRUE(eventually([&] { return listed(1) == std::vector<std::string>{"c.md=c.md", "d.md=d"}; }));
 }
