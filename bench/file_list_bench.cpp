@@ -32,6 +32,7 @@ constexpr int largeFolderFiles = 10'000;
 struct Window {
     std::string root;
     std::unique_ptr<library::LibraryStore> store;
+    std::unique_ptr<ui::LiveLibrary> library;
     std::unique_ptr<ui::ContentView> contentView;
     std::unique_ptr<ui::MainWindow> mainWindow;
     std::string large;
@@ -56,7 +57,8 @@ Window& window() {
         w.store = std::make_unique<library::LibraryStore>(container);
         w.large = *w.store->addFolder(w.root + "/large", std::nullopt);
         w.small = *w.store->addFolder(w.root + "/small", std::nullopt);
-        w.contentView = std::make_unique<ui::ContentView>(*w.store, "1.0");
+        w.library = std::make_unique<ui::LiveLibrary>(*w.store);
+        w.contentView = std::make_unique<ui::ContentView>(*w.library, "1.0");
         w.mainWindow = std::make_unique<ui::MainWindow>(*w.contentView);
         w.mainWindow->resize(1040, 700);
         QEventLoop started;

@@ -102,7 +102,8 @@ Run renderOnce(testing_support::LoopbackServer& server, const public_library::Re
     connection.port = server.port();
     connection.trustedCertificates = QList<QSslCertificate>{testing_support::testCertificates().authority};
     library::LibraryStore store(platform::containerDirectory().value());
-    ui::ContentView contentView(store, "1.0", connection);
+    ui::LiveLibrary library(store);
+    ui::ContentView contentView(library, "1.0", connection);
     ui::MainWindow window(contentView);
     auto& state = contentView.remote();
     auto* section = window.remoteSection();

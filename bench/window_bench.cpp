@@ -46,6 +46,7 @@ std::string temporaryRoot() {
 // A store, a window state and its shown window over one library.
 struct ShownWindow {
     std::unique_ptr<library::LibraryStore> store;
+    std::unique_ptr<ui::LiveLibrary> library;
     std::unique_ptr<ui::ContentView> view;
     std::unique_ptr<ui::MainWindow> window;
 
@@ -54,7 +55,8 @@ struct ShownWindow {
         public_library::PublicLibraryConnection offline;
         offline.host = QStringLiteral("127.0.0.1");
         offline.port = 9;
-        view = std::make_unique<ui::ContentView>(*store, "1.0", offline);
+        library = std::make_unique<ui::LiveLibrary>(*store);
+        view = std::make_unique<ui::ContentView>(*library, "1.0", offline);
         window = std::make_unique<ui::MainWindow>(*view);
         window->resize(1040, 700);
         QSignalSpy started(window.get(), &ui::MainWindow::started);

@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     public_library::PublicLibraryConnection offline;
     offline.host = QStringLiteral("127.0.0.1");
     offline.port = 9;
-    ui::ContentView view(store, "1.0", offline);
+    ui::LiveLibrary library(store);
+    ui::ContentView view(library, "1.0", offline);
     ui::MainWindow window(view);
     window.resize(1040, 700);
     if (memory) QObject::connect(&window, &ui::MainWindow::started, report);

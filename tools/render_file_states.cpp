@@ -48,7 +48,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     library::LibraryStore store(*container);
-    ui::ContentView contentView(store, "1.0.0");
+    ui::LiveLibrary library(store);
+    ui::ContentView contentView(library, "1.0.0");
     ui::MainWindow window(contentView);
     window.resize(1040, 700);
     QEventLoop started;

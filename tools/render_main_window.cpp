@@ -87,7 +87,8 @@ int main(int argc, char* argv[]) {
     public_library::PublicLibraryConnection offline;
     offline.host = QStringLiteral("127.0.0.1");
     offline.port = 9;
-    ui::ContentView contentView(store, "1.0.0", publicCategory ? offline : public_library::PublicLibraryConnection{});
+    ui::LiveLibrary library(store);
+    ui::ContentView contentView(library, "1.0.0", publicCategory ? offline : public_library::PublicLibraryConnection{});
     ui::MainWindow window(contentView);
     window.resize(1040, 700);
     QEventLoop started;

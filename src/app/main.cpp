@@ -84,6 +84,8 @@ int main(int argc, char* argv[]) {
     library::LibraryStore store(*container);
     app::CorvantiQuillaryApp quillary(store, bundlePath);
     quillary.openManagerWindow();
+    // After the window's own start-up, which the first frame waits for.
+    quillary.followLibrary();
     QTimer::singleShot(0, &quillary, [&quillary] { quillary.managerDelegate().applicationDidFinishLaunching(); });
     return application.exec();
 }

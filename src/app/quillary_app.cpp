@@ -12,11 +12,25 @@
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 
+#include <iostream>
+
 namespace app {
+
+namespace {
+
+// Without inotify (every instance in use) the timer refreshes every folder, as it always did.
+std::optional<platform::FolderWatcher> watcherOrNone() {
+    auto watcher = platform::FolderWatcher::open();
+    if (watcher) return std::move(*watcher);
+    std::cerr << text::watchingUnavailable << watcher.error().message << '\n';
+    return std::nullopt;
+}
+
+}  // namespace
 
 CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::string bundlePath, QObject* parent)
     : QObject(parent),
-      store_(store),
+      library_(store, watcherOrNone()),
       bundlePath_(std::move(bundlePath)),
       version_(ui::bundleVersion(bundlePath_)),
       managerDelegate_(store.containerDirectory(), bundlePath_) {
@@ -37,7 +51,7 @@ CorvantiQuillaryApp::~CorvantiQuillaryApp() {
 }
 
 void CorvantiQuillaryApp::openManagerWindow() {
-    auto* contentView = new ui::ContentView(store_, version_);
+    auto* contentView = new ui::ContentView(library_, version_);
     auto* window = new ui::MainWindow(*contentView);
     contentView->setParent(window);
     window->setAttribute(Qt::WA_DeleteOnClose);

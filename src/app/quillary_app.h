@@ -2,6 +2,7 @@
 
 #include "app/manager_application_delegate.h"
 #include "library/library_store.h"
+#include "ui/live_library.h"
 
 #include <QObject>
 
@@ -24,11 +25,13 @@ public:
     ManagerApplicationDelegate& managerDelegate() { return managerDelegate_; }
     // A new manager window with a state of its own.
     void openManagerWindow();
+    // The library file follows the disk from now on, until the app ends, with or without a window.
+    void followLibrary() { library_.start(); }
 
 private:
     void addTrayIcon();
 
-    library::LibraryStore& store_;
+    ui::LiveLibrary library_;
     std::string bundlePath_;
     std::string version_;
     ManagerApplicationDelegate managerDelegate_;

@@ -14,5 +14,8 @@ inline constexpr std::string_view noDisplay =
     "CorvantiQuillary needs a graphical desktop (neither DISPLAY nor WAYLAND_DISPLAY is set); "
     "use the command-line companion instead: quillary --help";
 inline constexpr std::string_view failurePrefix = "CorvantiQuillary: ";
+// Followed by the system's reason.
+inline constexpr std::string_view watchingUnavailable =
+    "CorvantiQuillary: folders are checked for changes every 3 seconds instead of being watched: ";
 
 }  // namespace app::text

@@ -29,7 +29,13 @@ bool LibraryStore::unchangedOnDisk(const Folder& folder, const VerifiedFolder& v
 
 std::string LibraryStore::RefreshFailure::warning() const { return text::refreshWarning(folderName, message); }
 
-Result<std::vector<LibraryStore::RefreshFailure>> LibraryStore::refreshAll() {
+Result<std::vector<LibraryStore::RefreshFailure>> LibraryStore::refreshAll() { return refresh(nullptr); }
+
+Result<std::vector<LibraryStore::RefreshFailure>> LibraryStore::refreshFolders(const std::set<std::string>& folderIDs) {
+    return refresh(&folderIDs);
+}
+
+Result<std::vector<LibraryStore::RefreshFailure>> LibraryStore::refresh(const std::set<std::string>* only) {
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     auto snapshot = loadFolderSnapshot();
@@ -44,6 +50,10 @@ Result<std::vector<LibraryStore::RefreshFailure>> LibraryStore::refreshAll() {
 
     for (size_t i = 0; i < folders.size(); ++i) {
         const auto& stored = folders[i];
+        if (only && !only->contains(stored.id)) {
+            if (lastStillStands) verified[i] = lastRefreshVerified_[i];
+            continue;
+        }
         if (lastStillStands && lastRefreshVerified_[i] && unchangedOnDisk(stored, *lastRefreshVerified_[i])) {
             verified[i] = lastRefreshVerified_[i];
             directoriesRead.insert(verified[i]->directory);
@@ -71,7 +81,8 @@ Result<std::vector<LibraryStore::RefreshFailure>> LibraryStore::refreshAll() {
         (*refreshed)[i] = std::move(copy);
     }
 
-    fileCache_.keepCachedDirectories(directoriesRead);
+    // Only a refresh of every folder knows which readings are no longer wanted.
+    if (!only) fileCache_.keepCachedDirectories(directoriesRead);
     if (refreshed) {
         lastRefreshFolders_.reset();
         lastRefreshVerified_.clear();

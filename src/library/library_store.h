@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -98,6 +99,8 @@ public:
     };
     // Rescans every folder; returns one failure per folder that could not be read.
     base::Result<std::vector<RefreshFailure>> refreshAll();
+    // The same for the folders with these ids only; ids of no folder are passed over.
+    base::Result<std::vector<RefreshFailure>> refreshFolders(const std::set<std::string>& folderIDs);
 
     // Operations on the files of one folder. saveFile without a previous name creates a
     // new file; with one, saves in place or renames, and with `expected` only while the
@@ -133,6 +136,8 @@ private:
         std::uint64_t readingVersion = 0;
     };
     bool unchangedOnDisk(const Folder& folder, const VerifiedFolder& verified);
+    // Rescans every folder, or those in `only`.
+    base::Result<std::vector<RefreshFailure>> refresh(const std::set<std::string>* only);
 
     // How an operation on one folder begins: the library locked, the list read and the
     // folder found in it. Fails with the lock's error, the load's, or code 7.

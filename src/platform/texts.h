@@ -15,5 +15,8 @@ inline constexpr std::string_view bookmarkDataInvalid = "The bookmark data isnâ€
 std::string folderNotFound(std::string_view folderName);
 std::string bundleWithoutExecutable(std::string_view bundleName);
 std::string cannotMoveToTrash(std::string_view fileName, std::string_view reason);
+inline constexpr std::string_view watchLimitReached =
+    "The system's limit of inotify watches (fs.inotify.max_user_watches) is reached: folders beyond it are "
+    "checked for changes on a timer instead.";
 
 }  // namespace platform::text

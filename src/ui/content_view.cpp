@@ -30,16 +30,22 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ContentView::ContentView(library::LibraryStore& store, std::string version,
-                         public_library::PublicLibraryConnection connection, QObject* parent)
+ContentView::ContentView(LiveLibrary& library, std::string version, public_library::PublicLibraryConnection connection,
+                         QObject* parent)
     : QObject(parent),
-      worker_(store),
+      library_(library),
+      worker_(library.worker()),
       folders_(std::make_shared<const std::vector<Folder>>()),
       remote_(std::move(connection)),
       version_(std::move(version)) {
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
     connect(&refreshTimer_, &QTimer::timeout, this, &ContentView::timerTick);
+    library_.addWindowTimer(refreshTimer_);
+    connect(&library_, &LiveLibrary::refreshed, this,
+            [this](const Snapshot& folders, const LiveLibrary::Scope& scope, const LiveLibrary::Failures& failures) {
+                showRefresh({failures, folders}, scope, false);
+            });
     connect(&remote_, &public_library::PublicLibraryState::searchCleared, this, [this] { setSearch({}); });
     connect(&remote_, &public_library::PublicLibraryState::changed, this, &ContentView::selectionChanged);
 }
@@ -103,13 +109,14 @@ base::Result<ContentView::Snapshot> migrateAndLoad(library::LibraryStore& store)
 void ContentView::start() {
     // The listing is read without the texts, a fraction of the work: the window shows names
     // at once. A listing that fails says nothing; the load that follows reports it.
-    worker_.post([](library::LibraryStore& store) { return store.loadFolderListing(); },
-                 [this](base::Result<std::vector<Folder>> listing) {
-                     if (!listing || !folders_->empty()) return;
-                     textsLoaded_ = false;
-                     showFolders(std::make_shared<const std::vector<Folder>>(std::move(*listing)));
-                 });
-    worker_.post(migrateAndLoad, [this](base::Result<Snapshot> loaded) {
+    worker_.post(
+        this, [](library::LibraryStore& store) { return store.loadFolderListing(); },
+        [this](base::Result<std::vector<Folder>> listing) {
+            if (!listing || !folders_->empty()) return;
+            textsLoaded_ = false;
+            showFolders(std::make_shared<const std::vector<Folder>>(std::move(*listing)));
+        });
+    worker_.post(this, migrateAndLoad, [this](base::Result<Snapshot> loaded) {
         // A listing without its texts is never left standing.
         if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const std::vector<Folder>>());
         if (!loaded) {
@@ -126,7 +133,7 @@ void ContentView::start() {
 }
 
 void ContentView::loadLibrary() {
-    worker_.post(migrateAndLoad, [this](base::Result<Snapshot> loaded) {
+    worker_.post(this, migrateAndLoad, [this](base::Result<Snapshot> loaded) {
         if (!loaded) setError(loaded.error().message);
         else showFolders(std::move(*loaded));
     });
@@ -139,48 +146,47 @@ bool ContentView::refreshPaused() const {
 void ContentView::timerTick() {
     // Ticks do not queue up behind work still running.
     if (refreshPaused() || !worker_.isIdle()) return;
-    refresh(false);
+    library_.refreshUnfollowed();
 }
 
 void ContentView::refreshLibrary() { refresh(true); }
 
 void ContentView::refresh(bool report, std::function<void()> then) {
-    struct Refreshed {
-        std::vector<library::LibraryStore::RefreshFailure> failures;
-        Snapshot folders;
-    };
     worker_.post(
-        [](library::LibraryStore& store) -> base::Result<Refreshed> {
-            auto failures = store.refreshAll();
-            if (!failures) return base::failure(failures.error());
-            auto snapshot = store.loadFolderSnapshot();
-            if (!snapshot) return base::failure(snapshot.error());
-            return Refreshed{std::move(*failures), std::move(*snapshot)};
-        },
-        [this, report, then = std::move(then)](base::Result<Refreshed> refreshed) {
+        this, [](library::LibraryStore& store) { return LiveLibrary::refresh(store, std::nullopt); },
+        [this, report, then = std::move(then)](base::Result<LiveLibrary::Refreshed> refreshed) {
             if (!refreshed) {
                 if (report) setError(refreshed.error().message);
             } else {
-                showFolders(std::move(refreshed->folders));
-                std::map<std::string, std::string> unreadable;
-                std::vector<std::string> warnings;
-                for (const auto& failure : refreshed->failures) {
-                    unreadable[failure.folderID] = failure.message;
-                    warnings.push_back(failure.warning());
-                }
-                if (unreadable != unreadableFolders_) {
-                    unreadableFolders_ = std::move(unreadable);
-                    emit unreadableFoldersChanged();
-                }
-                if (report && !warnings.empty()) setError(joinLines(warnings));
+                showRefresh(*refreshed, std::nullopt, report);
             }
             if (then) then();
         });
 }
 
+void ContentView::showRefresh(const LiveLibrary::Refreshed& refreshed, const LiveLibrary::Scope& scope, bool report) {
+    showFolders(refreshed.folders);
+    auto unreadable = unreadableFolders_;
+    std::erase_if(unreadable, [&](const auto& entry) {
+        const bool linked = std::ranges::find(*folders_, entry.first, &Folder::id) != folders_->end();
+        return !scope || scope->contains(entry.first) || !linked;
+    });
+    std::vector<std::string> warnings;
+    for (const auto& failure : refreshed.failures) {
+        unreadable[failure.folderID] = failure.message;
+        warnings.push_back(failure.warning());
+    }
+    if (unreadable != unreadableFolders_) {
+        unreadableFolders_ = std::move(unreadable);
+        emit unreadableFoldersChanged();
+    }
+    if (report && !warnings.empty()) setError(joinLines(warnings));
+}
+
 void ContentView::change(std::function<base::Result<void>(library::LibraryStore&)> operation,
                          std::function<void()> beforeShowing) {
     worker_.post(
+        this,
         [operation = std::move(operation)](library::LibraryStore& store) -> base::Result<Snapshot> {
             if (auto done = operation(store); !done) return base::failure(done.error());
             // What the operation wrote: the store gives it back without reading the file again.

@@ -5,6 +5,7 @@
 #include "public_library/public_library_state.h"
 #include "ui/file_list/file_insertion.h"
 #include "ui/library_search/library_search.h"
+#include "ui/live_library.h"
 #include "ui/store_worker.h"
 #include "ui/view_records.h"
 
@@ -38,11 +39,12 @@ public:
     // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
     using FolderPickerResult = base::Result<std::vector<std::string>>;
     // The folder list as one store operation left it; never changed once made.
-    using Snapshot = std::shared_ptr<const std::vector<Folder>>;
+    using Snapshot = LiveLibrary::Snapshot;
     using SaveCompletion = std::function<void(base::Result<void>)>;
 
-    ContentView(library::LibraryStore& store, std::string version,
-                public_library::PublicLibraryConnection connection = {}, QObject* parent = nullptr);
+    // `library` outlives the view; its refreshes show here too.
+    ContentView(LiveLibrary& library, std::string version, public_library::PublicLibraryConnection connection = {},
+                QObject* parent = nullptr);
     ~ContentView() override;
 
     // Fields, in the order the window's state lists them.
@@ -106,7 +108,8 @@ public:
     // No store operation is running or waiting, and every result has been applied.
     bool storeIdle() const { return worker_.isIdle(); }
 
-    // The refresh timer's step; does nothing while a modal state is open.
+    // The refresh timer's step: refreshes the folders that no watch follows (every folder
+    // when none is watched); does nothing while a modal state is open.
     void timerTick();
     // The "Refresh" command: rescan everything and report warnings and failures.
     void refreshLibrary();
@@ -202,6 +205,8 @@ private:
                 std::function<void()> beforeShowing = {});
     // Rescans every folder; failures and warnings reach the alert only when `report`.
     void refresh(bool report, std::function<void()> then = {});
+    // Shows what a refresh of `scope` left, and why its folders could not be read.
+    void showRefresh(const LiveLibrary::Refreshed& refreshed, const LiveLibrary::Scope& scope, bool report);
     // Replaces `folders` only when the list differs, and keeps a folder selected.
     void showFolders(Snapshot snapshot);
     void setError(std::string message);
@@ -212,7 +217,8 @@ private:
     void applyFileReorder(const std::string& folderID, const std::string& draggedID, const std::string& targetID,
                           FileInsertion::Position position);
 
-    StoreWorker worker_;
+    LiveLibrary& library_;
+    StoreWorker& worker_;
     Snapshot folders_;
     bool textsLoaded_ = true;
     std::optional<std::string> draggedFileID_;

@@ -100,17 +100,20 @@ void ContentView::editFile(const std::string& fileID) {
     const auto item = std::ranges::find_if(folder->items, [&](const auto& i) { return i.id == fileID; });
     if (item == folder->items.end()) return;
     // The last scan may be seconds old; saving or renaming its text would lose newer text.
-    worker_.post([folderID = folder->id,
-                  name = item->name](library::LibraryStore& store) { return store.openFile(folderID, name); },
-                 [this, folderID = folder->id, name = item->name](base::Result<library::OpenedFile> opened) {
-                     if (!opened) {
-                         setError(opened.error().message);
-                         return;
-                     }
-                     if (selectedFolderID_ != folderID) return;
-                     openEditor(MarkdownEditor{QUuid::createUuid(), name, name, std::move(opened->content),
-                                               opened->fingerprint});
-                 });
+    worker_.post(
+        this,
+        [folderID = folder->id, name = item->name](library::LibraryStore& store) {
+            return store.openFile(folderID, name);
+        },
+        [this, folderID = folder->id, name = item->name](base::Result<library::OpenedFile> opened) {
+            if (!opened) {
+                setError(opened.error().message);
+                return;
+            }
+            if (selectedFolderID_ != folderID) return;
+            openEditor(
+                MarkdownEditor{QUuid::createUuid(), name, name, std::move(opened->content), opened->fingerprint});
+        });
 }
 
 void ContentView::openSearchResult(size_t row) {
@@ -150,6 +153,7 @@ void ContentView::saveToFolder(const std::string& folderID, const std::optional<
                                const std::optional<library::FileFingerprint>& expected, const SaveCompletion& done) {
     const auto folder = std::ranges::find_if(*folders_, [&](const Folder& f) { return f.id == folderID; });
     worker_.post(
+        this,
         [folderID, originalName, name = markdownFileName(name), content, expected,
          folderPath = folder != folders_->end() ? folder->path
                                                 : folderID](library::LibraryStore& store) -> base::Result<Snapshot> {
@@ -177,9 +181,12 @@ void ContentView::saveEditor(const std::string& name, const std::string& content
 
 void ContentView::reloadEditor(const std::function<void(base::Result<library::OpenedFile>)>& done) {
     if (!editor_ || !editor_->originalName) return;
-    worker_.post([folderID = editorFolderID_, name = *editor_->originalName](
-                     library::LibraryStore& store) { return store.openFile(folderID, name); },
-                 done);
+    worker_.post(
+        this,
+        [folderID = editorFolderID_, name = *editor_->originalName](library::LibraryStore& store) {
+            return store.openFile(folderID, name);
+        },
+        done);
 }
 
 void ContentView::confirmPendingAction() {

@@ -3,6 +3,7 @@
 #include "library/library_store.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <condition_variable>
 #include <deque>
@@ -27,21 +28,26 @@ public:
     // continuations are dropped.
     ~StoreWorker() override;
 
+    // `then` runs only while `context` lives: several owners share the store's thread.
     template <typename Job, typename Then>
-    void post(Job job, Then then) {
+    void post(const QObject* context, Job job, Then then) {
         using Outcome = std::invoke_result_t<Job&, library::LibraryStore&>;
         ++pending_;
-        enqueue([this, job = std::move(job), then = std::move(then)]() mutable {
-            auto outcome = std::make_shared<Outcome>(job(store_));
-            QMetaObject::invokeMethod(
-                this,
-                [this, outcome, then = std::make_shared<Then>(std::move(then))] {
-                    --pending_;
+        enqueue(
+            [this, context = QPointer<const QObject>(context), job = std::move(job), then = std::move(then)]() mutable {
+                std::function<void()> deliver = [outcome = std::make_shared<Outcome>(job(store_)),
+                                                 then = std::make_shared<Then>(std::move(then))] {
                     (*then)(std::move(*outcome));
-                    if (pending_ == 0) emit idle();
-                },
-                Qt::QueuedConnection);
-        });
+                };
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, context, deliver = std::move(deliver)] {
+                        --pending_;
+                        if (context) deliver();
+                        if (pending_ == 0) emit idle();
+                    },
+                    Qt::QueuedConnection);
+            });
     }
 
     // Every posted job has run and its continuation too.

@@ -14,6 +14,7 @@ protected:
     testing_support::TemporaryContainer temporary_;
     testing_support::ScopedEnvironment dataHome_ = temporary_.lookUpHere();
     library::LibraryStore store_{temporary_.container(), std::nullopt};
+    ui::LiveLibrary library_{store_};
     app::ManagerApplicationDelegate delegate_{temporary_.container(), "/opt/CorvantiQuillary.app"};
     int reopened_ = 0;
 
@@ -28,7 +29,7 @@ protected:
 
 TEST_F(ManagerApplicationDelegateTest, RestoresAMinimisedWindowInsteadOfOpeningAnother) {
     delegate_.setReopenManagerWindow([this] { ++reopened_; });
-    ui::ContentView view(store_, "1.0");
+    ui::ContentView view(library_, "1.0");
     auto window = makeWindow(view);
     window->setWindowState(Qt::WindowMinimized);
     ASSERT_TRUE(window->isMinimized());
@@ -46,7 +47,7 @@ TEST_F(ManagerApplicationDelegateTest, OpensAWindowWhenAllWereClosed) {
 
     delegate_.setReopenManagerWindow([this] { ++reopened_; });
     EXPECT_TRUE(delegate_.canReopenManagerWindow());
-    ui::ContentView view(store_, "1.0");
+    ui::ContentView view(library_, "1.0");
     auto window = makeWindow(view);
     window->close();
     delegate_.bringManagerWindowForward();

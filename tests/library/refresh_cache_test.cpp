@@ -113,4 +113,40 @@ TEST_F(RefreshCacheTest, ALibraryFileWrittenByAnotherProcessIsReadAgain) {
     EXPECT_EQ(stored()[0].items[0].content, "on disk");
 }
 
+TEST_F(RefreshCacheTest, RefreshingSomeFoldersLeavesTheOthersAsTheyStood) {
+    const auto first = folder("First", {{"a.md", "a"}});
+    const auto second = folder("Second", {{"b.md", "b"}});
+    const auto gone = folder("Gone", {{"c.md", "c"}});
+    ASSERT_TRUE(store_.addFolder(first, std::nullopt));
+    ASSERT_TRUE(store_.addFolder(second, std::nullopt));
+    ASSERT_TRUE(store_.addFolder(gone, std::nullopt));
+    const auto ids = [&] {
+        std::vector<std::string> ids;
+        for (const auto& folder : stored()) ids.push_back(folder.id);
+        return ids;
+    }();
+    ASSERT_TRUE(store_.refreshAll());
+    writeText(first / "a.md", "A, changed");
+    writeText(second / "b.md", "B, changed");
+    fs::remove_all(gone);
+
+    auto failures = store_.refreshFolders({ids[0], "no such folder"});
+    ASSERT_TRUE(failures) << failures.error().message;
+    EXPECT_TRUE(failures->empty());
+    EXPECT_EQ(stored()[0].items[0].content, "A, changed");
+    EXPECT_EQ(stored()[1].items[0].content, "b");
+    EXPECT_EQ(stored()[2].items[0].content, "c");
+
+    failures = store_.refreshFolders({ids[2]});
+    ASSERT_TRUE(failures);
+    ASSERT_EQ(failures->size(), 1u);
+    EXPECT_EQ((*failures)[0].folderID, ids[2]);
+    EXPECT_EQ(stored()[1].items[0].content, "b");
+
+    auto all = store_.refreshAll();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 1u);
+    EXPECT_EQ(stored()[1].items[0].content, "B, changed");
+}
+
 }  // namespace

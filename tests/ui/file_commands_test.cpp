@@ -43,7 +43,8 @@ protected:
         store = std::make_unique<library::LibraryStore>(home.container());
         first = *store->addFolder(home / "First", std::nullopt);
         second = *store->addFolder(home / "Second", std::nullopt);
-        view = std::make_unique<ContentView>(*store, "1.0");
+        library = std::make_unique<LiveLibrary>(*store);
+        view = std::make_unique<ContentView>(*library, "1.0");
         ASSERT_TRUE(load());
         view->selectFolder(first);
     }
@@ -81,6 +82,7 @@ protected:
     testing_support::TemporaryContainer home;
     testing_support::ScopedEnvironment dataHome = home.lookUpHere();
     std::unique_ptr<library::LibraryStore> store;
+    std::unique_ptr<LiveLibrary> library;
     std::unique_ptr<ContentView> view;
     std::string first;
     std::string second;

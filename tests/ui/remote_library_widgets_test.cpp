@@ -42,7 +42,8 @@ using namespace testing_support;
 struct Browser {
     explicit Browser(public_library::PublicLibraryConnection connection, bool waitForCatalog = true)
         : store(platform::containerDirectory().value()),
-          contentView(store, "1.0", std::move(connection)),
+          library(store),
+          contentView(library, "1.0", std::move(connection)),
           window(contentView),
           state(contentView.remote()),
           section(window.remoteSection()),
@@ -87,6 +88,7 @@ struct Browser {
     }
 
     library::LibraryStore store;
+    LiveLibrary library;
     ContentView contentView;
     MainWindow window;
     public_library::PublicLibraryState& state;

@@ -24,6 +24,7 @@ TEST_F(StoreWorkerTest, JobsRunInOrderOffThisThreadAndTheirResultsComeBackInOrde
     std::vector<int> applied;
     for (int job = 0; job < 50; ++job)
         worker.post(
+            &worker,
             [&ran, job, expected = &store](library::LibraryStore& given) {
                 EXPECT_EQ(&given, expected);
                 ran.push_back(job);
@@ -48,6 +49,7 @@ TEST_F(StoreWorkerTest, ClosingRunsThePostedJobsButNoLongerTheirContinuations) {
         StoreWorker worker(store);
         for (int job = 0; job < 5; ++job)
             worker.post(
+                &worker,
                 [&ran](library::LibraryStore&) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     return ++ran;
@@ -57,6 +59,19 @@ TEST_F(StoreWorkerTest, ClosingRunsThePostedJobsButNoLongerTheirContinuations) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, 5);
     EXPECT_EQ(applied, 0);
+}
+
+TEST_F(StoreWorkerTest, AContinuationWhoseOwnerIsGoneIsDroppedAndTheOthersStillRun) {
+    StoreWorker worker(store);
+    auto owner = std::make_unique<QObject>();
+    std::vector<int> applied;
+    for (int job = 0; job < 3; ++job)
+        worker.post(
+            job == 1 ? owner.get() : &worker, [job](library::LibraryStore&) { return job; },
+            [&applied](int job) { applied.push_back(job); });
+    owner.reset();
+    while (!worker.isIdle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(applied, (std::vector<int>{0, 2}));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ protected:
     testing_support::ScopedEnvironment dataHome_ = temporary_.lookUpHere();
     const std::string container_ = temporary_.container();
     library::LibraryStore store_{container_, std::nullopt};
+    ui::LiveLibrary library_{store_};
     std::unique_ptr<ui::ContentView> view_ = makeView();
 
     void settle() { ::settle(*view_); }
@@ -45,7 +46,7 @@ protected:
         public_library::PublicLibraryConnection offline;
         offline.host = QStringLiteral("127.0.0.1");
         offline.port = 9;
-        return std::make_unique<ui::ContentView>(store_, "1.2.3", offline);
+        return std::make_unique<ui::ContentView>(library_, "1.2.3", offline);
     }
 
     // A folder of Markdown files under the root.
