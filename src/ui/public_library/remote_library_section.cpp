@@ -39,21 +39,21 @@ RemoteLibrarySection::RemoteLibrarySection(public_library::PublicLibraryState& s
 
     refresh_->setIcon(symbolIcon("arrow.clockwise"));
     refresh_->setAutoRaise(true);
-    refresh_->setToolTip(QStringLiteral("Refresh Corvanti Library"));
-    refresh_->setAccessibleName(QStringLiteral("Refresh Corvanti Library"));
+    refresh_->setToolTip(tr("Refresh Corvanti Library"));
+    refresh_->setAccessibleName(tr("Refresh Corvanti Library"));
     connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
 
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
     progress_->setMaximumSize(80, 6);
-    progress_->setAccessibleName(QStringLiteral("Loading Corvanti Library"));
+    progress_->setAccessibleName(tr("Loading Corvanti Library"));
 
     status_->setWordWrap(true);
     status_->setFont(typeFont(TypeStyle::caption));
     status_->setForegroundRole(QPalette::PlaceholderText);
 
     tree_->setModel(model_);
-    tree_->setAccessibleName(QStringLiteral("Corvanti Library categories"));
+    tree_->setAccessibleName(tr("Corvanti Library categories"));
     tree_->setExpandsOnDoubleClick(false);
     connect(tree_, &QTreeView::clicked, this, &RemoteLibrarySection::choose);
     tree_->installEventFilter(this);
