@@ -5,9 +5,20 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdlib>
+
 namespace ui {
 
 namespace {
+
+// Read here rather than through QLocale::system(), which keeps what it read first.
+QStringList desktopLanguages() {
+    if (const char* list = std::getenv("LANGUAGE"); list && *list)
+        return QString::fromLocal8Bit(list).split(u':', Qt::SkipEmptyParts);
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return {QString::fromLocal8Bit(value)};
+    return {};
+}
 
 bool install(const QLocale& locale, const QString& name, const QString& directory) {
     auto* translator = new QTranslator(QCoreApplication::instance());
@@ -21,10 +32,12 @@ bool install(const QLocale& locale, const QString& name, const QString& director
 }  // namespace
 
 void installTranslations(const QString& directory) {
-    for (const QString& language : QLocale::system().uiLanguages()) {
+    for (const QString& entry : desktopLanguages()) {
+        const QString language = entry.section(u'.', 0, 0).section(u'@', 0, 0);  // "de_DE.UTF-8" is de_DE
+        if (language == u"C" || language == u"POSIX") return;
         const QLocale locale(language);
-        // "C" and "POSIX" too: the source texts are what such a desktop reads.
-        if (locale.language() == QLocale::English || locale.language() == QLocale::C) return;
+        if (locale.language() == QLocale::English) return;
+        if (locale.language() == QLocale::C) continue;  // not a language Qt knows
         if (install(locale, QStringLiteral("quillary"), directory)) {
             install(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
             return;

@@ -2,8 +2,10 @@
 
 #include "support/test_environment.h"
 #include "ui/detail_pane.h"
+#include "ui/eliding_label.h"
 #include "ui/file_list/file_list_model.h"
 #include "ui/file_list/file_list_pane.h"
+#include "ui/file_list/file_list_view.h"
 #include "ui/main_window.h"
 #include "ui/search_field.h"
 #include "ui/translations.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <optional>
