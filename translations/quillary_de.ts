@@ -13,6 +13,29 @@
     </message>
 </context>
 <context>
+    <name>public_library::text</name>
+    <message>
+        <source>No published categories yet.</source>
+        <translation>Noch keine Kategorien veröffentlicht.</translation>
+    </message>
+    <message>
+        <source>Offline · showing cached catalog</source>
+        <translation>Offline · zwischengespeicherter Katalog</translation>
+    </message>
+    <message>
+        <source>Public library unavailable. Refresh to retry.</source>
+        <translation>Öffentliche Bibliothek nicht verfügbar. Aktualisieren Sie, um es erneut zu versuchen.</translation>
+    </message>
+    <message>
+        <source>Offline · showing cached prompts</source>
+        <translation>Offline · zwischengespeicherte Prompts</translation>
+    </message>
+    <message>
+        <source>Prompts unavailable. Refresh to retry.</source>
+        <translation>Prompts nicht verfügbar. Aktualisieren Sie, um es erneut zu versuchen.</translation>
+    </message>
+</context>
+<context>
     <name>ui::CategoryEditorSheet</name>
     <message>
         <source>Cancel</source>

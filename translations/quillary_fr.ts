@@ -13,6 +13,29 @@
     </message>
 </context>
 <context>
+    <name>public_library::text</name>
+    <message>
+        <source>No published categories yet.</source>
+        <translation>Aucune catégorie publiée pour l’instant.</translation>
+    </message>
+    <message>
+        <source>Offline · showing cached catalog</source>
+        <translation>Hors ligne · catalogue en cache</translation>
+    </message>
+    <message>
+        <source>Public library unavailable. Refresh to retry.</source>
+        <translation>Bibliothèque publique indisponible. Actualisez pour réessayer.</translation>
+    </message>
+    <message>
+        <source>Offline · showing cached prompts</source>
+        <translation>Hors ligne · prompts en cache</translation>
+    </message>
+    <message>
+        <source>Prompts unavailable. Refresh to retry.</source>
+        <translation>Prompts indisponibles. Actualisez pour réessayer.</translation>
+    </message>
+</context>
+<context>
     <name>ui::CategoryEditorSheet</name>
     <message>
         <source>Cancel</source>

@@ -1,6 +1,7 @@
 #include "ui/public_library/remote_library_pane.h"
 
 #include "public_library/public_library_state.h"
+#include "public_library/texts.h"
 #include "ui/appearance.h"
 #include "ui/eliding_label.h"
 #include "ui/icon_service.h"
@@ -10,6 +11,7 @@
 #include "ui/public_library/remote_prompt_row.h"
 #include "ui/search_field.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,7 +153,8 @@ void RemoteLibraryPane::render() {
                                                         : QString::fromLatin1(libraryName));
 
     refresh_->setEnabled(!state_.remoteCatalogLoading());
-    status_->setText(QString::fromStdString(state_.remoteItemsStatus()));
+    status_->setText(
+        QCoreApplication::translate(public_library::text::statusContext, state_.remoteItemsStatus().c_str()));
     status_->setVisible(!state_.remoteItemsStatus().empty());
     progress_->setVisible(state_.remoteItemsLoading() && state_.remoteItems().empty());
     hint_->setVisible(category == nullptr);

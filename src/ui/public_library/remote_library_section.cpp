@@ -1,12 +1,14 @@
 #include "ui/public_library/remote_library_section.h"
 
 #include "public_library/public_library_state.h"
+#include "public_library/texts.h"
 #include "ui/appearance.h"
 #include "ui/icon_service.h"
 #include "ui/plain_text.h"
 #include "ui/sidebar_panel.h"
 #include "ui/sidebar_tree_model.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,7 +104,8 @@ bool RemoteLibrarySection::eventFilter(QObject* watched, QEvent* event) {
 void RemoteLibrarySection::render() {
     refresh_->setEnabled(!state_.remoteCatalogLoading());
     progress_->setVisible(state_.remoteCatalogLoading() && state_.remoteCategories().empty());
-    status_->setText(QString::fromStdString(state_.remoteCatalogStatus()));
+    status_->setText(
+        QCoreApplication::translate(public_library::text::statusContext, state_.remoteCatalogStatus().c_str()));
     status_->setVisible(!state_.remoteCatalogStatus().empty());
 
     // The tree only depends on the categories' ids and paths, which change rarely.
