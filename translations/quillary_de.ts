@@ -480,7 +480,7 @@
         <source>Corvanti Hubline — your team’s shared prompt hub
 From $6 per user per month, billed annually
 Free 14-day trial, no credit card required</source>
-        <translation>Corvanti Hubline – der gemeinsame Prompt-Hub Ihres Teams
+        <translation>Corvanti Hubline – der Prompt-Hub für Ihr Team
 Ab 6&#xa0;$ pro Benutzer und Monat, jährliche Abrechnung
 14 Tage kostenlos testen, keine Kreditkarte nötig</translation>
     </message>

@@ -480,8 +480,8 @@
         <source>Corvanti Hubline — your team’s shared prompt hub
 From $6 per user per month, billed annually
 Free 14-day trial, no credit card required</source>
-        <translation>Corvanti Hubline — le hub de prompts partagé de votre équipe
-À partir de 6&#xa0;$ par utilisateur et par mois, facturé annuellement
+        <translation>Corvanti Hubline — le hub de prompts de votre équipe
+Dès 6&#xa0;$ par utilisateur et par mois, facturé à l’année
 Essai gratuit de 14 jours, sans carte bancaire</translation>
     </message>
 </context>

@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include <string_view>
+
+// Marks the status lines for lupdate without Qt, which the records' code does not use; the
+// same definition as Qt's, so that either may come first.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
 
 // What the public library says: the messages of its errors and the status lines of its pane.
 namespace public_library::text {
