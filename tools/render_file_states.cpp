@@ -11,6 +11,7 @@
 #include "ui/editor/markdown_text_area.h"
 #include "ui/editor/spelling_highlighter.h"
 #include "ui/main_window.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -40,6 +41,8 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     ui::setResourceDirectory(argv[1]);
+    // In the language the environment asks for, as the app speaks it.
+    ui::installTranslations(QUILLARY_TRANSLATIONS_DIR);
     const QString out = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
 
     const auto container = platform::containerDirectory();

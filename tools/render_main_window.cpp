@@ -5,6 +5,7 @@
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -72,6 +73,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     ui::setResourceDirectory(argv[1]);
+    // In the language the environment asks for, as the app speaks it.
+    ui::installTranslations(QUILLARY_TRANSLATIONS_DIR);
     // Offscreen, Qt knows no desktop and so no place of icon themes: name the usual ones.
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths()
                                << QStringLiteral("/usr/local/share/icons") << QStringLiteral("/usr/share/icons"));

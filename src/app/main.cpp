@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "ui/appearance.h"
 #include "ui/content_view.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -73,8 +74,9 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setResourceDirectory(platform::joinPath(platform::joinPath(bundlePath, "Contents"), "Resources"));
     QApplication::setWindowIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")));
+    ui::installTranslations(ui::resourcePath("translations"));
     if (!container) {
-        QMessageBox alert(QMessageBox::Critical, QString::fromUtf8(ui::errorAlertTitle),
+        QMessageBox alert(QMessageBox::Critical, ui::ContentView::tr(ui::errorAlertTitle),
                           QString::fromStdString(library::library_error::containerUnavailableError().message));
         alert.setTextFormat(Qt::PlainText);
         alert.exec();

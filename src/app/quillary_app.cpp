@@ -66,10 +66,9 @@ void CorvantiQuillaryApp::addTrayIcon() {
     trayIcon_ = new QSystemTrayIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")), this);
     trayIcon_->setToolTip(QString::fromUtf8(text::displayName));
     auto* menu = new QMenu;
-    menu->addAction(QString::fromUtf8(text::openQuillary), this,
-                    [this] { managerDelegate_.bringManagerWindowForward(); });
+    menu->addAction(tr(text::openQuillary), this, [this] { managerDelegate_.bringManagerWindowForward(); });
     menu->addSeparator();
-    menu->addAction(QString::fromUtf8(text::quit), this, [] { ui::quitAfterClosingEditors(); });
+    menu->addAction(tr(text::quit), this, [] { ui::quitAfterClosingEditors(); });
     trayIcon_->setContextMenu(menu);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) managerDelegate_.bringManagerWindowForward();

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <string_view>
 
 // What the window app's shell says: its name, its tray menu and its start-up failures.
 namespace app::text {
 
 inline constexpr std::string_view displayName = "Corvanti AI Quillary";
-inline constexpr std::string_view openQuillary = "Open Quillary";
-inline constexpr std::string_view quit = "Quit";
+// Translated in the tray menu (CorvantiQuillaryApp::tr).
+inline constexpr const char* openQuillary = QT_TRANSLATE_NOOP("app::CorvantiQuillaryApp", "Open Quillary");
+inline constexpr const char* quit = QT_TRANSLATE_NOOP("app::CorvantiQuillaryApp", "Quit");
 
 // On standard error, before or instead of a window.
 inline constexpr std::string_view noDisplay =

@@ -2,6 +2,12 @@
 
 #include <string_view>
 
+// Marks the status lines for lupdate without Qt, which the records' code does not use; the
+// same definition as Qt's, so that either may come first.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 // What the public library says: the messages of its errors and the status lines of its pane.
 namespace public_library::text {
 
@@ -15,11 +21,17 @@ inline constexpr std::string_view cacheDirectoryUnavailable = "Shared cache dire
 inline constexpr std::string_view requestCancelled = "The operation was cancelled.";
 inline constexpr std::string_view requestTimedOut = "The request timed out.";
 
-// Status lines.
-inline constexpr std::string_view noCategories = "No published categories yet.";
-inline constexpr std::string_view offlineCatalog = "Offline · showing cached catalog";
-inline constexpr std::string_view catalogUnavailable = "Public library unavailable. Refresh to retry.";
-inline constexpr std::string_view offlinePrompts = "Offline · showing cached prompts";
-inline constexpr std::string_view promptsUnavailable = "Prompts unavailable. Refresh to retry.";
+// Status lines; the window translates them where it shows them, in this context.
+inline constexpr const char* statusContext = "public_library::text";
+inline constexpr std::string_view noCategories =
+    QT_TRANSLATE_NOOP("public_library::text", "No published categories yet.");
+inline constexpr std::string_view offlineCatalog =
+    QT_TRANSLATE_NOOP("public_library::text", "Offline · showing cached catalog");
+inline constexpr std::string_view catalogUnavailable =
+    QT_TRANSLATE_NOOP("public_library::text", "Public library unavailable. Refresh to retry.");
+inline constexpr std::string_view offlinePrompts =
+    QT_TRANSLATE_NOOP("public_library::text", "Offline · showing cached prompts");
+inline constexpr std::string_view promptsUnavailable =
+    QT_TRANSLATE_NOOP("public_library::text", "Prompts unavailable. Refresh to retry.");
 
 }  // namespace public_library::text

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int refreshIntervalMilliseconds = 3000;
 constexpr const char* folderDragPrefix = "com.corvanti.quillary.folder-reorder:";
-constexpr const char* noFolderTitle = "My Prompts";
+constexpr const char* noFolderTitle = QT_TRANSLATE_NOOP("ui::ContentView", "My Prompts");
 
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -94,7 +94,7 @@ std::string ContentView::breadcrumb() const {
 
 std::string ContentView::detailTitle() const {
     const auto* folder = selectedFolder();
-    return folder ? folder->name : noFolderTitle;
+    return folder ? folder->name : tr(noFolderTitle).toStdString();
 }
 
 namespace {

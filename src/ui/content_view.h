@@ -23,7 +23,8 @@
 
 namespace ui {
 
-inline constexpr const char* errorAlertTitle = "Unable to update Markdown library";
+inline constexpr const char* errorAlertTitle =
+    QT_TRANSLATE_NOOP("ui::ContentView", "Unable to update Markdown library");
 inline constexpr const char* appTypeValue = "Linux";
 
 // The state of one manager window and every command it offers. It holds no widget:

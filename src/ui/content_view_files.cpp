@@ -5,19 +5,23 @@
 #include "library/texts.h"
 #include "ui/editor/editor_rules.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ui {
 
 std::string ContentView::directoryLine() const {
     const Folder* folder = selectedFolder();
-    return "Directory: " + (folder ? folder->path : std::string("Not set"));
+    return tr("Directory: %1").arg(folder ? QString::fromStdString(folder->path) : tr("Not set")).toStdString();
 }
 
 std::string ContentView::countLine() const {
     const Folder* folder = selectedFolder();
-    return std::to_string(visibleItems().size()) + " of " + std::to_string(folder ? folder->items.size() : 0) +
-           " files · Double-click to edit. Clear search to reorder.";
+    return tr("%1 of %n files · Double-click to edit. Clear search to reorder.", nullptr,
+              folder ? int(folder->items.size()) : 0)
+        .arg(visibleItems().size())
+        .toStdString();
 }
 
 FileDropState ContentView::fileDropState() const {
@@ -142,7 +146,10 @@ namespace {
 // A failure of the system names what could not be written, and where.
 base::Error withFileAndFolder(base::Error error, const std::string& name, const std::string& folderPath) {
     if (error.domain == library::library_error::domain) return error;
-    error.message = "Unable to write “" + name + "” in the folder “" + folderPath + "”: " + error.message;
+    error.message = QCoreApplication::translate("ui::ContentView", "Unable to write “%1” in the folder “%2”: %3")
+                        .arg(QString::fromStdString(name), QString::fromStdString(folderPath),
+                             QString::fromStdString(error.message))
+                        .toStdString();
     return error;
 }
 

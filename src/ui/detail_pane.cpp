@@ -61,28 +61,28 @@ QWidget* DetailPane::makeLocalDetail() {
 
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(8);
-    addButton_ = makeButton("folder.badge.plus", QStringLiteral("Add"));
-    addButton_->setToolTip(QStringLiteral("Add Folder"));
-    addButton_->setAccessibleName(QStringLiteral("Add Folder"));
+    addButton_ = makeButton("folder.badge.plus", tr("Add"));
+    addButton_->setToolTip(tr("Add Folder"));
+    addButton_->setAccessibleName(tr("Add Folder"));
 
-    utilsButton_ = makeButton("folder", QStringLiteral("Utils"));
+    utilsButton_ = makeButton("folder", tr("Utils"));
     utilsButton_->setPopupMode(QToolButton::InstantPopup);
     auto* utils = new QMenu(utilsButton_);
-    utils->addAction(QStringLiteral("Set Category…"), &contentView_, &ContentView::beginCategoryEditForSelection);
-    utils->addAction(QStringLiteral("Reconnect Folder…"), &contentView_, &ContentView::reconnectFolder);
-    utils->addAction(QStringLiteral("Move Up"), &contentView_, [this] { contentView_.moveSelectedFolder(-1); });
-    utils->addAction(QStringLiteral("Move Down"), &contentView_, [this] { contentView_.moveSelectedFolder(1); });
+    utils->addAction(tr("Set Category…"), &contentView_, &ContentView::beginCategoryEditForSelection);
+    utils->addAction(tr("Reconnect Folder…"), &contentView_, &ContentView::reconnectFolder);
+    utils->addAction(tr("Move Up"), &contentView_, [this] { contentView_.moveSelectedFolder(-1); });
+    utils->addAction(tr("Move Down"), &contentView_, [this] { contentView_.moveSelectedFolder(1); });
     utils->addSeparator();
-    auto* remove = utils->addAction(symbolIcon("trash"), QStringLiteral("Remove Folder…"), &contentView_,
-                                    &ContentView::requestFolderRemoval);
+    auto* remove =
+        utils->addAction(symbolIcon("trash"), tr("Remove Folder…"), &contentView_, &ContentView::requestFolderRemoval);
     remove->setObjectName(QStringLiteral("destructive"));
     utilsButton_->setMenu(utils);
 
-    newButton_ = makeButton("doc.badge.plus", QStringLiteral("New"));
+    newButton_ = makeButton("doc.badge.plus", tr("New"));
 
     sortButton_ = makeButton("arrow.up.arrow.down", {});
-    sortButton_->setAccessibleName(QStringLiteral("Sort Files"));
-    sortButton_->setToolTip(QStringLiteral("Sort Files"));
+    sortButton_->setAccessibleName(tr("Sort Files"));
+    sortButton_->setToolTip(tr("Sort Files"));
     sortButton_->setPopupMode(QToolButton::InstantPopup);
     auto* sort = new QMenu(sortButton_);
     auto* orders = new QActionGroup(sort);
@@ -94,21 +94,21 @@ QWidget* DetailPane::makeLocalDetail() {
         orders->addAction(action);
         return action;
     };
-    connect(addOrder(QStringLiteral("A–Z (Ascending)"), library::SortOrder::ascending), &QAction::triggered,
-            &contentView_, [this] { contentView_.sortSelectedFolder(library::SortOrder::ascending); });
-    connect(addOrder(QStringLiteral("Z–A (Descending)"), library::SortOrder::descending), &QAction::triggered,
-            &contentView_, [this] { contentView_.sortSelectedFolder(library::SortOrder::descending); });
+    connect(addOrder(tr("A–Z (Ascending)"), library::SortOrder::ascending), &QAction::triggered, &contentView_,
+            [this] { contentView_.sortSelectedFolder(library::SortOrder::ascending); });
+    connect(addOrder(tr("Z–A (Descending)"), library::SortOrder::descending), &QAction::triggered, &contentView_,
+            [this] { contentView_.sortSelectedFolder(library::SortOrder::descending); });
     // Shows a custom order; only dragging or Alt+Up/Down makes one.
-    addOrder(QStringLiteral("Custom Order"), library::SortOrder::custom)->setEnabled(false);
+    addOrder(tr("Custom Order"), library::SortOrder::custom)->setEnabled(false);
     sortButton_->setMenu(sort);
     connect(sort, &QMenu::aboutToShow, this, &DetailPane::showSortOrder);
 
     instructionsButton_ = makeButton("questionmark.circle", {});
-    instructionsButton_->setToolTip(QStringLiteral("Instructions"));
-    instructionsButton_->setAccessibleName(QStringLiteral("Instructions"));
+    instructionsButton_->setToolTip(tr("Instructions"));
+    instructionsButton_->setAccessibleName(tr("Instructions"));
     refreshButton_ = makeButton("arrow.clockwise", {});
-    refreshButton_->setToolTip(QStringLiteral("Refresh"));
-    refreshButton_->setAccessibleName(QStringLiteral("Refresh"));
+    refreshButton_->setToolTip(tr("Refresh"));
+    refreshButton_->setAccessibleName(tr("Refresh"));
 
     toolbar->addWidget(addButton_);
     toolbar->addWidget(utilsButton_);

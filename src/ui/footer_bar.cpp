@@ -17,13 +17,13 @@ namespace ui {
 
 PromotionLink::PromotionLink(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
-    setText(QString::fromUtf8(promotionText));
+    setText(tr(promotionText));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaximumWidth(300);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setForegroundRole(QPalette::Link);
-    setAccessibleName(QString::fromUtf8(promotionText));
+    setAccessibleName(tr(promotionText));
 }
 
 // Qt sets and restores a widget's cursor itself, so the pointer cannot be left changed;
@@ -78,10 +78,10 @@ FooterBar::FooterBar(ContentView& contentView, QWidget* parent) : QWidget(parent
     left->setSpacing(5);
     versionLabel_ = new QLabel(this);
     versionLabel_->setTextFormat(Qt::PlainText);
-    versionLabel_->setText(QStringLiteral("Developed by Corvanti LLC · Version ") +
-                           QString::fromStdString(contentView_.version()));
+    versionLabel_->setText(
+        tr("Developed by Corvanti LLC · Version %1").arg(QString::fromStdString(contentView_.version())));
     versionLabel_->setForegroundRole(QPalette::PlaceholderText);
-    updatesButton_ = new QPushButton(QStringLiteral("Check for Updates"), this);
+    updatesButton_ = new QPushButton(tr("Check for Updates"), this);
     updatesButton_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     left->addWidget(versionLabel_);
     left->addWidget(updatesButton_, 0, Qt::AlignLeft);

@@ -10,10 +10,10 @@ namespace ui {
 
 class ContentView;
 
-inline constexpr const char* promotionText =
-    "Corvanti Hubline — your team’s shared prompt hub\n"
-    "From $6 per user per month, billed annually\n"
-    "Free 14-day trial, no credit card required";
+inline constexpr const char* promotionText = QT_TRANSLATE_NOOP("ui::PromotionLink",
+                                                               "Corvanti Hubline — your team’s shared prompt hub\n"
+                                                               "From $6 per user per month, billed annually\n"
+                                                               "Free 14-day trial, no credit card required");
 
 // A text that opens a web page when clicked and shows the pointing hand while hovered.
 class PromotionLink : public QLabel {

@@ -23,7 +23,7 @@ constexpr qreal tileRadius = 12;
 
 LogoTile::LogoTile(QWidget* parent) : QWidget(parent) {
     setFixedSize(tileSize, tileSize);
-    setAccessibleName(QStringLiteral("Corvanti logo"));
+    setAccessibleName(tr("Corvanti logo"));
 }
 
 QSize LogoTile::sizeHint() const { return {tileSize, tileSize}; }
@@ -55,9 +55,7 @@ HeaderBand::HeaderBand(QWidget* parent) : QWidget(parent) {
     title->setFont(typeFont(TypeStyle::largeTitle));
     title->setStyleSheet(QStringLiteral("color: white;"));
     auto* subtitle = new QLabel(
-        QStringLiteral(
-            "Organize your prompts and explore the Corvanti Library. Available in Chrome, Chromium and Firefox."),
-        this);
+        tr("Organize your prompts and explore the Corvanti Library. Available in Chrome, Chromium and Firefox."), this);
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setWordWrap(true);
     subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 82%);"));

@@ -95,7 +95,7 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({230, 600});
-    splitter_->handle(1)->setAccessibleName(QStringLiteral("Sidebar width"));
+    splitter_->handle(1)->setAccessibleName(tr("Sidebar width"));
     bodyColumn->addWidget(splitter_, 1);
     footer_ = new FooterBar(contentView_, body);
     bodyColumn->addWidget(footer_);
@@ -330,8 +330,8 @@ void MainWindow::showError() {
         errorAlert_->setAttribute(Qt::WA_DeleteOnClose);
         errorAlert_->setWindowModality(Qt::WindowModal);
         errorAlert_->setIcon(QMessageBox::Warning);
-        errorAlert_->setWindowTitle(QString::fromUtf8(errorAlertTitle));
-        errorAlert_->setText(QString::fromUtf8(errorAlertTitle));
+        errorAlert_->setWindowTitle(ContentView::tr(errorAlertTitle));
+        errorAlert_->setText(ContentView::tr(errorAlertTitle));
         errorAlert_->setTextFormat(Qt::PlainText);
         errorAlert_->setStandardButtons(QMessageBox::Ok);
         keepTitleVisible(errorAlert_);

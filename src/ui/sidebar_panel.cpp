@@ -172,20 +172,20 @@ SidebarPanel::SidebarPanel(ContentView& contentView, QWidget* parent) : QWidget(
     header->setContentsMargins(0, 0, 0, 3);
     auto* headerIcon = new QLabel(content);
     headerIcon->setPixmap(symbolIcon("books.vertical").pixmap(16, 16));
-    auto* headerTitle = makePlainLabel(QStringLiteral("My Prompts"), content);
+    auto* headerTitle = makePlainLabel(tr("My Prompts"), content);
     headerTitle->setFont(typeFont(TypeStyle::headline));
     addButton_ = new QToolButton(content);
     addButton_->setAutoRaise(true);
     addButton_->setIcon(symbolIcon("plus.circle"));
-    addButton_->setToolTip(QStringLiteral("Add a Markdown folder"));
-    addButton_->setAccessibleName(QStringLiteral("Add Folder"));
+    addButton_->setToolTip(tr("Add a Markdown folder"));
+    addButton_->setAccessibleName(tr("Add Folder"));
     header->addWidget(headerIcon);
     header->addWidget(headerTitle);
     header->addStretch(1);
     header->addWidget(addButton_);
     column->addLayout(header);
 
-    emptyLabel_ = makePlainLabel(QStringLiteral("Add a folder to get started."), content);
+    emptyLabel_ = makePlainLabel(tr("Add a folder to get started."), content);
     emptyLabel_->setFont(typeFont(TypeStyle::caption));
     emptyLabel_->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(emptyLabel_);
@@ -204,7 +204,7 @@ SidebarPanel::SidebarPanel(ContentView& contentView, QWidget* parent) : QWidget(
         return found == unreadable.end() ? std::string() : found->second;
     });
     folderTree_ = new SidebarTreeView(content);
-    folderTree_->setAccessibleName(QStringLiteral("My Prompts"));
+    folderTree_->setAccessibleName(tr("My Prompts"));
     folderTree_->setModel(folderModel_);
     folderTree_->setDragEnabled(true);
     folderTree_->setAcceptDrops(true);
@@ -300,8 +300,7 @@ void SidebarPanel::showContextMenu(const QPoint& position) {
     if (!leafID.isValid()) return;
     QMenu menu(this);
     const auto folderID = leafID.toString().toStdString();
-    menu.addAction(QStringLiteral("Set Category…"), this,
-                   [this, folderID] { contentView_.beginCategoryEdit(folderID); });
+    menu.addAction(tr("Set Category…"), this, [this, folderID] { contentView_.beginCategoryEdit(folderID); });
     menu.exec(folderTree_->viewport()->mapToGlobal(position));
 }
 

@@ -20,6 +20,8 @@ from pathlib import Path
 
 PACKAGE = "corvanti-quillary"
 DESKTOP_ID = "com.corvanti.CorvantiQuillary"
+# The languages the window, its desktop entry and its AppStream data speak besides English.
+LANGUAGES = ("de", "fr")
 HOST_NAME = "com.corvanti.quillary"
 BUNDLE = "/usr/lib/corvanti-quillary/CorvantiQuillary.app"
 WAYRELAY = BUNDLE + "/Contents/Helpers/Wayrelay.app/Contents/MacOS/Wayrelay"
@@ -120,6 +122,9 @@ def check_layout(root, version):
                     BUNDLE + "/Contents/PlugIns/CorvantiQuillary_Extension.appex/Contents/MacOS/CorvantiQuillary_Extension"]:
         check(os.access(root / program.lstrip("/"), os.X_OK), f"{program} is missing or not executable")
     check((contents / "Resources" / "CorvantiLogo.svg").is_file(), "the bundle has no Resources/CorvantiLogo.svg")
+    for language in LANGUAGES:
+        qm = contents / "Resources" / "translations" / f"quillary_{language}.qm"
+        check(qm.is_file() and qm.stat().st_size > 0, f"the bundle has no {qm.name}")
     for link, target in PROGRAMS.items():
         path = root / link.lstrip("/")
         destination = os.readlink(path) if path.is_symlink() else None
@@ -267,6 +272,13 @@ def check_completion(root, env, folder_id):
 def check_validators(root, deb):
     desktop = run(["desktop-file-validate", str(root / f"usr/share/applications/{DESKTOP_ID}.desktop")])
     check(desktop.returncode == 0 and not desktop.stdout.strip(), f"desktop-file-validate: {desktop.stdout}")
+    entry = (root / f"usr/share/applications/{DESKTOP_ID}.desktop").read_text()
+    metadata = (root / f"usr/share/metainfo/{DESKTOP_ID}.metainfo.xml").read_text()
+    for language in LANGUAGES:
+        for key in ("Name", "GenericName", "Comment"):
+            check(f"\n{key}[{language}]=" in entry, f"the desktop entry has no {key}[{language}]")
+        for element in ("name", "summary"):
+            check(f'<{element} xml:lang="{language}">' in metadata, f"the AppStream data has no {element} in {language}")
     metainfo = run(["appstreamcli", "validate", "--no-net", str(root / f"usr/share/metainfo/{DESKTOP_ID}.metainfo.xml")])
     check(metainfo.returncode == 0, f"appstreamcli validate: {metainfo.stdout}{metainfo.stderr}")
     lintian = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True, timeout=600)

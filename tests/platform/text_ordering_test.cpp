@@ -40,6 +40,38 @@ TEST(LocalizedStandardCompare, FollowsTheUsersCollationLocale) {
     EXPECT_LT(swedish, 0) << "Swedish sorts Ä after Z";
 }
 
+TEST(LocalizedStandardCompare, KeepsGermanAndFrenchRules) {
+    struct Case {
+        const char* locale;
+        const char* a;
+        const char* b;
+    };
+    // Each pair in its order.
+    const Case cases[] = {
+        {"de_DE.UTF-8", "Apfel.md", "Äpfel.md"},   // Ä beside A, after it
+        {"de_DE.UTF-8", "Äpfel.md", "Arbeit.md"},  // not after Z as in Swedish
+        {"de_DE.UTF-8", "Mueller.md", "Müller.md"},
+        {"de_DE.UTF-8", "Kapitel 9.md", "Kapitel 10.md"},
+        {"fr_FR.UTF-8", "cote.md", "coté.md"},
+        {"fr_FR.UTF-8", "coté.md", "côte.md"},  // accents from the front, as in France
+        {"fr_FR.UTF-8", "côte.md", "côté.md"},
+        {"fr_FR.UTF-8", "eau.md", "Élève.md"},
+        {"fr_FR.UTF-8", "oeuf.md", "œuvre.md"},  // œ as oe
+        {"fr_FR.UTF-8", "œuvre.md", "ogre.md"},
+    };
+    for (const auto& c : cases) {
+        testing_support::ScopedEnvironment locale("LC_ALL", c.locale);
+        int order = 0;
+        int keyOrder = 0;
+        std::thread([&] {
+            order = localizedStandardCompare(c.a, c.b);
+            keyOrder = localizedSortKey(c.a).compare(localizedSortKey(c.b));
+        }).join();
+        EXPECT_LT(order, 0) << c.locale << ": " << c.a << " before " << c.b;
+        EXPECT_LT(keyOrder, 0) << c.locale << ": " << c.a << " before " << c.b;
+    }
+}
+
 TEST(PlainStringCompare, ComparesNormalizedScalarValues) {
     EXPECT_EQ(plainStringCompare("caf\u00e9", "cafe\u0301"), 0);  // canonically equivalent
     EXPECT_LT(plainStringCompare("B", "a"), 0);                   // no case folding

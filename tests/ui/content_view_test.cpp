@@ -1,5 +1,6 @@
 #include "ui_test_support.h"
 
+#include <QLocale>
 #include <QSignalSpy>
 
 using library::Category;
@@ -115,6 +116,27 @@ TEST_F(ContentViewTest, SearchMatchesTrimmedNamesWithoutCaseAndNeverContents) {
         view_->setSearch(search);
         EXPECT_EQ(visibleNames(), expected) << search.toStdString();
     }
+}
+
+TEST_F(ContentViewTest, SearchFoldsCaseByGermanAndFrenchRules) {
+    link(folder("Prompts", {"ÜBERSICHT.md", "uber.md", "ÉTÉ.md", "Straße.md"}));
+    ASSERT_TRUE(load());
+    const QLocale system;
+    for (const char* language : {"de_DE", "fr_FR"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(language)));
+        const std::vector<std::pair<QString, std::vector<std::string>>> cases{
+            {QStringLiteral("über"), {"ÜBERSICHT.md"}},  // accents count
+            {QStringLiteral("été"), {"ÉTÉ.md"}},
+            {QStringLiteral("STRASSE"), {}},  // no folding of ß to ss
+            {QStringLiteral("straße"), {"Straße.md"}},
+        };
+        for (const auto& [search, expected] : cases) {
+            view_->setSearch(search);
+            EXPECT_THAT(visibleNames(), testing::UnorderedElementsAreArray(expected))
+                << language << ": " << search.toStdString();
+        }
+    }
+    QLocale::setDefault(system);
 }
 
 TEST_F(ContentViewTest, SelectingAFolderClearsTheSearchAndReloadsKeepIt) {

@@ -18,33 +18,33 @@ CategoryEditorSheet::CategoryEditorSheet(const QString& draft, const std::vector
                                          QWidget* parent)
     : QDialog(parent),
       pathField_(new QLineEdit),
-      cancelButton_(new QPushButton(QStringLiteral("Cancel"))),
-      saveButton_(new QPushButton(QStringLiteral("Save"))) {
-    setWindowTitle(QStringLiteral("Organize Folder"));
+      cancelButton_(new QPushButton(tr("Cancel"))),
+      saveButton_(new QPushButton(tr("Save"))) {
+    setWindowTitle(tr("Organize Folder"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(440);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(14);
-    auto* title = makePlainLabel(QStringLiteral("Organize Folder"));
+    auto* title = makePlainLabel(tr("Organize Folder"));
     title->setFont(typeFont(TypeStyle::title2));
     stack->addWidget(title);
     auto* explanation = makePlainLabel(
-        QStringLiteral("Choose an existing category or enter a new path, such as Development / Java. Leave it blank to "
-                       "keep the folder at the top level."));
+        tr("Choose an existing category or enter a new path, such as Development / Java. Leave it blank to "
+           "keep the folder at the top level."));
     explanation->setWordWrap(true);
     explanation->setForegroundRole(QPalette::PlaceholderText);
     stack->addWidget(explanation);
 
-    pathField_->setPlaceholderText(QStringLiteral("Category / Subcategory"));
+    pathField_->setPlaceholderText(tr("Category / Subcategory"));
     pathField_->setText(draft);
     stack->addWidget(pathField_);
     connect(pathField_, &QLineEdit::textEdited, this, &CategoryEditorSheet::draftEdited);
 
     if (!existingPaths.empty()) {
         existingMenu_ = new QToolButton;
-        existingMenu_->setText(QStringLiteral("Choose Existing Category"));
+        existingMenu_->setText(tr("Choose Existing Category"));
         existingMenu_->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(existingMenu_);
         for (const auto& path : existingPaths) {

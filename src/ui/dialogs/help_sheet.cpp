@@ -4,6 +4,7 @@
 #include "ui/gradient_header.h"
 #include "ui/plain_text.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -74,7 +75,7 @@ QWidget* stepList(const QStringList& steps, bool selectable) {
     auto* stack = new QVBoxLayout(list);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(7);
-    auto* heading = makePlainLabel(QStringLiteral("STEP-BY-STEP GUIDE"));
+    auto* heading = makePlainLabel(QCoreApplication::translate("ui::QuillaryHelpSheet", "STEP-BY-STEP GUIDE"));
     QFont caption = typeFont(TypeStyle::caption);
     caption.setBold(true);
     caption.setLetterSpacing(QFont::AbsoluteSpacing, 1);
@@ -135,7 +136,7 @@ QuillaryHelpSheet::QuillaryHelpSheet(const QString& title, const QString& subtit
 
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("Close"));
+    auto* close = new QPushButton(tr("Close"));
     close->setDefault(true);
     close->setStyleSheet(
         QStringLiteral("QPushButton { background: rgb(56, 107, 217); color: white; border-radius: 6px; "
@@ -152,9 +153,8 @@ QuillaryHelpSheet::QuillaryHelpSheet(const QString& title, const QString& subtit
 }
 
 QuillaryHelpSheet* QuillaryHelpSheet::makeInstructions(std::function<void()> onClose, QWidget* parent) {
-    return new QuillaryHelpSheet(QStringLiteral("Quillary Instructions"),
-                                 QStringLiteral("Create, manage, and insert your Markdown context"), "book.closed",
-                                 helpGuide(HelpTab::instructions), true, std::move(onClose), parent);
+    return new QuillaryHelpSheet(tr("Quillary Instructions"), tr("Create, manage, and insert your Markdown context"),
+                                 "book.closed", helpGuide(HelpTab::instructions), true, std::move(onClose), parent);
 }
 
 HelpTab QuillaryHelpSheet::selectedTab() const {

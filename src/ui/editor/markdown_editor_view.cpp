@@ -11,6 +11,7 @@
 #include "platform/text_ordering.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,12 +44,14 @@ QLabel* captionLabel(const QString& text) {
     return label;
 }
 
-QString charactersText(qsizetype count) { return QStringLiteral("%1 characters").arg(count); }
+QString charactersText(qsizetype count) {
+    return QCoreApplication::translate("ui::MarkdownEditorView", "%n characters", nullptr, int(count));
+}
 
 }  // namespace
 
 QString MarkdownEditorView::titleFor(const MarkdownEditor& editor) {
-    return editor.originalName ? QStringLiteral("Edit Markdown File") : QStringLiteral("New Markdown File");
+    return editor.originalName ? tr("Edit Markdown File") : tr("New Markdown File");
 }
 
 MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, EditorActions actions,
@@ -57,13 +60,12 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, EditorActio
                           Qt::WindowMaximizeButtonHint),
       editor_(editor),
       actions_(std::move(actions)),
-      header_(new GradientHeader("doc.text", titleFor(editor),
-                                 QStringLiteral("Edit your Markdown context for your browser"))),
+      header_(new GradientHeader("doc.text", titleFor(editor), tr("Edit your Markdown context for your browser"))),
       nameField_(new QLineEdit),
       characterCount_(captionLabel({})),
       textArea_(new MarkdownTextArea(std::move(checker))),
-      cancelButton_(new QPushButton(QStringLiteral("Cancel"))),
-      saveButton_(new QPushButton(QStringLiteral("Save"))) {
+      cancelButton_(new QPushButton(tr("Cancel"))),
+      saveButton_(new QPushButton(tr("Save"))) {
     // "[*]" becomes the desktop's mark of unsaved changes while the window is modified.
     setWindowTitle(titleFor(editor) + QStringLiteral("[*]"));
     setMinimumSize(editorMinimumContentSize);
@@ -77,14 +79,14 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, EditorActio
     auto* body = new QVBoxLayout;
     body->setContentsMargins(22, 22, 22, 22);
     body->setSpacing(13);
-    body->addWidget(sectionLabel(QStringLiteral("FILE NAME")));
-    nameField_->setPlaceholderText(QStringLiteral("File name"));
+    body->addWidget(sectionLabel(tr("FILE NAME")));
+    nameField_->setPlaceholderText(tr("File name"));
     nameField_->setText(QString::fromStdString(editor.name));
     nameField_->setFont(typeFont(TypeStyle::body));
     body->addWidget(nameField_);
 
     auto* contentRow = new QHBoxLayout;
-    contentRow->addWidget(sectionLabel(QStringLiteral("MARKDOWN CONTENT")));
+    contentRow->addWidget(sectionLabel(tr("MARKDOWN CONTENT")));
     contentRow->addStretch(1);
     contentRow->addWidget(characterCount_);
     body->addLayout(contentRow);
@@ -101,7 +103,7 @@ MarkdownEditorView::MarkdownEditorView(const MarkdownEditor& editor, EditorActio
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(captionLabel(QStringLiteral("Markdown (.md / .markdown)")));
+    buttons->addWidget(captionLabel(tr("Markdown (.md / .markdown)")));
     buttons->addStretch(1);
     buttons->addWidget(cancelButton_);
     buttons->addWidget(saveButton_);
@@ -185,12 +187,12 @@ void MarkdownEditorView::saveFinished(const base::Result<void>& result) {
         return;
     }
     saveError_ = QString::fromStdString(error.message);
-    showAlert(QString::fromUtf8(saveErrorTitle), *saveError_);
+    showAlert(tr(saveErrorTitle), *saveError_);
 }
 
 void MarkdownEditorView::showAlert(const QString& title, const QString& message) {
     alert_ = makePlainMessageBox(QMessageBox::Warning, title, message, this);
-    alert_->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    alert_->addButton(tr("OK"), QMessageBox::RejectRole);
     connect(alert_, &QMessageBox::finished, this, &MarkdownEditorView::dismissSaveError);
     alert_->open();
 }
@@ -218,8 +220,10 @@ QMessageBox* makeQuestion(const QString& title, const QString& message, QWidget*
 
 QString whatIsLost(const MarkdownEditor& editor) {
     return editor.originalName
-               ? QStringLiteral("The changes you made to %1 will be lost.").arg(displayName(*editor.originalName))
-               : QStringLiteral("The new file and the text you typed will be lost.");
+               ? QCoreApplication::translate("ui::MarkdownEditorView", "The changes you made to %1 will be lost.")
+                     .arg(displayName(*editor.originalName))
+               : QCoreApplication::translate("ui::MarkdownEditorView",
+                                             "The new file and the text you typed will be lost.");
 }
 
 }  // namespace
@@ -229,12 +233,11 @@ void MarkdownEditorView::askToDiscard() {
         discardQuestion_->raise();
         return;
     }
-    discardQuestion_ = makeQuestion(QStringLiteral("Discard changes?"), whatIsLost(editor_), this);
+    discardQuestion_ = makeQuestion(tr("Discard changes?"), whatIsLost(editor_), this);
     QAbstractButton* saveInstead = nullptr;
-    if (saveButton_->isEnabled())
-        saveInstead = discardQuestion_->addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
-    auto* discard = discardQuestion_->addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-    auto* keep = discardQuestion_->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
+    if (saveButton_->isEnabled()) saveInstead = discardQuestion_->addButton(tr("Save"), QMessageBox::AcceptRole);
+    auto* discard = discardQuestion_->addButton(tr("Discard"), QMessageBox::DestructiveRole);
+    auto* keep = discardQuestion_->addButton(tr("Keep Editing"), QMessageBox::RejectRole);
     discardQuestion_->setDefaultButton(keep);
     discardQuestion_->setEscapeButton(keep);
     connect(discardQuestion_, &QMessageBox::buttonClicked, this, [this, saveInstead, discard](QAbstractButton* button) {
@@ -252,12 +255,12 @@ void MarkdownEditorView::askToDiscard() {
 }
 
 void MarkdownEditorView::askAboutChangeOnDisk(const QString& message) {
-    changedOnDiskQuestion_ = makeQuestion(
-        QStringLiteral("The file changed on disk"),
-        message + QStringLiteral(" Overwrite it with your text, reload it from disk, or keep editing?"), this);
-    auto* overwrite = changedOnDiskQuestion_->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
-    auto* reload = changedOnDiskQuestion_->addButton(QStringLiteral("Reload"), QMessageBox::ActionRole);
-    auto* keep = changedOnDiskQuestion_->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
+    changedOnDiskQuestion_ =
+        makeQuestion(tr("The file changed on disk"),
+                     tr("%1 Overwrite it with your text, reload it from disk, or keep editing?").arg(message), this);
+    auto* overwrite = changedOnDiskQuestion_->addButton(tr("Overwrite"), QMessageBox::DestructiveRole);
+    auto* reload = changedOnDiskQuestion_->addButton(tr("Reload"), QMessageBox::ActionRole);
+    auto* keep = changedOnDiskQuestion_->addButton(tr("Keep Editing"), QMessageBox::RejectRole);
     changedOnDiskQuestion_->setDefaultButton(keep);
     changedOnDiskQuestion_->setEscapeButton(keep);
     connect(changedOnDiskQuestion_, &QMessageBox::buttonClicked, this,
@@ -277,10 +280,10 @@ void MarkdownEditorView::askToReload() {
         reload();
         return;
     }
-    discardQuestion_ = makeQuestion(QStringLiteral("Discard changes?"),
-                                    whatIsLost(editor_) + QStringLiteral(" The file is read again from disk."), this);
-    auto* reloadButton = discardQuestion_->addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
-    auto* keep = discardQuestion_->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
+    discardQuestion_ =
+        makeQuestion(tr("Discard changes?"), tr("%1 The file is read again from disk.").arg(whatIsLost(editor_)), this);
+    auto* reloadButton = discardQuestion_->addButton(tr("Reload"), QMessageBox::DestructiveRole);
+    auto* keep = discardQuestion_->addButton(tr("Keep Editing"), QMessageBox::RejectRole);
     discardQuestion_->setDefaultButton(keep);
     discardQuestion_->setEscapeButton(keep);
     connect(discardQuestion_, &QMessageBox::buttonClicked, this, [this, reloadButton](QAbstractButton* button) {
@@ -293,8 +296,7 @@ void MarkdownEditorView::reload() {
     actions_.reload([self = QPointer(this)](base::Result<library::OpenedFile> opened) {
         if (!self) return;
         if (!opened) {
-            self->showAlert(QStringLiteral("Unable to reload Markdown file"),
-                            QString::fromStdString(opened.error().message));
+            self->showAlert(tr("Unable to reload Markdown file"), QString::fromStdString(opened.error().message));
             return;
         }
         self->editor_.content = std::move(opened->content);

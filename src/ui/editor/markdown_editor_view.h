@@ -23,7 +23,8 @@ class GradientHeader;
 class MarkdownTextArea;
 class SpellChecker;
 
-inline constexpr const char* saveErrorTitle = "Unable to save Markdown file";
+inline constexpr const char* saveErrorTitle =
+    QT_TRANSLATE_NOOP("ui::MarkdownEditorView", "Unable to save Markdown file");
 
 // What "Save" hands on: the untrimmed name, the text as the file will hold it, and what
 // the file held when it was read (none: write over whatever is there now).

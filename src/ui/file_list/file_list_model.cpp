@@ -47,17 +47,17 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         case IDRole:
             return QString::fromStdString(item.id);
         case CharactersRole:
-            return QStringLiteral("%1 chars").arg(characters());
+            return tr("%n chars", nullptr, int(characters()));
         case EditLabelRole:
-            return QStringLiteral("Edit %1").arg(name);
+            return tr("Edit %1").arg(name);
         case TrashToolTipRole:
-            return QStringLiteral("Move %1 to Trash").arg(name);
+            return tr("Move %1 to Trash").arg(name);
         case TrashLabelRole:
-            return QStringLiteral("Delete %1").arg(name);
+            return tr("Delete %1").arg(name);
         case Qt::AccessibleTextRole:
-            return QStringLiteral("%1, %2 chars").arg(name).arg(characters());
+            return tr("%1, %n chars", nullptr, int(characters())).arg(name);
         case Qt::AccessibleDescriptionRole:
-            return QStringLiteral("Edit %1: Return or F2. Delete %1: Delete.").arg(name);
+            return tr("Edit %1: Return or F2. Delete %1: Delete.").arg(name);
         case InsertionRole:
             if (!insertion_ || insertion_->targetID != item.id) return 0;
             return insertion_->position == FileInsertion::Position::before ? 1 : 2;

@@ -32,7 +32,7 @@ FileListPane::FileListPane(ContentView& contentView, QWidget* parent)
         [this](const std::string& id, int step) { contentView_.moveFile(id, step); },
     };
     list_ = new FileListView(model_, std::move(actions));
-    list_->setAccessibleName(QStringLiteral("Files"));
+    list_->setAccessibleName(tr("Files"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

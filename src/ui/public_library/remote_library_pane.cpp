@@ -1,6 +1,7 @@
 #include "ui/public_library/remote_library_pane.h"
 
 #include "public_library/public_library_state.h"
+#include "public_library/texts.h"
 #include "ui/appearance.h"
 #include "ui/eliding_label.h"
 #include "ui/icon_service.h"
@@ -10,6 +11,7 @@
 #include "ui/public_library/remote_prompt_row.h"
 #include "ui/search_field.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +50,8 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
       state_(state),
       breadcrumb_(new ElidingLabel(Qt::ElideMiddle, this)),
       title_(plainLabel(this)),
-      help_(smallBorderedButton("questionmark.circle", QStringLiteral("Instructions"), this)),
-      refresh_(smallBorderedButton("arrow.clockwise", QStringLiteral("Refresh Corvanti Library"), this)),
+      help_(smallBorderedButton("questionmark.circle", tr("Instructions"), this)),
+      refresh_(smallBorderedButton("arrow.clockwise", tr("Refresh Corvanti Library"), this)),
       search_(new QLineEdit(this)),
       status_(plainLabel(this)),
       progress_(new QProgressBar(this)),
@@ -63,7 +65,7 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
     auto* cloud = plainLabel(this);
     cloud->setPixmap(symbolIcon("cloud").pixmap(14, 14));
     auto* readOnly = plainLabel(this);
-    readOnly->setText(QStringLiteral("Official prompts · Read-only"));
+    readOnly->setText(tr("Official prompts · Read-only"));
     makeSecondary(readOnly, TypeStyle::subheadline);
     connect(help_, &QToolButton::clicked, this, &RemoteLibraryPane::instructionsRequested);
     connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
@@ -79,9 +81,9 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
     progress_->setMaximumSize(80, 6);
-    progress_->setAccessibleName(QStringLiteral("Loading prompts"));
-    hint_->setText(QStringLiteral(
-        "Browse official prompts for Corvanti Hubline and Corvanti Apps when the public catalog is available."));
+    progress_->setAccessibleName(tr("Loading prompts"));
+    hint_->setText(
+        tr("Browse official prompts for Corvanti Hubline and Corvanti Apps when the public catalog is available."));
     hint_->setWordWrap(true);
     makeSecondary(hint_, TypeStyle::body);
 
@@ -93,7 +95,7 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
     list_->setResizeMode(QListView::Adjust);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setMouseTracking(true);
-    list_->setAccessibleName(QStringLiteral("Prompts"));
+    list_->setAccessibleName(tr("Prompts"));
     auto previewRow = [this](const QModelIndex& index) {
         if (index.isValid()) emit previewRequested(model_->item(index.row()));
     };
@@ -151,7 +153,8 @@ void RemoteLibraryPane::render() {
                                                         : QString::fromLatin1(libraryName));
 
     refresh_->setEnabled(!state_.remoteCatalogLoading());
-    status_->setText(QString::fromStdString(state_.remoteItemsStatus()));
+    status_->setText(
+        QCoreApplication::translate(public_library::text::statusContext, state_.remoteItemsStatus().c_str()));
     status_->setVisible(!state_.remoteItemsStatus().empty());
     progress_->setVisible(state_.remoteItemsLoading() && state_.remoteItems().empty());
     hint_->setVisible(category == nullptr);
@@ -161,7 +164,7 @@ void RemoteLibraryPane::render() {
 void RemoteLibraryPane::renderItems() {
     const auto visible = itemsMatching(state_.remoteItems(), search_->text());
     model_->setItems(visible, state_.selectedRemoteCategory());
-    count_->setText(QStringLiteral("%1 prompts").arg(visible.size()));
+    count_->setText(tr("%n prompts", nullptr, int(visible.size())));
 }
 
 }  // namespace ui

@@ -1,12 +1,14 @@
 #include "ui/public_library/remote_library_section.h"
 
 #include "public_library/public_library_state.h"
+#include "public_library/texts.h"
 #include "ui/appearance.h"
 #include "ui/icon_service.h"
 #include "ui/plain_text.h"
 #include "ui/sidebar_panel.h"
 #include "ui/sidebar_tree_model.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,21 +41,21 @@ RemoteLibrarySection::RemoteLibrarySection(public_library::PublicLibraryState& s
 
     refresh_->setIcon(symbolIcon("arrow.clockwise"));
     refresh_->setAutoRaise(true);
-    refresh_->setToolTip(QStringLiteral("Refresh Corvanti Library"));
-    refresh_->setAccessibleName(QStringLiteral("Refresh Corvanti Library"));
+    refresh_->setToolTip(tr("Refresh Corvanti Library"));
+    refresh_->setAccessibleName(tr("Refresh Corvanti Library"));
     connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
 
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
     progress_->setMaximumSize(80, 6);
-    progress_->setAccessibleName(QStringLiteral("Loading Corvanti Library"));
+    progress_->setAccessibleName(tr("Loading Corvanti Library"));
 
     status_->setWordWrap(true);
     status_->setFont(typeFont(TypeStyle::caption));
     status_->setForegroundRole(QPalette::PlaceholderText);
 
     tree_->setModel(model_);
-    tree_->setAccessibleName(QStringLiteral("Corvanti Library categories"));
+    tree_->setAccessibleName(tr("Corvanti Library categories"));
     tree_->setExpandsOnDoubleClick(false);
     connect(tree_, &QTreeView::clicked, this, &RemoteLibrarySection::choose);
     tree_->installEventFilter(this);
@@ -102,7 +104,8 @@ bool RemoteLibrarySection::eventFilter(QObject* watched, QEvent* event) {
 void RemoteLibrarySection::render() {
     refresh_->setEnabled(!state_.remoteCatalogLoading());
     progress_->setVisible(state_.remoteCatalogLoading() && state_.remoteCategories().empty());
-    status_->setText(QString::fromStdString(state_.remoteCatalogStatus()));
+    status_->setText(
+        QCoreApplication::translate(public_library::text::statusContext, state_.remoteCatalogStatus().c_str()));
     status_->setVisible(!state_.remoteCatalogStatus().empty());
 
     // The tree only depends on the categories' ids and paths, which change rarely.

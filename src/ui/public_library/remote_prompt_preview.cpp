@@ -17,8 +17,8 @@ RemotePromptPreview::RemotePromptPreview(library::MarkdownItem item, QWidget* pa
     : QDialog(parent),
       item_(std::move(item)),
       content_(new QPlainTextEdit(this)),
-      copy_(new QPushButton(QStringLiteral("Copy"), this)),
-      done_(new QPushButton(QStringLiteral("Done"), this)) {
+      copy_(new QPushButton(tr("Copy"), this)),
+      done_(new QPushButton(tr("Done"), this)) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(displayName(item_.name));
     setMinimumSize(500, 350);
@@ -28,7 +28,7 @@ RemotePromptPreview::RemotePromptPreview(library::MarkdownItem item, QWidget* pa
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     name->setWordWrap(true);
 
-    auto* readOnly = makePlainLabel(QStringLiteral("Official Corvanti prompt · Read-only"), this);
+    auto* readOnly = makePlainLabel(tr("Official Corvanti prompt · Read-only"), this);
     readOnly->setForegroundRole(QPalette::PlaceholderText);
 
     content_->setReadOnly(true);

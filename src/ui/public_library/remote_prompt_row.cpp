@@ -186,10 +186,10 @@ bool RemotePromptRow::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
     if (event->type() == QEvent::ToolTip) {
         switch (targetAt(option, index, event->pos())) {
             case Target::preview:
-                QToolTip::showText(event->globalPos(), QStringLiteral("Preview prompt"), view);
+                QToolTip::showText(event->globalPos(), tr("Preview prompt"), view);
                 return true;
             case Target::copy:
-                QToolTip::showText(event->globalPos(), QStringLiteral("Copy prompt"), view);
+                QToolTip::showText(event->globalPos(), tr("Copy prompt"), view);
                 return true;
             default:
                 QToolTip::hideText();
