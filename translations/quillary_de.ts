@@ -185,6 +185,14 @@
         <source>Refresh</source>
         <translation>Aktualisieren</translation>
     </message>
+    <message>
+        <source>Search All Folders (Ctrl+Shift+F)</source>
+        <translation>Alle Ordner durchsuchen (Strg+Umschalt+F)</translation>
+    </message>
+    <message>
+        <source>Search All Folders</source>
+        <translation>Alle Ordner durchsuchen</translation>
+    </message>
 </context>
 <context>
     <name>ui::FileListModel</name>
@@ -345,6 +353,48 @@
     <message>
         <source>If Quillary cannot connect, quit and reopen Firefox.</source>
         <translation>Wenn Quillary keine Verbindung herstellen kann, beenden Sie Firefox und öffnen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::LibrarySearch</name>
+    <message>
+        <source>Type words from the name or the text of a prompt.</source>
+        <translation>Geben Sie Wörter aus dem Namen oder dem Text eines Prompts ein.</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft …</translation>
+    </message>
+    <message>
+        <source>No prompt holds all of these words.</source>
+        <translation>Kein Prompt enthält alle diese Wörter.</translation>
+    </message>
+    <message>
+        <source>The first %1 prompts found; more words narrow the search.</source>
+        <translation>Die ersten %1 gefundenen Prompts; weitere Wörter grenzen die Suche ein.</translation>
+    </message>
+    <message>
+        <source>1 prompt found.</source>
+        <translation>1 Prompt gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 prompts found.</source>
+        <translation>%1 Prompts gefunden.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::LibrarySearchSheet</name>
+    <message>
+        <source>Search All Folders</source>
+        <translation>Alle Ordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>Search all folders</source>
+        <translation>Alle Ordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>Prompts found</source>
+        <translation>Gefundene Prompts</translation>
     </message>
 </context>
 <context>

@@ -185,6 +185,14 @@
         <source>Refresh</source>
         <translation>Actualiser</translation>
     </message>
+    <message>
+        <source>Search All Folders (Ctrl+Shift+F)</source>
+        <translation>Rechercher dans tous les dossiers (Ctrl+Maj+F)</translation>
+    </message>
+    <message>
+        <source>Search All Folders</source>
+        <translation>Rechercher dans tous les dossiers</translation>
+    </message>
 </context>
 <context>
     <name>ui::FileListModel</name>
@@ -345,6 +353,48 @@
     <message>
         <source>If Quillary cannot connect, quit and reopen Firefox.</source>
         <translation>Si Quillary ne parvient pas à se connecter, quittez Firefox puis rouvrez-le.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::LibrarySearch</name>
+    <message>
+        <source>Type words from the name or the text of a prompt.</source>
+        <translation>Saisissez des mots du nom ou du texte d’un prompt.</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Recherche en cours…</translation>
+    </message>
+    <message>
+        <source>No prompt holds all of these words.</source>
+        <translation>Aucun prompt ne contient tous ces mots.</translation>
+    </message>
+    <message>
+        <source>The first %1 prompts found; more words narrow the search.</source>
+        <translation>Les %1 premiers prompts trouvés&#x202f;; d’autres mots affinent la recherche.</translation>
+    </message>
+    <message>
+        <source>1 prompt found.</source>
+        <translation>1 prompt trouvé.</translation>
+    </message>
+    <message>
+        <source>%1 prompts found.</source>
+        <translation>%1 prompts trouvés.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::LibrarySearchSheet</name>
+    <message>
+        <source>Search All Folders</source>
+        <translation>Rechercher dans tous les dossiers</translation>
+    </message>
+    <message>
+        <source>Search all folders</source>
+        <translation>Rechercher dans tous les dossiers</translation>
+    </message>
+    <message>
+        <source>Prompts found</source>
+        <translation>Prompts trouvés</translation>
     </message>
 </context>
 <context>
