@@ -34,7 +34,7 @@ ContentView::ContentView(library::LibraryStore& store, std::string version,
                          public_library::PublicLibraryConnection connection, QObject* parent)
     : QObject(parent),
       worker_(store),
-      folders_(std::make_shared<const std::vector<Folder>>()),
+      folders_(std::make_shared<const library::FolderList>()),
       remote_(std::move(connection)),
       version_(std::move(version)) {
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
@@ -107,11 +107,11 @@ void ContentView::start() {
                  [this](base::Result<std::vector<Folder>> listing) {
                      if (!listing || !folders_->empty()) return;
                      textsLoaded_ = false;
-                     showFolders(std::make_shared<const std::vector<Folder>>(std::move(*listing)));
+                     showFolders(std::make_shared<const library::FolderList>(std::move(*listing)));
                  });
     worker_.post(migrateAndLoad, [this](base::Result<Snapshot> loaded) {
         // A listing without its texts is never left standing.
-        if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const std::vector<Folder>>());
+        if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const library::FolderList>());
         if (!loaded) {
             setError(loaded.error().message);
             emit started();
@@ -145,55 +145,54 @@ void ContentView::timerTick() {
 void ContentView::refreshLibrary() { refresh(true); }
 
 void ContentView::refresh(bool report, std::function<void()> then) {
-    struct Refreshed {
-        std::vector<library::LibraryStore::RefreshFailure> failures;
-        Snapshot folders;
-    };
-    worker_.post(
-        [](library::LibraryStore& store) -> base::Result<Refreshed> {
-            auto failures = store.refreshAll();
-            if (!failures) return base::failure(failures.error());
-            auto snapshot = store.loadFolderSnapshot();
-            if (!snapshot) return base::failure(snapshot.error());
-            return Refreshed{std::move(*failures), std::move(*snapshot)};
-        },
-        [this, report, then = std::move(then)](base::Result<Refreshed> refreshed) {
-            if (!refreshed) {
-                if (report) setError(refreshed.error().message);
-            } else {
-                showFolders(std::move(refreshed->folders));
-                std::map<std::string, std::string> unreadable;
-                std::vector<std::string> warnings;
-                for (const auto& failure : refreshed->failures) {
-                    unreadable[failure.folderID] = failure.message;
-                    warnings.push_back(failure.warning());
-                }
-                if (unreadable != unreadableFolders_) {
-                    unreadableFolders_ = std::move(unreadable);
-                    emit unreadableFoldersChanged();
-                }
-                if (report && !warnings.empty()) setError(joinLines(warnings));
-            }
-            if (then) then();
-        });
+    worker_.post([](library::LibraryStore& store) { return store.refreshAll(); },
+                 [this, report, then = std::move(then)](base::Result<library::LibraryStore::Refreshed> refreshed) {
+                     if (!refreshed) {
+                         if (report) setError(refreshed.error().message);
+                     } else {
+                         showRefreshed(*refreshed, report, std::nullopt);
+                     }
+                     if (then) then();
+                 });
 }
 
-void ContentView::change(std::function<base::Result<void>(library::LibraryStore&)> operation,
-                         std::function<void()> beforeShowing) {
-    worker_.post(
-        [operation = std::move(operation)](library::LibraryStore& store) -> base::Result<Snapshot> {
-            if (auto done = operation(store); !done) return base::failure(done.error());
-            // What the operation wrote: the store gives it back without reading the file again.
-            return store.loadFolderSnapshot();
-        },
-        [this, beforeShowing = std::move(beforeShowing)](base::Result<Snapshot> snapshot) {
-            if (!snapshot) {
-                setError(snapshot.error().message);
-                return;
-            }
-            if (beforeShowing) beforeShowing();
-            showFolders(std::move(*snapshot));
-        });
+void ContentView::refreshFolder(const std::string& folderID) {
+    if (refreshPaused()) return;
+    worker_.post([folderID](library::LibraryStore& store) { return store.refreshFolder(folderID); },
+                 [this, folderID](base::Result<library::LibraryStore::Refreshed> refreshed) {
+                     // Quiet as the timer: a folder gone meanwhile or a failed read waits for the next tick.
+                     if (refreshed) showRefreshed(*refreshed, false, folderID);
+                 });
+}
+
+void ContentView::showRefreshed(const library::LibraryStore::Refreshed& refreshed, bool report,
+                                const std::optional<std::string>& folderID) {
+    showFolders(refreshed.folders);
+    auto unreadable = folderID ? unreadableFolders_ : std::map<std::string, std::string>{};
+    if (folderID) unreadable.erase(*folderID);
+    std::vector<std::string> warnings;
+    for (const auto& failure : refreshed.failures) {
+        unreadable[failure.folderID] = failure.message;
+        warnings.push_back(failure.warning());
+    }
+    if (unreadable != unreadableFolders_) {
+        unreadableFolders_ = std::move(unreadable);
+        emit unreadableFoldersChanged();
+    }
+    if (report && !warnings.empty()) setError(joinLines(warnings));
+}
+
+void ContentView::change(std::function<base::Result<Snapshot>(library::LibraryStore&)> operation,
+                         std::function<void(const Snapshot&)> beforeShowing) {
+    worker_.post(std::move(operation),
+                 [this, beforeShowing = std::move(beforeShowing)](base::Result<Snapshot> snapshot) {
+                     if (!snapshot) {
+                         setError(snapshot.error().message);
+                         return;
+                     }
+                     if (beforeShowing) beforeShowing(*snapshot);
+                     showFolders(std::move(*snapshot));
+                 });
 }
 
 void ContentView::showFolders(Snapshot snapshot) {
@@ -249,7 +248,7 @@ void ContentView::folderPickerFinished(const FolderPickerResult& result) {
     if (result->empty()) return;
     const auto location = result->front();
     const auto withAccess = [location](auto operation) {
-        return [location, operation](library::LibraryStore& store) -> base::Result<void> {
+        return [location, operation](library::LibraryStore& store) -> base::Result<Snapshot> {
             const bool accessing = platform::startAccessingFolder(location);
             auto done = operation(store);
             if (accessing) platform::stopAccessingFolder(location);
@@ -261,18 +260,16 @@ void ContentView::folderPickerFinished(const FolderPickerResult& result) {
         change(withAccess([id = *reconnecting, location](library::LibraryStore& store) {
                    return store.reconnectFolder(id, location);
                }),
-               [this, id = *reconnecting] { setSelectedFolderID(id); });
+               [this, id = *reconnecting](const Snapshot&) { setSelectedFolderID(id); });
         return;
     }
-    auto added = std::make_shared<std::string>();
-    change(withAccess([added, location, category = addCategory_](library::LibraryStore& store) -> base::Result<void> {
-               auto id = store.addFolder(location, category);
-               if (!id) return base::failure(id.error());
-               *added = std::move(*id);
-               return {};
+    change(withAccess([location, category = addCategory_](library::LibraryStore& store) -> base::Result<Snapshot> {
+               if (auto added = store.addFolder(location, category); !added) return base::failure(added.error());
+               return store.loadFolderSnapshot();
            }),
-           [this, added] {
-               setSelectedFolderID(*added);
+           [this](const Snapshot& folders) {
+               // The store appends the new folder.
+               setSelectedFolderID(folders->back().id);
                remote_.showLinkedFolder();
                setSearch({});
            });
@@ -310,7 +307,8 @@ void ContentView::moveSelectedFolder(int step) {
     const auto* selected = selectedFolder();
     if (!selected || remote_.remoteSelected()) return;
     const auto& list = *folders_;
-    const auto selectedIndex = size_t(selected - list.data());
+    const auto selectedIndex =
+        size_t(std::ranges::find_if(list, [&](const Folder& folder) { return &folder == selected; }) - list.begin());
     std::vector<size_t> group;
     for (size_t index = 0; index < list.size(); ++index)
         if (inSameGroup(list[index], *selected)) group.push_back(index);

@@ -37,7 +37,7 @@ public:
     // What the folder chooser returned: the chosen locations (none when cancelled) or its failure.
     using FolderPickerResult = base::Result<std::vector<std::string>>;
     // The folder list as one store operation left it; never changed once made.
-    using Snapshot = std::shared_ptr<const std::vector<Folder>>;
+    using Snapshot = library::FolderSnapshot;
     using SaveCompletion = std::function<void(base::Result<void>)>;
 
     ContentView(library::LibraryStore& store, std::string version,
@@ -45,7 +45,7 @@ public:
     ~ContentView() override;
 
     // Fields, in the order the window's state lists them.
-    const std::vector<Folder>& folders() const { return *folders_; }
+    const library::FolderList& folders() const { return *folders_; }
     // Unchanged between two reloads that found the same list.
     const Snapshot& folderSnapshot() const { return folders_; }
     const std::optional<std::string>& draggedFileID() const { return draggedFileID_; }
@@ -106,6 +106,8 @@ public:
     void timerTick();
     // The "Refresh" command: rescan everything and report warnings and failures.
     void refreshLibrary();
+    // Rescans one folder, quietly, as the timer would; for a folder known to have changed.
+    void refreshFolder(const std::string& folderID);
 
     // Commands.
     void addFolder();
@@ -190,9 +192,12 @@ signals:
 
 private:
     // Runs `operation` on the store's thread and shows the list it leaves; its failure
-    // reaches the alert. `beforeShowing` runs first, on success only.
-    void change(std::function<base::Result<void>(library::LibraryStore&)> operation,
-                std::function<void()> beforeShowing = {});
+    // reaches the alert. `beforeShowing` runs first, on success only, with that list.
+    void change(std::function<base::Result<Snapshot>(library::LibraryStore&)> operation,
+                std::function<void(const Snapshot&)> beforeShowing = {});
+    // Shows what a refresh found; `folderID` limits the unreadable marks it replaces to one folder.
+    void showRefreshed(const library::LibraryStore::Refreshed& refreshed, bool report,
+                       const std::optional<std::string>& folderID);
     // Rescans every folder; failures and warnings reach the alert only when `report`.
     void refresh(bool report, std::function<void()> then = {});
     // Replaces `folders` only when the list differs, and keeps a folder selected.

@@ -221,6 +221,22 @@ TEST_F(FileCommandsTest, ASaveShowsItsFolderAnewAndLeavesTheOthersToTheNextResca
     EXPECT_EQ(secondItems(), 4u);
 }
 
+// What a watcher of one directory asks for: that folder anew, the others as they were shown.
+TEST_F(FileCommandsTest, RefreshingOneFolderShowsItsChangeAndSharesTheOtherFolder) {
+    const auto shownSecond = view->folderSnapshot()->pointers()[1];
+    testing_support::writeText(home / "First/D.md", "D.md");
+    testing_support::writeText(home / "Second/D.md", "D.md");
+    view->refreshFolder(first);
+    settle();
+    EXPECT_EQ(order(), (std::vector<std::string>{A, B, C, "linked:D.md"}));
+    EXPECT_EQ(view->folderSnapshot()->pointers()[1], shownSecond);
+
+    view->requestFileDeletion(B);
+    view->refreshFolder(second);  // a confirmation is open: it waits, as the timer does
+    settle();
+    EXPECT_EQ(view->folders()[1].items.size(), 3u);
+}
+
 TEST_F(FileCommandsTest, TrashAsksFirstAndReportsAVanishedFile) {
     view->requestFileDeletion(B);
     ASSERT_TRUE(view->pendingDeletion().has_value());
