@@ -53,7 +53,7 @@ const OnDisk& mediumOnDisk() {
         made.store = std::make_unique<library::LibraryStore>(syntheticContainer(made.root));
         std::this_thread::sleep_for(std::chrono::milliseconds(3200));
         auto warnings = made.store->refreshAll();
-        if (!warnings || !warnings->empty()) std::abort();
+        if (!warnings || !warnings->failures.empty()) std::abort();
         return made;
     }();
     return onDisk;

@@ -1,12 +1,17 @@
 // What the user waits for, seen from outside the process through the X server:
-//   x_probe [--focus X,Y] [--click X,Y]... -- COMMAND [ARG...]
+//   x_probe [--focus X,Y] [--click X,Y]... [--change FILE] -- COMMAND [ARG...]
 // starts COMMAND and prints, in milliseconds from its start:
 //   first-frame  the first repaint after its window is mapped (XDamage on the root window)
 //   settled      the last repaint of the start-up (then nothing for half a second)
 // then the median time from a key (XTest, into the widget clicked at --focus, a window
 // position) to the next repaint, and, with --click, from a click at each given window
-// position in turn to the next repaint, and the private memory (kB) of the settled
-// window's process. COMMAND is ended with SIGTERM at the end.
+// position in turn to the next repaint, and the private memory (kB) of the window's
+// process after 3.5 s of idling. COMMAND is ended with SIGTERM at the end.
+// How long the window stays deaf to input is the longest wait for its answer to a
+// _NET_WM_PING, sent whenever the last one is answered and 2 ms have passed:
+//   deaf-start   from the first frame until the start-up settled
+//   deaf-idle    3.5 s of idling, which hold at least one refresh tick
+//   deaf-change  3.5 s after another program appended a line to FILE (--change)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,7 +44,46 @@ struct Probe {
     Damage damage = 0;
     Window window = 0;  // the command's top-level window once mapped
     Atom ping = 0;      // a top-level window of a toolkit lists it among its protocols
+    Atom protocols = 0;
     std::optional<Clock::time_point> lastDamage;
+
+    bool pinging = false;
+    long pingSerial = 0;
+    std::optional<Clock::time_point> pingSent;  // while a ping waits for its answer
+    Clock::time_point pingAnswered;
+    double longestPing = 0;  // ms, since the last takeLongestPing
+
+    // The toolkit answers by sending the message back to the root window.
+    bool isPingAnswer(const XEvent& event) const {
+        return event.type == ClientMessage && event.xclient.message_type == protocols &&
+               Atom(event.xclient.data.l[0]) == ping && event.xclient.data.l[1] == pingSerial &&
+               Window(event.xclient.data.l[2]) == window;
+    }
+
+    void pingIfDue() {
+        const auto now = Clock::now();
+        if (!pinging || !window || pingSent || now - pingAnswered < std::chrono::milliseconds(2)) return;
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window;
+        message.xclient.message_type = protocols;
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = long(ping);
+        message.xclient.data.l[1] = ++pingSerial;
+        message.xclient.data.l[2] = long(window);
+        XSendEvent(display, window, False, NoEventMask, &message);
+        XFlush(display);
+        pingSent = now;
+    }
+
+    // The longest wait so far, a ping still unanswered counting until now; starts anew.
+    double takeLongestPing() {
+        double longest = longestPing;
+        if (pingSent)
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - *pingSent).count());
+        longestPing = 0;
+        return longest;
+    }
 
     // Handles the events that came in until `deadline`; returns at the first one that
     // `stop` accepts, or at the deadline.
@@ -55,11 +99,18 @@ struct Probe {
                 } else if (event.type == MapNotify && !event.xmap.override_redirect && !window &&
                            answersPings(event.xmap.window)) {
                     window = event.xmap.window;
+                } else if (pingSent && isPingAnswer(event)) {
+                    pingAnswered = Clock::now();
+                    longestPing = std::max(longestPing,
+                                           std::chrono::duration<double, std::milli>(pingAnswered - *pingSent).count());
+                    pingSent.reset();
                 }
                 if (stop()) return true;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pingIfDue();
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return false;
+            if (pinging) left = std::min<long>(left, 1);
             pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
             ::poll(&descriptor, 1, int(left));
         }
@@ -110,19 +161,24 @@ struct Probe {
     }
 };
 
-long privateKilobytes(pid_t process) {
+// Private_Clean counts the pages of a shared library that no other process happens to map,
+// so it moves with what else runs; Private_Dirty is what the process itself wrote.
+struct PrivateMemory {
+    long kilobytes = -1;  // clean and dirty
+    long dirtyKilobytes = -1;
+};
+
+PrivateMemory privateMemory(pid_t process) {
     std::FILE* rollup = std::fopen(("/proc/" + std::to_string(process) + "/smaps_rollup").c_str(), "r");
-    if (!rollup) return -1;
-    long total = 0;
+    if (!rollup) return {};
+    long clean = 0, dirty = 0;
     char line[256];
     while (std::fgets(line, sizeof line, rollup)) {
-        long kilobytes = 0;
-        if (std::sscanf(line, "Private_Clean: %ld", &kilobytes) == 1 ||
-            std::sscanf(line, "Private_Dirty: %ld", &kilobytes) == 1)
-            total += kilobytes;
+        std::sscanf(line, "Private_Clean: %ld", &clean);
+        std::sscanf(line, "Private_Dirty: %ld", &dirty);
     }
     std::fclose(rollup);
-    return total;
+    return {clean + dirty, dirty};
 }
 
 double median(std::vector<double> values) {
@@ -136,9 +192,14 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     std::vector<std::pair<int, int>> clicks;
     std::optional<std::pair<int, int>> focus;
+    const char* changedFile = nullptr;
     int arg = 1;
     for (; arg < argc && std::strcmp(argv[arg], "--") != 0; ++arg) {
         int x = 0, y = 0;
+        if (std::strcmp(argv[arg], "--change") == 0 && arg + 1 < argc) {
+            changedFile = argv[++arg];
+            continue;
+        }
         if (std::strcmp(argv[arg], "--click") == 0 && arg + 1 < argc &&
             std::sscanf(argv[arg + 1], "%d,%d", &x, &y) == 2) {
             clicks.emplace_back(x, y);
@@ -151,7 +212,7 @@ int main(int argc, char** argv) {
             ++arg;
             continue;
         }
-        std::fprintf(stderr, "usage: x_probe [--focus X,Y] [--click X,Y]... -- COMMAND [ARG...]\n");
+        std::fprintf(stderr, "usage: x_probe [--focus X,Y] [--click X,Y]... [--change FILE] -- COMMAND [ARG...]\n");
         return 2;
     }
     if (arg + 1 >= argc) {
@@ -169,7 +230,9 @@ int main(int argc, char** argv) {
     }
     probe.root = DefaultRootWindow(probe.display);
     probe.ping = XInternAtom(probe.display, "_NET_WM_PING", False);
-    XSelectInput(probe.display, probe.root, SubstructureNotifyMask);
+    probe.protocols = XInternAtom(probe.display, "WM_PROTOCOLS", False);
+    // Maps are seen among the root's children; answers to pings come to the root itself.
+    XSelectInput(probe.display, probe.root, SubstructureNotifyMask | StructureNotifyMask);
     probe.damage = XDamageCreate(probe.display, probe.root, XDamageReportNonEmpty);
     XSync(probe.display, False);
 
@@ -193,9 +256,25 @@ int main(int argc, char** argv) {
     if (!probe.waitFor(limit, [&] { return probe.lastDamage.has_value(); })) return finish(1, "nothing was painted");
     const auto firstFrame = *probe.lastDamage;
 
+    probe.pinging = true;
     probe.waitQuiet(std::chrono::milliseconds(500), std::chrono::seconds(60));
     const auto settled = probe.lastDamage.value_or(firstFrame);
-    const long memory = privateKilobytes(child);
+    const double deafStart = probe.takeLongestPing();
+    const auto never = [] { return false; };
+    probe.waitFor(Clock::now() + std::chrono::milliseconds(3500), never);
+    const double deafIdle = probe.takeLongestPing();
+    const auto memory = privateMemory(child);
+    double deafChange = -1;
+    if (changedFile) {
+        if (std::FILE* file = std::fopen(changedFile, "a")) {
+            std::fputs("\nOne more line from another program.\n", file);
+            std::fclose(file);
+        }
+        probe.waitFor(Clock::now() + std::chrono::milliseconds(3500), never);
+        deafChange = probe.takeLongestPing();
+    }
+    probe.pinging = false;
+    probe.pingSent.reset();
 
     XSetInputFocus(probe.display, probe.window, RevertToParent, CurrentTime);
     if (focus) probe.click(focus->first, focus->second);
@@ -213,9 +292,11 @@ int main(int argc, char** argv) {
             probe.waitQuiet(std::chrono::milliseconds(150), std::chrono::seconds(5));
         }
 
-    std::printf("first-frame %.1f settled %.1f key %.1f click %.1f private-kB %ld\n",
-                std::chrono::duration<double, std::milli>(firstFrame - start).count(),
-                std::chrono::duration<double, std::milli>(settled - start).count(), median(keys), median(clicked),
-                memory);
+    std::printf(
+        "first-frame %.1f settled %.1f key %.1f click %.1f private-kB %ld private-dirty-kB %ld deaf-start %.1f "
+        "deaf-idle %.1f deaf-change %.1f\n",
+        std::chrono::duration<double, std::milli>(firstFrame - start).count(),
+        std::chrono::duration<double, std::milli>(settled - start).count(), median(keys), median(clicked),
+        memory.kilobytes, memory.dirtyKilobytes, deafStart, deafIdle, deafChange);
     return finish(0);
 }

@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -60,10 +61,17 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv, argv + argc);
     const auto url = app::urlArgument(arguments);
     const auto bundlePath = platform::mainBundlePath().value_or(".");
-    registerHelperWithBrowsers(bundlePath);
     const auto container = platform::containerDirectory();
     const auto instance = container ? bridge::InstanceLock::acquire(*container, bundlePath) : std::nullopt;
-    if (container && !instance) return handOver(*container, bundlePath, url);
+    if (container && !instance) {
+        registerHelperWithBrowsers(bundlePath);
+        return handOver(*container, bundlePath, url);
+    }
+    // Neither is needed to show the window, and both wait for the disk: they run beside its start.
+    std::jthread registrations([&bundlePath, &container] {
+        registerHelperWithBrowsers(bundlePath);
+        if (container) bridge::registerAppLocation(*container, bundlePath);
+    });
 
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvanti"));

@@ -34,8 +34,6 @@ CorvantiQuillaryApp::CorvantiQuillaryApp(library::LibraryStore& store, std::stri
       bundlePath_(std::move(bundlePath)),
       version_(ui::bundleVersion(bundlePath_)),
       managerDelegate_(store.containerDirectory(), bundlePath_) {
-    bridge::registerAppLocation(store.containerDirectory(), bundlePath_);
-    addTrayIcon();
     // The desktop session ends: no editor may lose typed text to it.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager& session) {
         const bool mayAsk = session.allowsInteraction();
@@ -58,11 +56,13 @@ void CorvantiQuillaryApp::openManagerWindow() {
     connect(window, &ui::MainWindow::contentShown, this,
             [this] { managerDelegate_.setReopenManagerWindow([this] { openManagerWindow(); }); });
     connect(window, &ui::MainWindow::openURL, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    // Asking the desktop for its tray can wait on the session bus: not before the window shows.
+    connect(window, &ui::MainWindow::firstFrameShown, this, &CorvantiQuillaryApp::addTrayIcon);
     window->show();
 }
 
 void CorvantiQuillaryApp::addTrayIcon() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    if (trayIcon_ || !QSystemTrayIcon::isSystemTrayAvailable()) return;
     trayIcon_ = new QSystemTrayIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")), this);
     trayIcon_->setToolTip(QString::fromUtf8(text::displayName));
     auto* menu = new QMenu;

@@ -18,7 +18,6 @@ class CorvantiQuillaryApp : public QObject {
     Q_OBJECT
 
 public:
-    // Registers the app's location before any window exists.
     CorvantiQuillaryApp(library::LibraryStore& store, std::string bundlePath, QObject* parent = nullptr);
     ~CorvantiQuillaryApp() override;
 

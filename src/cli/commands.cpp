@@ -55,6 +55,12 @@ auto withChosenFolder(const std::string& argument, Operation operation) {
     return result;
 }
 
+// The list an operation leaves is for the window; here only its failure counts.
+Result<void> outcome(const Result<library::FolderSnapshot>& changed) {
+    if (!changed) return failure(changed.error());
+    return {};
+}
+
 Result<void> list(LibraryStore& store, const Invocation& invocation) {
     auto folders = store.loadFolderListing();
     if (!folders) return failure(folders.error());
@@ -77,23 +83,23 @@ Result<void> add(LibraryStore& store, const Invocation& invocation) {
 }
 
 Result<void> reconnect(LibraryStore& store, const Invocation& invocation) {
-    return withChosenFolder(invocation.arguments[1], [&](const std::string& location) {
+    return outcome(withChosenFolder(invocation.arguments[1], [&](const std::string& location) {
         return store.reconnectFolder(invocation.arguments[0], location);
-    });
+    }));
 }
 
 Result<void> remove(LibraryStore& store, const Invocation& invocation) {
-    return store.removeFolder(invocation.arguments[0]);
+    return outcome(store.removeFolder(invocation.arguments[0]));
 }
 
 Result<void> setCategory(LibraryStore& store, const Invocation& invocation) {
     auto category = parsedCategory(invocation.arguments[1]);
     if (!category) return failure(category.error());
-    return store.setCategory(invocation.arguments[0], *category);
+    return outcome(store.setCategory(invocation.arguments[0], *category));
 }
 
 Result<void> reorder(LibraryStore& store, const Invocation& invocation) {
-    return store.reorderFolders(invocation.arguments);
+    return outcome(store.reorderFolders(invocation.arguments));
 }
 
 Result<void> refresh(LibraryStore& store, const Invocation&) {
@@ -101,10 +107,10 @@ Result<void> refresh(LibraryStore& store, const Invocation&) {
     // the library file's size (twice, for room): let it fault in huge pages, not page by page.
     if (auto library = platform::linkStatus(store.foldersFileURL()); library && library->regular)
         platform::reserveHugePageHeap(2 * static_cast<size_t>(library->size));
-    auto failures = store.refreshAll();
-    if (!failures) return failure(failures.error());
+    auto refreshed = store.refreshAll();
+    if (!refreshed) return failure(refreshed.error());
     std::vector<std::string> warnings;
-    for (const auto& folder : *failures) warnings.push_back(folder.warning());
+    for (const auto& folder : refreshed->failures) warnings.push_back(folder.warning());
     printLines(warnings);
     return {};
 }
@@ -113,12 +119,12 @@ Result<void> sort(LibraryStore& store, const Invocation& invocation) {
     const auto order = library::sortOrderFromValue(invocation.arguments[1]);
     if (!order || *order == library::SortOrder::custom)
         return failure(commandLineError(text::sortOrderNotAscendingOrDescending));
-    return store.setSortOrder(invocation.arguments[0], *order, std::nullopt);
+    return outcome(store.setSortOrder(invocation.arguments[0], *order, std::nullopt));
 }
 
 Result<void> order(LibraryStore& store, const Invocation& invocation) {
     const std::vector<std::string> ids(invocation.arguments.begin() + 1, invocation.arguments.end());
-    return store.setSortOrder(invocation.arguments[0], library::SortOrder::custom, ids);
+    return outcome(store.setSortOrder(invocation.arguments[0], library::SortOrder::custom, ids));
 }
 
 Result<void> save(LibraryStore& store, const Invocation& invocation) {
@@ -127,17 +133,18 @@ Result<void> save(LibraryStore& store, const Invocation& invocation) {
     // A file that is not UTF-8 would stop its whole folder from being scanned.
     if (!simdjson::validate_utf8(content.data(), content.size()))
         return failure(commandLineError(text::standardInputNotUtf8));
-    return store.saveFile(invocation.arguments[0], invocation.value("--previous"), invocation.arguments[1], content);
+    return outcome(
+        store.saveFile(invocation.arguments[0], invocation.value("--previous"), invocation.arguments[1], content));
 }
 
 Result<void> trash(LibraryStore& store, const Invocation& invocation) {
-    return store.moveFileToTrash(invocation.arguments[0], invocation.arguments[1]);
+    return outcome(store.moveFileToTrash(invocation.arguments[0], invocation.arguments[1]));
 }
 
 Result<void> categories(LibraryStore& store, const Invocation&) {
-    auto folders = store.loadFolders();
+    auto folders = store.loadFolderSnapshot();
     if (!folders) return failure(folders.error());
-    printLines(library::existingCategoryPaths(*folders));
+    printLines(library::existingCategoryPaths(**folders));
     return {};
 }
 

@@ -59,7 +59,7 @@ std::string categoryText(const std::vector<std::string>& levels) {
     return text;
 }
 
-std::vector<std::string> existingCategoryPaths(const std::vector<Folder>& folders) {
+std::vector<std::string> existingCategoryPaths(const FolderList& folders) {
     std::vector<std::string> paths;
     for (const auto& folder : folders) {
         if (!folder.category) continue;

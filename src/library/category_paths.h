@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/library_records.h"
+#include "library/folder_list.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ namespace library {
 std::optional<std::vector<std::string>> parseCategoryPath(std::string_view text);
 // The text form of a category: its levels joined by " / ".
 std::string categoryText(const std::vector<std::string>& levels);
-std::vector<std::string> existingCategoryPaths(const std::vector<Folder>& folders);
+std::vector<std::string> existingCategoryPaths(const FolderList& folders);
 // Folders move only among the folders of their own group: equal levels, exact strings,
 // an absent category counting as the top level.
 bool inSameGroup(const Folder& a, const Folder& b);

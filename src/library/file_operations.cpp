@@ -141,9 +141,10 @@ Result<void> writeFile(const std::string& folderLocation, const std::string& new
     return {};
 }
 
-Result<void> LibraryStore::saveFile(const std::string& folderID, const std::optional<std::string>& previousName,
-                                    const std::string& name, const std::string& content,
-                                    const std::optional<FileFingerprint>& expected) {
+Result<FolderSnapshot> LibraryStore::saveFile(const std::string& folderID,
+                                              const std::optional<std::string>& previousName, const std::string& name,
+                                              const std::string& content,
+                                              const std::optional<FileFingerprint>& expected) {
     auto newName = validateFilename(name);
     if (!newName) return failure(newName.error());
     if (content.size() > largestMarkdownFile) return failure(library_error::markdownTooLargeError(*newName));
@@ -156,7 +157,7 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
 
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
-    auto& folder = opened->folder();
+    auto& folder = opened->folder;
 
     std::vector<std::string> ids;
     for (const auto& item : folder.items)
@@ -170,16 +171,16 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
 
     // A failure from here on must not leave a change behind that the caller is told did not happen.
     auto scanned = scanFolder(fileCache_, folder, folder.exclusions);
-    Result<void> saved;
+    Result<FolderSnapshot> saved;
     if (scanned) {
         folder.items = mergeItems(std::move(*scanned), folder.sortOrder, ids);
-        saved = saveFolders(opened->folders);
+        saved = saveFolder(*opened);
     } else {
         saved = failure(scanned.error());
     }
     if (saved) {
         step->keep();
-        return {};
+        return saved;
     }
     if (step->undo()) return saved;
     auto error = saved.error();
@@ -190,11 +191,14 @@ Result<void> LibraryStore::saveFile(const std::string& folderID, const std::opti
 Result<OpenedFile> LibraryStore::openFile(const std::string& folderID, const std::string& fileName) {
     auto name = validateExistingFilename(fileName);
     if (!name) return failure(name.error());
-    auto folders = loadFolders();
+    auto folders = loadFolderSnapshot();
     if (!folders) return failure(folders.error());
-    auto index = folderIndex(*folders, folderID);
+    auto index = folderIndex(**folders, folderID);
     if (!index) return failure(index.error());
-    auto location = accessFolder((*folders)[*index]);
+    // Only where the bookmark leads is wanted, not the items.
+    const Folder& stored = (**folders)[*index];
+    Folder located{stored.id, stored.name, stored.path, stored.bookmark, stored.sortOrder, {}, {}, {}};
+    auto location = accessFolder(located);
     if (!location) return failure(location.error());
     const auto path = platform::joinPath(*location, *name);
     Result<std::string> bytes = platform::entryExists(path)
@@ -206,12 +210,12 @@ Result<OpenedFile> LibraryStore::openFile(const std::string& folderID, const std
     return OpenedFile{std::move(*bytes), fingerprint};
 }
 
-Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const std::string& fileName) {
+Result<FolderSnapshot> LibraryStore::moveFileToTrash(const std::string& folderID, const std::string& fileName) {
     auto name = validateExistingFilename(fileName);
     if (!name) return failure(name.error());
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
-    auto& folder = opened->folder();
+    auto& folder = opened->folder;
 
     auto location = accessFolder(folder);
     if (!location) return failure(location.error());
@@ -222,24 +226,24 @@ Result<void> LibraryStore::moveFileToTrash(const std::string& folderID, const st
     }
     auto trashed = platform::moveToTrash(path);
     platform::stopAccessingFolder(*location);
-    if (!trashed) return trashed;
+    if (!trashed) return failure(trashed.error());
 
-    auto recorded = rescanFolder(fileCache_, folder);
-    if (recorded) recorded = saveFolders(opened->folders);
-    if (recorded) return {};
+    auto rescanned = rescanFolder(fileCache_, folder);
+    auto recorded = rescanned ? saveFolder(*opened) : failure(rescanned.error());
+    if (recorded) return recorded;
     auto error = recorded.error();
     error.message = text::trashedButNotRecorded(*name, error.message);
     return failure(std::move(error));
 }
 
-Result<void> LibraryStore::setSortOrder(const std::string& folderID, SortOrder order,
-                                        const std::optional<std::vector<std::string>>& ids) {
+Result<FolderSnapshot> LibraryStore::setSortOrder(const std::string& folderID, SortOrder order,
+                                                  const std::optional<std::vector<std::string>>& ids) {
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
-    auto& folder = opened->folder();
+    auto& folder = opened->folder;
     folder.sortOrder = order;
-    if (auto rescanned = rescanFolder(fileCache_, folder, ids); !rescanned) return rescanned;
-    return saveFolders(opened->folders);
+    if (auto rescanned = rescanFolder(fileCache_, folder, ids); !rescanned) return failure(rescanned.error());
+    return saveFolder(*opened);
 }
 
 }  // namespace library

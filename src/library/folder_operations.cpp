@@ -45,7 +45,7 @@ Result<void> requireUTF8Location(const std::string& location) {
 
 }  // namespace
 
-Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view folderID) {
+Result<size_t> folderIndex(const FolderList& folders, std::string_view folderID) {
     const auto found =
         std::find_if(folders.begin(), folders.end(), [&](const Folder& folder) { return folder.id == folderID; });
     if (found == folders.end())
@@ -56,11 +56,16 @@ Result<size_t> folderIndex(const std::vector<Folder>& folders, std::string_view 
 Result<LibraryStore::LockedFolder> LibraryStore::lockFolder(std::string_view folderID) {
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
-    auto folders = loadFolders();
+    auto folders = loadFolderSnapshot();
     if (!folders) return failure(folders.error());
-    auto index = folderIndex(*folders, folderID);
+    auto index = folderIndex(**folders, folderID);
     if (!index) return failure(index.error());
-    return LockedFolder{std::move(*lock), std::move(*folders), *index};
+    Folder copy = (**folders)[*index];
+    return LockedFolder{std::move(*lock), std::move(*folders), *index, std::move(copy)};
+}
+
+Result<FolderSnapshot> LibraryStore::saveFolder(LockedFolder& opened) {
+    return saveFolderSnapshot(opened.folders->replacing(opened.index, std::move(opened.folder)));
 }
 
 Result<std::string> LibraryStore::addFolder(const std::string& location, const Category& category) {
@@ -68,11 +73,11 @@ Result<std::string> LibraryStore::addFolder(const std::string& location, const C
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     if (auto migrated = migrateLegacyLibrary(); !migrated) return failure(migrated.error());
-    auto folders = loadFolders();
+    auto folders = loadFolderSnapshot();
     if (!folders) return failure(folders.error());
 
     const auto path = platform::standardizedResolvedPath(location);
-    if (std::any_of(folders->begin(), folders->end(), [&](const Folder& folder) { return folder.path == path; }))
+    if (std::ranges::any_of(**folders, [&](const Folder& folder) { return folder.path == path; }))
         return failure(library_error::make(library_error::folderAlreadyAdded, text::folderAlreadyAdded));
     auto bookmark = platform::createBookmark(location);
     if (!bookmark) return failure(bookmark.error());
@@ -88,73 +93,69 @@ Result<std::string> LibraryStore::addFolder(const std::string& location, const C
     folder.items = mergeItems(std::move(*items), SortOrder::ascending, {});
     folder.category = category;
     auto id = folder.id;
-    folders->push_back(std::move(folder));
-    if (auto saved = saveFolders(*folders); !saved) return failure(saved.error());
+    if (auto saved = saveFolderSnapshot((*folders)->appending(std::move(folder))); !saved)
+        return failure(saved.error());
     return id;
 }
 
-Result<void> LibraryStore::reconnectFolder(const std::string& folderID, const std::string& location) {
+Result<FolderSnapshot> LibraryStore::reconnectFolder(const std::string& folderID, const std::string& location) {
     if (auto valid = requireUTF8Location(location); !valid) return failure(valid.error());
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
-    auto& folders = opened->folders;
-
     const auto path = platform::standardizedResolvedPath(location);
-    if (std::any_of(folders.begin(), folders.end(),
-                    [&](const Folder& folder) { return folder.id != folderID && folder.path == path; }))
+    if (std::ranges::any_of(*opened->folders,
+                            [&](const Folder& folder) { return folder.id != folderID && folder.path == path; }))
         return failure(library_error::make(library_error::folderAlreadyAdded, text::folderAlreadyAdded));
     auto bookmark = platform::createBookmark(location);
     if (!bookmark) return failure(bookmark.error());
 
-    Folder folder = opened->folder();
+    Folder& folder = opened->folder;
     folder.bookmark = std::move(*bookmark);
     folder.name = platform::lastPathComponent(location);
     folder.path = path;
     auto items = readMarkdownFiles(fileCache_, location, folder.exclusions);
     if (!items) return failure(items.error());
     folder.items = mergeItems(std::move(*items), folder.sortOrder, itemIDs(folder));
-    opened->folder() = std::move(folder);
-    return saveFolders(folders);
+    return saveFolder(*opened);
 }
 
-Result<void> LibraryStore::removeFolder(const std::string& folderID) {
+Result<FolderSnapshot> LibraryStore::removeFolder(const std::string& folderID) {
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
-    auto& folders = opened->folders;
-    folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(opened->index));
-    return saveFolders(folders);
+    return saveFolderSnapshot(opened->folders->removing(opened->index));
 }
 
-Result<void> LibraryStore::setCategory(const std::string& folderID, const Category& category) {
+Result<FolderSnapshot> LibraryStore::setCategory(const std::string& folderID, const Category& category) {
     auto opened = lockFolder(folderID);
     if (!opened) return failure(opened.error());
-    opened->folder().category = category;
-    return saveFolders(opened->folders);
+    opened->folder.category = category;
+    return saveFolder(*opened);
 }
 
-Result<void> LibraryStore::reorderFolders(const std::vector<std::string>& ids) {
+Result<FolderSnapshot> LibraryStore::reorderFolders(const std::vector<std::string>& ids) {
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
-    auto folders = loadFolders();
-    if (!folders) return failure(folders.error());
+    auto snapshot = loadFolderSnapshot();
+    if (!snapshot) return failure(snapshot.error());
+    const auto& folders = (*snapshot)->pointers();
     const auto changedList = [] {
         return failure(library_error::make(library_error::folderListChanged, text::folderListChanged));
     };
-    if (ids.size() != folders->size()) return changedList();
+    if (ids.size() != folders.size()) return changedList();
 
     // Each stored folder is taken once, so a hand-edited file holding one id twice
     // is reordered without losing either record.
     std::map<std::string_view, std::vector<size_t>> positions;
-    for (size_t i = folders->size(); i-- > 0;) positions[(*folders)[i].id].push_back(i);
-    std::vector<Folder> reordered;
-    reordered.reserve(folders->size());
+    for (size_t i = folders.size(); i-- > 0;) positions[folders[i]->id].push_back(i);
+    std::vector<FolderList::FolderPointer> reordered;
+    reordered.reserve(folders.size());
     for (const auto& id : ids) {
         const auto found = positions.find(id);
         if (found == positions.end() || found->second.empty()) return changedList();
-        reordered.push_back((*folders)[found->second.back()]);
+        reordered.push_back(folders[found->second.back()]);
         found->second.pop_back();
     }
-    return saveFolders(reordered);
+    return saveFolderSnapshot(FolderList(std::move(reordered)));
 }
 
 }  // namespace library

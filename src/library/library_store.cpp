@@ -8,6 +8,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <sys/stat.h>
@@ -60,7 +61,7 @@ Result<LibraryStore::FileIdentity> LibraryStore::identityOf(const std::string& p
                         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-Result<std::shared_ptr<const std::vector<Folder>>> LibraryStore::loadFolderSnapshot() {
+Result<FolderSnapshot> LibraryStore::loadFolderSnapshot() {
     const auto path = foldersFileURL();
     // The identity is taken before the read: a file replaced in between is parsed again next time.
     auto identity = identityOf(path);
@@ -74,14 +75,15 @@ Result<std::shared_ptr<const std::vector<Folder>>> LibraryStore::loadFolderSnaps
         folders = std::move(*read);
     }
     parsedIdentity_ = *identity;
-    parsedFolders_ = std::make_shared<const std::vector<Folder>>(std::move(folders));
+    parsedFolders_ = std::make_shared<const FolderList>(std::move(folders));
+    verified_.clear();
     return parsedFolders_;
 }
 
 Result<std::vector<Folder>> LibraryStore::loadFolders() {
     auto snapshot = loadFolderSnapshot();
     if (!snapshot) return failure(snapshot.error());
-    return **snapshot;
+    return (*snapshot)->copies();
 }
 
 Result<std::vector<Folder>> LibraryStore::loadFolderListing() {
@@ -98,31 +100,36 @@ Result<std::vector<Folder>> LibraryStore::loadFolderListing() {
     return folders;
 }
 
-Result<std::shared_ptr<const std::vector<Folder>>> LibraryStore::saveFolderSnapshot(std::vector<Folder> folders) {
+Result<FolderSnapshot> LibraryStore::saveFolderSnapshot(FolderList folders) {
     const auto path = foldersFileURL();
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     parsedFolders_.reset();
     std::string encoded;
     try {
-        encoded = encodeFolders(folders);
+        encoded = encodeFolderList(folders);
     } catch (const std::bad_alloc&) {
         return failure(base::posixError(ENOMEM));
     }
     if (auto written = platform::writeFileAtomically(path, encoded, 0600, platform::ExistingPermissions::replace);
         !written)
         return failure(written.error());
-    auto snapshot = std::make_shared<const std::vector<Folder>>(std::move(folders));
+    auto snapshot = std::make_shared<const FolderList>(std::move(folders));
     // Under the lock nobody else replaces the file, so what was written is what is there.
     if (auto identity = identityOf(path); identity && identity->size >= 0) {
         parsedIdentity_ = *identity;
         parsedFolders_ = snapshot;
     }
+    // A folder the write kept keeps its verification; a replaced one is scanned anew.
+    std::erase_if(verified_, [&](const VerifiedFolder& verified) {
+        return parsedFolders_ != snapshot ||
+               std::ranges::find(snapshot->pointers(), verified.record) == snapshot->pointers().end();
+    });
     return snapshot;
 }
 
 Result<void> LibraryStore::saveFolders(const std::vector<Folder>& folders) {
-    auto saved = saveFolderSnapshot(folders);
+    auto saved = saveFolderSnapshot(FolderList(folders));
     if (!saved) return failure(saved.error());
     return {};
 }

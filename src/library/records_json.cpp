@@ -130,7 +130,7 @@ Result<Folder> decodeFolder(simdjson::dom::element element, size_t index) {
     return folder;
 }
 
-size_t estimatedSize(const std::vector<Folder>& folders) {
+size_t estimatedSize(const auto& folders) {
     size_t size = 2;
     for (const auto& folder : folders) {
         size += 160 + folder.name.size() + folder.path.size() + folder.bookmark.size() * 4 / 3;
@@ -182,7 +182,9 @@ void writeFolder(json::JsonWriter& writer, const Folder& folder) {
     writer.endObject();
 }
 
-std::string encodeFolders(const std::vector<Folder>& folders) {
+namespace {
+
+std::string encodeFolderRange(const auto& folders) {
     std::string out;
     out.reserve(estimatedSize(folders));
     json::JsonWriter writer(out);
@@ -191,6 +193,12 @@ std::string encodeFolders(const std::vector<Folder>& folders) {
     writer.endArray();
     return out;
 }
+
+}  // namespace
+
+std::string encodeFolders(const std::vector<Folder>& folders) { return encodeFolderRange(folders); }
+
+std::string encodeFolderList(const FolderList& folders) { return encodeFolderRange(folders); }
 
 std::string encodeItems(const std::vector<MarkdownItem>& items) {
     std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/folder_list.h"
 #include "library/library_records.h"
 
 #include <simdjson.h>
@@ -23,6 +24,8 @@ void writeFolder(json::JsonWriter& writer, const Folder& folder);
 
 // The array form of "markdown-folders.json"; an empty list is "[]".
 std::string encodeFolders(const std::vector<Folder>& folders);
+// The same for a list of shared folders.
+std::string encodeFolderList(const FolderList& folders);
 base::Result<std::vector<Folder>> decodeFolders(const std::string& json);
 // The same, freeing `json` once it is parsed: the records then take memory it held.
 base::Result<std::vector<Folder>> decodeFolders(std::string&& json);

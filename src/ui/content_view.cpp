@@ -35,7 +35,7 @@ ContentView::ContentView(LiveLibrary& library, std::string version, public_libra
     : QObject(parent),
       library_(library),
       worker_(library.worker()),
-      folders_(std::make_shared<const std::vector<Folder>>()),
+      folders_(std::make_shared<const library::FolderList>()),
       remote_(std::move(connection)),
       version_(std::move(version)) {
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
@@ -114,11 +114,11 @@ void ContentView::start() {
         [this](base::Result<std::vector<Folder>> listing) {
             if (!listing || !folders_->empty()) return;
             textsLoaded_ = false;
-            showFolders(std::make_shared<const std::vector<Folder>>(std::move(*listing)));
+            showFolders(std::make_shared<const library::FolderList>(std::move(*listing)));
         });
     worker_.post(this, migrateAndLoad, [this](base::Result<Snapshot> loaded) {
         // A listing without its texts is never left standing.
-        if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const std::vector<Folder>>());
+        if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const library::FolderList>());
         if (!loaded) {
             setError(loaded.error().message);
             emit started();
@@ -183,23 +183,17 @@ void ContentView::showRefresh(const LiveLibrary::Refreshed& refreshed, const Liv
     if (report && !warnings.empty()) setError(joinLines(warnings));
 }
 
-void ContentView::change(std::function<base::Result<void>(library::LibraryStore&)> operation,
-                         std::function<void()> beforeShowing) {
-    worker_.post(
-        this,
-        [operation = std::move(operation)](library::LibraryStore& store) -> base::Result<Snapshot> {
-            if (auto done = operation(store); !done) return base::failure(done.error());
-            // What the operation wrote: the store gives it back without reading the file again.
-            return store.loadFolderSnapshot();
-        },
-        [this, beforeShowing = std::move(beforeShowing)](base::Result<Snapshot> snapshot) {
-            if (!snapshot) {
-                setError(snapshot.error().message);
-                return;
-            }
-            if (beforeShowing) beforeShowing();
-            showFolders(std::move(*snapshot));
-        });
+void ContentView::change(std::function<base::Result<Snapshot>(library::LibraryStore&)> operation,
+                         std::function<void(const Snapshot&)> beforeShowing) {
+    worker_.post(this, std::move(operation),
+                 [this, beforeShowing = std::move(beforeShowing)](base::Result<Snapshot> snapshot) {
+                     if (!snapshot) {
+                         setError(snapshot.error().message);
+                         return;
+                     }
+                     if (beforeShowing) beforeShowing(*snapshot);
+                     showFolders(std::move(*snapshot));
+                 });
 }
 
 void ContentView::showFolders(Snapshot snapshot) {
@@ -256,7 +250,7 @@ void ContentView::folderPickerFinished(const FolderPickerResult& result) {
     if (result->empty()) return;
     const auto location = result->front();
     const auto withAccess = [location](auto operation) {
-        return [location, operation](library::LibraryStore& store) -> base::Result<void> {
+        return [location, operation](library::LibraryStore& store) -> base::Result<Snapshot> {
             const bool accessing = platform::startAccessingFolder(location);
             auto done = operation(store);
             if (accessing) platform::stopAccessingFolder(location);
@@ -268,18 +262,16 @@ void ContentView::folderPickerFinished(const FolderPickerResult& result) {
         change(withAccess([id = *reconnecting, location](library::LibraryStore& store) {
                    return store.reconnectFolder(id, location);
                }),
-               [this, id = *reconnecting] { setSelectedFolderID(id); });
+               [this, id = *reconnecting](const Snapshot&) { setSelectedFolderID(id); });
         return;
     }
-    auto added = std::make_shared<std::string>();
-    change(withAccess([added, location, category = addCategory_](library::LibraryStore& store) -> base::Result<void> {
-               auto id = store.addFolder(location, category);
-               if (!id) return base::failure(id.error());
-               *added = std::move(*id);
-               return {};
+    change(withAccess([location, category = addCategory_](library::LibraryStore& store) -> base::Result<Snapshot> {
+               if (auto added = store.addFolder(location, category); !added) return base::failure(added.error());
+               return store.loadFolderSnapshot();
            }),
-           [this, added] {
-               setSelectedFolderID(*added);
+           [this](const Snapshot& folders) {
+               // The store appends the new folder.
+               setSelectedFolderID(folders->back().id);
                remote_.showLinkedFolder();
                setSearch({});
            });
@@ -317,7 +309,8 @@ void ContentView::moveSelectedFolder(int step) {
     const auto* selected = selectedFolder();
     if (!selected || remote_.remoteSelected()) return;
     const auto& list = *folders_;
-    const auto selectedIndex = size_t(selected - list.data());
+    const auto selectedIndex =
+        size_t(std::ranges::find_if(list, [&](const Folder& folder) { return &folder == selected; }) - list.begin());
     std::vector<size_t> group;
     for (size_t index = 0; index < list.size(); ++index)
         if (inSameGroup(list[index], *selected)) group.push_back(index);

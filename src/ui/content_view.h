@@ -49,7 +49,7 @@ public:
     ~ContentView() override;
 
     // Fields, in the order the window's state lists them.
-    const std::vector<Folder>& folders() const { return *folders_; }
+    const library::FolderList& folders() const { return *folders_; }
     // Unchanged between two reloads that found the same list.
     const Snapshot& folderSnapshot() const { return folders_; }
     const std::optional<std::string>& draggedFileID() const { return draggedFileID_; }
@@ -201,9 +201,9 @@ signals:
 
 private:
     // Runs `operation` on the store's thread and shows the list it leaves; its failure
-    // reaches the alert. `beforeShowing` runs first, on success only.
-    void change(std::function<base::Result<void>(library::LibraryStore&)> operation,
-                std::function<void()> beforeShowing = {});
+    // reaches the alert. `beforeShowing` runs first, on success only, with that list.
+    void change(std::function<base::Result<Snapshot>(library::LibraryStore&)> operation,
+                std::function<void(const Snapshot&)> beforeShowing = {});
     // Rescans every folder; failures and warnings reach the alert only when `report`.
     void refresh(bool report, std::function<void()> then = {});
     // Shows what a refresh of `scope` left, and why its folders could not be read.

@@ -164,9 +164,9 @@ void ContentView::saveToFolder(const std::string& folderID, const std::optional<
         [folderID, originalName, name = markdownFileName(name), content, expected,
          folderPath = folder != folders_->end() ? folder->path
                                                 : folderID](library::LibraryStore& store) -> base::Result<Snapshot> {
-            if (auto saved = store.saveFile(folderID, originalName, name, content, expected); !saved)
-                return base::failure(withFileAndFolder(saved.error(), name, folderPath));
-            return store.loadFolderSnapshot();
+            auto saved = store.saveFile(folderID, originalName, name, content, expected);
+            if (!saved) return base::failure(withFileAndFolder(saved.error(), name, folderPath));
+            return saved;
         },
         [this, done](base::Result<Snapshot> saved) {
             if (!saved) {

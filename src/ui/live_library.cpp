@@ -23,11 +23,7 @@ bool isScannedFile(const std::string& name) { return !name.starts_with('.') && l
 }  // namespace
 
 base::Result<LiveLibrary::Refreshed> LiveLibrary::refresh(library::LibraryStore& store, const Scope& scope) {
-    auto failures = scope ? store.refreshFolders(*scope) : store.refreshAll();
-    if (!failures) return base::failure(failures.error());
-    auto snapshot = store.loadFolderSnapshot();
-    if (!snapshot) return base::failure(snapshot.error());
-    return Refreshed{std::move(*failures), std::move(*snapshot)};
+    return scope ? store.refreshFolders(*scope) : store.refreshAll();
 }
 
 LiveLibrary::LiveLibrary(library::LibraryStore& store, std::optional<platform::FolderWatcher> watcher, QObject* parent)
@@ -89,7 +85,7 @@ void LiveLibrary::refreshInBackground(Scope scope) {
         });
 }
 
-void LiveLibrary::follow(const std::vector<library::Folder>& folders) {
+void LiveLibrary::follow(const library::FolderList& folders) {
     if (!watcher_) return;
     std::vector<platform::FolderWatcher::WatchedFolder> watched{{libraryFileKey, containerDirectory_, isLibraryFile}};
     watched.reserve(folders.size() + 1);

@@ -28,15 +28,12 @@ class LiveLibrary : public QObject {
     Q_OBJECT
 
 public:
-    using Snapshot = std::shared_ptr<const std::vector<library::Folder>>;
+    using Snapshot = library::FolderSnapshot;
+    using Refreshed = library::LibraryStore::Refreshed;
     using Failures = std::vector<library::LibraryStore::RefreshFailure>;
     // The folders a refresh covers; none means every folder.
     using Scope = std::optional<std::set<std::string>>;
 
-    struct Refreshed {
-        Failures failures;
-        Snapshot folders;
-    };
     // A refresh as a store job: the folders of `scope` rescanned and the list they leave.
     static base::Result<Refreshed> refresh(library::LibraryStore& store, const Scope& scope);
 
@@ -65,7 +62,7 @@ signals:
 
 private:
     void refreshInBackground(Scope scope);
-    void follow(const std::vector<library::Folder>& folders);
+    void follow(const library::FolderList& folders);
     void readEvents();
     void takeReport();
     void scheduleReport();

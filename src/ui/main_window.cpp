@@ -227,6 +227,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::firstFramePainted() {
     firstFramePainted_ = true;
+    emit firstFrameShown();
     if (contentStarted_) emit started();
 }
 

@@ -51,6 +51,8 @@ public:
 signals:
     // The window's content was shown for the first time.
     void contentShown();
+    // The window's first frame is painted.
+    void firstFrameShown();
     // The first frame is on screen and the library's load and first rescan are shown.
     void started();
     // A link for the default browser.

@@ -60,7 +60,7 @@ TEST(CategoryText, JoinsLevelsAndListsExistingPathsOnce) {
     folders[5].category = Levels{"B", "x"};
     folders[6].category = Levels{"caf\u00e9"};
     folders[3].category = Levels{"cafe\u0301"};
-    const auto paths = existingCategoryPaths(folders);
+    const auto paths = existingCategoryPaths(FolderList(folders));
     ASSERT_EQ(paths.size(), 4u);
     EXPECT_EQ(Levels(paths.begin(), paths.begin() + 3), (Levels{"B / x", "a", "b"}));
 }

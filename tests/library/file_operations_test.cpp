@@ -269,9 +269,7 @@ TEST_F(FullDiskTest, AFileStepTheLibraryCannotRecordIsUndoneOrReportedAsDone) {
     const auto library = readText(store.foldersFileURL());
     fillDisk();
 
-    const auto failed = [](const base::Result<void>& result) {
-        return result ? std::string("succeeded") : result.error().message;
-    };
+    const auto failed = [](const auto& result) { return result ? std::string("succeeded") : result.error().message; };
     const std::string noSpace = "No space left on device";
     EXPECT_EQ(failed(store.saveFile(*id, std::nullopt, "new.md", "fresh")), noSpace);
     EXPECT_FALSE(fs::exists(dir / "new.md"));

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <sys/file.h>
@@ -206,11 +207,13 @@ TEST_F(FolderOperationsTest, RefreshWarnsAboutFailingFoldersAndRefreshesTheOther
     const auto before = stored();
 
     const bool passed = withPermissionsEnforced([&] {
-        auto failures = store_.refreshAll();
-        return failures && failures->size() == 2 && (*failures)[0].folderID == before[1].id &&
-               (*failures)[0].warning() == "Locked: Folder 'Locked' is not accessible. Reconnect it in the Mac app." &&
-               (*failures)[1].folderID == before[2].id &&
-               (*failures)[1].warning() ==
+        auto refreshed = store_.refreshAll();
+        if (!refreshed) return false;
+        const auto& failures = refreshed->failures;
+        return failures.size() == 2 && failures[0].folderID == before[1].id &&
+               failures[0].warning() == "Locked: Folder 'Locked' is not accessible. Reconnect it in the Mac app." &&
+               failures[1].folderID == before[2].id &&
+               failures[1].warning() ==
                    "Renamed: Unable to read Markdown file 'bad.md' as UTF-8: "
                    "The text is not valid UTF-8.";
     });
@@ -226,9 +229,9 @@ TEST_F(FolderOperationsTest, RefreshFollowsARenamedFolderAndWritesOnlyWhenSometh
     add(dir);
     const auto bookmark = stored()[0].bookmark;
     fs::rename(dir, root_ / "Renamed");
-    auto warnings = store_.refreshAll();
-    ASSERT_TRUE(warnings);
-    EXPECT_TRUE(warnings->empty());
+    auto refreshed = store_.refreshAll();
+    ASSERT_TRUE(refreshed);
+    EXPECT_TRUE(refreshed->failures.empty());
     const auto renamed = stored()[0];
     EXPECT_EQ(renamed.name, "Renamed");
     EXPECT_EQ(renamed.path, (root_ / "Renamed").string());
@@ -287,6 +290,56 @@ TEST_F(FolderOperationsTest, ChangesWaitForAnotherProcessHoldingTheLibraryLock) 
     ::close(held);
     EXPECT_EQ(child.wait(), 0);
     EXPECT_TRUE(stored().empty());
+}
+
+// Each operation gives back the list it wrote, which the store then keeps, and shares every
+// folder it left alone with the list before.
+TEST_F(FolderOperationsTest, AnOperationCopiesOnlyTheFolderItChanges) {
+    const auto first = add(folder("First", {{"a.md", "alpha"}}));
+    const auto second = add(folder("Second", {{"b.md", "beta"}}));
+    const std::vector<std::pair<const char*, std::function<base::Result<FolderSnapshot>()>>> operations = {
+        {"set category", [&] { return store_.setCategory(first, std::vector<std::string>{"Work"}); }},
+        {"sort", [&] { return store_.setSortOrder(first, SortOrder::descending, std::nullopt); }},
+        {"save a file", [&] { return store_.saveFile(first, std::nullopt, "c.md", "gamma"); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        const auto before = store_.loadFolderSnapshot().value();
+        const auto after = operation();
+        ASSERT_TRUE(after) << name << ": " << after.error().message;
+        EXPECT_NE((*after)->pointers()[0], before->pointers()[0]) << name;
+        EXPECT_EQ((*after)->pointers()[1], before->pointers()[1]) << name;
+        EXPECT_EQ(store_.loadFolderSnapshot().value(), *after) << name;
+        EXPECT_EQ((*after)->copies(), stored()) << name;
+    }
+    EXPECT_EQ(stored()[0].items.size(), 2u);
+
+    const auto before = store_.loadFolderSnapshot().value();
+    const auto reordered = store_.reorderFolders({second, first}).value();
+    EXPECT_EQ(reordered->pointers(), (std::vector{before->pointers()[1], before->pointers()[0]}));
+    const auto removed = store_.removeFolder(second).value();
+    EXPECT_EQ(removed->pointers(), std::vector{before->pointers()[0]});
+}
+
+TEST_F(FolderOperationsTest, RefreshingOneFolderLeavesTheOthersToTheNextFullRefresh) {
+    const auto firstDir = folder("First", {{"a.md", "alpha"}});
+    const auto secondDir = folder("Second", {{"b.md", "beta"}});
+    const auto first = add(firstDir);
+    add(secondDir);
+    const auto before = store_.loadFolderSnapshot().value();
+    writeText(firstDir / "a.md", "alpha, longer");
+    writeText(secondDir / "b.md", "beta, longer");
+
+    auto refreshed = store_.refreshFolders({first});
+    ASSERT_TRUE(refreshed) << refreshed.error().message;
+    EXPECT_TRUE(refreshed->failures.empty());
+    EXPECT_EQ((*refreshed->folders)[0].items[0].content, "alpha, longer");
+    EXPECT_EQ(refreshed->folders->pointers()[1], before->pointers()[1]);
+    EXPECT_EQ(stored()[1].items[0].content, "beta");
+
+    ASSERT_TRUE(store_.refreshAll());
+    EXPECT_EQ(stored()[1].items[0].content, "beta, longer");
+    // A folder removed after a watcher saw its change is passed over.
+    EXPECT_TRUE(store_.refreshFolders({"no such folder"}));
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ protected:
     }
 
     void expectLibraryMatchesDisk(const char* step) {
-        auto warnings = store_.refreshAll();
-        ASSERT_TRUE(warnings) << step;
-        EXPECT_TRUE(warnings->empty()) << step;
+        auto refreshed = store_.refreshAll();
+        ASSERT_TRUE(refreshed) << step;
+        EXPECT_TRUE(refreshed->failures.empty()) << step;
         for (const auto& folder : stored()) EXPECT_EQ(folder.items, readFromDisk(folder)) << step;
     }
 
