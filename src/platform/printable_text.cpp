@@ -26,11 +26,10 @@ char32_t codePoint(std::string_view sequence) {
     return point;
 }
 
-// Terminals act on C1 controls too; the bidirectional embeddings, overrides and isolates
-// reorder what follows them on the line, and the direction marks the text around them.
+// Terminals act on C1 controls too, and the bidirectional embeddings, overrides and
+// isolates reorder what follows them on the line.
 bool isHidden(char32_t c) {
-    return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x200e ||
-           c == 0x200f || c == 0x061c;
+    return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
 }  // namespace

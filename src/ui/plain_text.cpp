@@ -15,7 +15,11 @@ QString plainToolTip(const QString& text) {
 }
 
 QString displayName(std::string_view name) {
-    const auto shown = QString::fromStdString(platform::printable(name));
+    auto shown = QString::fromStdString(platform::printable(name));
+    // The terminal keeps the direction marks, which reorder only neutral characters beside them;
+    // in a window every name shows what it holds.
+    for (const char16_t mark : {u'\u200e', u'\u200f', u'\u061c'})
+        shown.replace(QChar(mark), QStringLiteral("\\u%1").arg(uint(mark), 4, 16, QChar(u'0')));
     const auto characters = shown.toUcs4();
     const bool rightToLeft = std::any_of(characters.begin(), characters.end(), [](char32_t c) {
         const auto direction = QChar::direction(c);

@@ -16,9 +16,9 @@ QString plainToolTip(const QString& text);
 inline QString plainToolTip(const std::string& text) { return plainToolTip(QString::fromStdString(text)); }
 
 // A file, folder or category name (or a path) as the window shows it, so that what is seen is
-// what is stored: characters that reorder text, and control characters, are shown as escapes as
-// the command line shows them, and a name with right-to-left text is a direction isolate, which
-// cannot reorder the text around it.
+// what is stored: characters that reorder text (direction marks included) and control characters
+// show as escapes, as on the command line, and a name with right-to-left text is a direction
+// isolate, which cannot reorder the text around it.
 QString displayName(std::string_view name);
 
 // A label that never interprets its text.
