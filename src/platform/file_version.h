@@ -43,20 +43,33 @@ private:
     struct stat before_ {};
 };
 
-// Runs `attempt()`, which reads a file and gives its result with the file's Stability, until
-// the file held settled through a read, or two reads of a recent version agree; at most
-// readAttempts times. None when the file kept changing.
-template <typename Attempt>
-auto readOneVersion(Attempt&& attempt) -> std::optional<decltype(attempt().first)> {
-    std::optional<decltype(attempt().first)> recentRead;
-    for (int tried = 0; tried < readAttempts; ++tried) {
-        auto [result, stability] = attempt();
-        if (stability == Stability::settled || (stability == Stability::recent && recentRead && *recentRead == result))
-            return result;
-        if (stability == Stability::recent) recentRead = std::move(result);
-        else recentRead.reset();
+// `read()` of an open file whose version is `version`, for one version of it: given when the
+// file settled before the read, or when it was recent and a second read of the same file gives
+// the same; none when it changed.
+template <typename Read>
+auto readHeld(const FileVersion& version, Read&& read) -> std::optional<decltype(read())> {
+    auto first = read();
+    switch (version.check()) {
+        case Stability::settled:
+            return first;
+        case Stability::changed:
+            return std::nullopt;
+        case Stability::recent:
+            break;
     }
-    return std::nullopt;
+    // A file replaced meanwhile does not matter: this one is read again through the same descriptor.
+    const auto second = read();
+    if (version.check() == Stability::changed || !(second == first)) return std::nullopt;
+    return first;
+}
+
+// Runs `attempt()` until it gives a value, at most readAttempts times; none when the file kept
+// changing.
+template <typename Attempt>
+auto readOneVersion(Attempt&& attempt) -> decltype(attempt()) {
+    for (int tried = 0; tried < readAttempts; ++tried)
+        if (auto result = attempt()) return result;
+    return {};
 }
 
 // A regular file open for reading, with its version when opened.
@@ -77,11 +90,10 @@ template <typename Read>
 auto readRegularFile(const std::string& path, size_t sizeLimit, Read&& read)
     -> decltype(read(std::declval<const OpenedVersion&>())) {
     using Result = decltype(read(std::declval<const OpenedVersion&>()));
-    auto held = readOneVersion([&]() -> std::pair<Result, Stability> {
+    auto held = readOneVersion([&]() -> std::optional<Result> {
         const auto file = openRegularFile(path, sizeLimit);
-        if (!file) return {Result(), Stability::settled};
-        auto result = read(*file);
-        return {std::move(result), file->version.check()};
+        if (!file) return Result();
+        return readHeld(file->version, [&] { return read(*file); });
     });
     return held ? std::move(*held) : Result();
 }

@@ -172,18 +172,19 @@ base::Result<void> makeDirectories(const std::string& path, unsigned mode) {
 }
 
 base::Result<std::string> readFile(const std::string& path, size_t spareCapacity, size_t sizeLimit) {
-    auto read = readOneVersion([&]() -> std::pair<base::Result<std::string>, Stability> {
+    auto read = readOneVersion([&]() -> std::optional<base::Result<std::string>> {
         FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (fd.get() < 0) return {base::failure(base::posixError(errno)), Stability::settled};
+        if (fd.get() < 0) return base::failure(base::posixError(errno));
         const FileVersion version(fd.get());
-        if (!version.valid()) return {base::failure(base::posixError(errno)), Stability::settled};
+        if (!version.valid()) return base::failure(base::posixError(errno));
         const auto& info = version.status();
-        if (S_ISDIR(info.st_mode)) return {base::failure(base::posixError(EISDIR)), Stability::settled};
+        if (S_ISDIR(info.st_mode)) return base::failure(base::posixError(EISDIR));
         if (!S_ISREG(info.st_mode))
-            return {base::failure(base::Error{base::posixDomain, EINVAL, std::string(text::notRegularFile)}),
-                    Stability::settled};
-        auto content = readContent(fd.get(), info, spareCapacity, sizeLimit);
-        return {std::move(content), version.check()};
+            return base::failure(base::Error{base::posixDomain, EINVAL, std::string(text::notRegularFile)});
+        return readHeld(version, [&]() -> base::Result<std::string> {
+            if (::lseek(fd.get(), 0, SEEK_SET) != 0) return base::failure(base::posixError(errno));
+            return readContent(fd.get(), info, spareCapacity, sizeLimit);
+        });
     });
     if (!read) return base::failure(base::Error{base::posixDomain, EAGAIN, std::string(text::fileKeptChanging)});
     return std::move(*read);
