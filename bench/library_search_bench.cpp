@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: library_search_bench [S|M|L|M2|L2]\n");
         return 2;
     }
-    const auto folders = std::make_shared<const std::vector<library::Folder>>(syntheticFolders(*shape));
+    const auto folders = std::make_shared<const library::FolderList>(syntheticFolders(*shape));
     size_t textBytes = 0;
     for (const auto& folder : *folders)
         for (const auto& item : folder.items) textBytes += item.name.size() + item.content.size();

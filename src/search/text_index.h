@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/library_records.h"
+#include "library/folder_list.h"
 #include "search/text_match.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace search {
 // folded once), so it belongs off the user-interface thread; searching never changes it.
 class TextIndex {
 public:
-    using Folders = std::shared_ptr<const std::vector<library::Folder>>;
+    using Folders = library::FolderSnapshot;
 
     TextIndex(Folders folders, CaseFolder& folding);
 

@@ -44,7 +44,7 @@ ContentView::ContentView(LiveLibrary& library, std::string version, public_libra
     library_.addWindowTimer(refreshTimer_);
     connect(&library_, &LiveLibrary::refreshed, this,
             [this](const Snapshot& folders, const LiveLibrary::Scope& scope, const LiveLibrary::Failures& failures) {
-                showRefresh({failures, folders}, scope, false);
+                showRefresh({folders, failures}, scope, false);
             });
     connect(&remote_, &public_library::PublicLibraryState::searchCleared, this, [this] { setSearch({}); });
     connect(&remote_, &public_library::PublicLibraryState::changed, this, &ContentView::selectionChanged);

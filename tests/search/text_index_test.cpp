@@ -25,21 +25,21 @@ std::string prose(unsigned seed, size_t bytes) {
     return text;
 }
 
-std::shared_ptr<const std::vector<library::Folder>> library_(size_t folders, size_t items, size_t bytes) {
-    auto list = std::make_shared<std::vector<library::Folder>>();
+library::FolderSnapshot library_(size_t folders, size_t items, size_t bytes) {
+    std::vector<library::Folder> list;
     for (size_t f = 0; f < folders; ++f) {
-        auto& folder = list->emplace_back();
+        auto& folder = list.emplace_back();
         folder.id = "folder-" + std::to_string(f);
         for (size_t i = 0; i < items; ++i) {
             const auto name = "Prompt " + std::to_string(f) + "-" + std::to_string(i) + ".md";
             folder.items.push_back({library::itemID(name), name, prose(unsigned(f * 1000 + i), bytes)});
         }
     }
-    return list;
+    return std::make_shared<const library::FolderList>(std::move(list));
 }
 
 // Every prompt that matches, by reading every text: what the index must agree with.
-std::vector<std::pair<size_t, size_t>> everyMatch(const std::vector<library::Folder>& folders, const Query& query,
+std::vector<std::pair<size_t, size_t>> everyMatch(const library::FolderList& folders, const Query& query,
                                                   CaseFolder& folding) {
     std::vector<std::pair<size_t, size_t>> matches;
     for (size_t f = 0; f < folders.size(); ++f)
