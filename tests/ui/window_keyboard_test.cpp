@@ -174,6 +174,7 @@ TEST_F(KeyboardWindowTest, TabFollowsTheLayout) {
         detail->instructionsButton(),
         detail->refreshButton(),
         detail->searchField(),
+        detail->searchAllButton(),
         window.findChild<ui::FileListView*>(),
         window.footer()->updatesButton(),
         window.footer()->promotionLink(),
