@@ -4,8 +4,6 @@
 #include "platform/bookmark.h"
 #include "platform/text_ordering.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 namespace ui {
@@ -35,7 +33,11 @@ ContentView::ContentView(library::LibraryStore& store, std::string version,
     : QObject(parent),
       worker_(store),
       folders_(std::make_shared<const std::vector<Folder>>()),
-      remote_(std::move(connection)),
+      remote_(std::move(connection),
+              [this](std::function<std::function<void()>()> job) {
+                  worker_.post([job = std::move(job)](library::LibraryStore&) { return job(); },
+                               [](std::function<void()> apply) { apply(); });
+              }),
       version_(std::move(version)) {
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
@@ -64,17 +66,9 @@ std::vector<const library::MarkdownItem*> ContentView::visibleItems() const {
     else if (const auto* folder = selectedFolder()) items = &folder->items;
 
     std::vector<const library::MarkdownItem*> rows;
-    const QString needle = search_.trimmed();
-    if (needle.isEmpty()) {
-        rows.reserve(items->size());
-        for (const auto& item : *items) rows.push_back(&item);
-        return rows;
-    }
-    // Lower-casing with the user's locale keeps its rules (dotted and dotless i, for one).
-    const QLocale locale;
-    const QString lowerNeedle = locale.toLower(needle);
-    for (const auto& item : *items)
-        if (locale.toLower(QString::fromStdString(item.name)).contains(lowerNeedle)) rows.push_back(&item);
+    const auto& matching = nameSearch_.matching(*items, search_);
+    rows.reserve(matching.size());
+    for (const auto index : matching) rows.push_back(&(*items)[index]);
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include "library/library_store.h"
 #include "public_library/public_library_state.h"
 #include "ui/file_list/file_insertion.h"
+#include "ui/name_search.h"
 #include "ui/store_worker.h"
 #include "ui/view_records.h"
 
@@ -213,6 +214,8 @@ private:
     std::optional<FileInsertion> fileInsertion_;
     public_library::PublicLibraryState remote_;
     QString search_;
+    // Asked each time the rows are; remembers the names and the last result.
+    mutable NameSearch nameSearch_;
     bool categoryEditor_ = false;
     std::string categoryDraft_;
     std::optional<std::string> categoryFolderID_;

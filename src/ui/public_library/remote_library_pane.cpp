@@ -2,6 +2,7 @@
 
 #include "public_library/public_library_state.h"
 #include "ui/appearance.h"
+#include "ui/content_view.h"
 #include "ui/eliding_label.h"
 #include "ui/icon_service.h"
 #include "ui/plain_text.h"
@@ -43,9 +44,10 @@ QToolButton* smallBorderedButton(std::string_view symbol, const QString& toolTip
 
 }  // namespace
 
-RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, QWidget* parent)
+RemoteLibraryPane::RemoteLibraryPane(ContentView& contentView, QWidget* parent)
     : QWidget(parent),
-      state_(state),
+      contentView_(contentView),
+      state_(contentView.remote()),
       breadcrumb_(new ElidingLabel(Qt::ElideMiddle, this)),
       title_(plainLabel(this)),
       help_(smallBorderedButton("questionmark.circle", QStringLiteral("Instructions"), this)),
@@ -69,10 +71,7 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
     connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
 
     setUpSearchField(search_);
-    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        renderItems();
-        emit searchEdited(text);
-    });
+    connect(search_, &QLineEdit::textEdited, this, &RemoteLibraryPane::searchEdited);
 
     status_->setWordWrap(true);
     makeSecondary(status_, TypeStyle::caption);
@@ -136,8 +135,7 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
 }
 
 void RemoteLibraryPane::setSearch(const QString& search) {
-    if (search == search_->text()) return;
-    search_->setText(search);
+    if (search != search_->text()) search_->setText(search);
     renderItems();
 }
 
@@ -153,14 +151,16 @@ void RemoteLibraryPane::render() {
     refresh_->setEnabled(!state_.remoteCatalogLoading());
     status_->setText(QString::fromStdString(state_.remoteItemsStatus()));
     status_->setVisible(!state_.remoteItemsStatus().empty());
-    progress_->setVisible(state_.remoteItemsLoading() && state_.remoteItems().empty());
+    progress_->setVisible(state_.remoteItemsLoading() && state_.remoteItemsCacheRead() && state_.remoteItems().empty());
     hint_->setVisible(category == nullptr);
     renderItems();
 }
 
 void RemoteLibraryPane::renderItems() {
-    const auto visible = itemsMatching(state_.remoteItems(), search_->text());
-    model_->setItems(visible, state_.selectedRemoteCategory());
+    // While a linked folder is shown, the window's rows are that folder's.
+    if (!state_.remoteSelected()) return;
+    const auto visible = contentView_.visibleItems();
+    model_->setItems(state_.sharedRemoteItems(), visible, state_.selectedRemoteCategory());
     count_->setText(QStringLiteral("%1 prompts").arg(visible.size()));
 }
 
