@@ -35,8 +35,12 @@ ContentView::ContentView(library::LibraryStore& store, std::string version,
       folders_(std::make_shared<const std::vector<Folder>>()),
       remote_(std::move(connection),
               [this](std::function<std::function<void()>()> job) {
+                  ++publicJobs_;
                   worker_.post([job = std::move(job)](library::LibraryStore&) { return job(); },
-                               [](std::function<void()> apply) { apply(); });
+                               [this](std::function<void()> apply) {
+                                   --publicJobs_;
+                                   apply();
+                               });
               }),
       version_(std::move(version)) {
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
@@ -131,8 +135,8 @@ bool ContentView::refreshPaused() const {
 }
 
 void ContentView::timerTick() {
-    // Ticks do not queue up behind work still running.
-    if (refreshPaused() || !worker_.isIdle()) return;
+    // Ticks do not queue up behind library work still running; the public library's may be.
+    if (refreshPaused() || worker_.pendingJobs() > publicJobs_) return;
     refresh(false);
 }
 

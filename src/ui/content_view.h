@@ -207,6 +207,7 @@ private:
                           FileInsertion::Position position);
 
     StoreWorker worker_;
+    int publicJobs_ = 0;  // of the worker's pending jobs, those of the public library
     Snapshot folders_;
     bool textsLoaded_ = true;
     std::optional<std::string> draggedFileID_;

@@ -91,6 +91,9 @@ RemoteLibraryPane::RemoteLibraryPane(ContentView& contentView, QWidget* parent)
     list_->viewport()->setAutoFillBackground(false);
     list_->setResizeMode(QListView::Adjust);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Row heights differ, so a long category is measured in batches between events: its
+    // first rows are painted at once and the window answers while the rest are measured.
+    list_->setLayoutMode(QListView::Batched);
     list_->setMouseTracking(true);
     list_->setAccessibleName(QStringLiteral("Prompts"));
     auto previewRow = [this](const QModelIndex& index) {
