@@ -16,6 +16,7 @@
 #include "ui/appearance.h"
 #include "ui/content_view.h"
 #include "ui/main_window.h"
+#include "ui/name_search.h"
 #include "ui/public_library/remote_library_pane.h"
 #include "ui/public_library/remote_library_section.h"
 #include "ui/public_library/remote_prompt_list_model.h"
@@ -184,10 +185,16 @@ void printParts(const public_library::RemoteCatalog& catalog, const public_libra
     time("write cached category", [&] { (void)public_library::writeCachedCategory(cache); });
     std::optional<std::vector<library::MarkdownItem>> items;
     time("read cached category", [&] { items = public_library::readCachedCategory(catalog.categories[0]); });
+    ui::NameSearch search;
     ui::RemotePromptListModel model;
-    time("fill prompt rows", [&] { model.setItems(ui::itemsMatching(*items, {}), &catalog.categories[0]); });
-    time("filter prompt rows (\"7\")",
-         [&] { model.setItems(ui::itemsMatching(*items, QStringLiteral("7")), &catalog.categories[0]); });
+    auto show = [&](const QString& query) {
+        std::vector<const library::MarkdownItem*> rows;
+        for (const auto index : search.matching(*items, query)) rows.push_back(&(*items)[index]);
+        model.setItems(nullptr, rows, &catalog.categories[0]);
+    };
+    time("fill prompt rows", [&] { show({}); });
+    time("filter prompt rows (\"7\")", [&] { show(QStringLiteral("7")); });
+    time("narrow prompt rows (\"71\")", [&] { show(QStringLiteral("71")); });
 }
 
 }  // namespace

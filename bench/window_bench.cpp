@@ -1,6 +1,7 @@
 // The window's own cost beside the store's: an idle timer tick of a shown window at M
-// against the bare idle refreshAll, and typing one character into the search field of
-// a folder of 10,000 files until the list has painted its filtered rows.
+// against the bare idle refreshAll, and one search keystroke in a folder of 10,000 files
+// until the list has painted its filtered rows, beside a plain QSortFilterProxyModel
+// over the same names in a list view of the same size, its floor.
 #include "synthetic_library.h"
 
 #include "library/library_store.h"
@@ -18,12 +19,15 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -119,27 +123,85 @@ const std::string& folderOf10000Container() {
     return container;
 }
 
-// One character typed into an empty search field, until the list view has painted.
-void BM_TypeOneSearchCharacterIn10000Files(benchmark::State& state) {
-    ShownWindow shown(folderOf10000Container());
-    auto* search = shown.window->detail()->searchField();
-    auto* list = shown.window->detail()->fileList()->list();
+// The search field holds `before`; the time for one keystroke that makes it `after`,
+// until the list view has painted.
+void typeIntoSearch(benchmark::State& state, const QString& before, const QString& after,
+                    const std::function<void(const QString&)>& setText, QListView* list) {
     for (auto _ : state) {
         state.PauseTiming();
-        search->clear();
+        setText({});
+        setText(before);
         list->viewport()->repaint();
         state.ResumeTiming();
-        search->insert(QStringLiteral("7"));
+        setText(after);
         list->viewport()->repaint();
     }
     state.counters["rows"] = double(list->model()->rowCount());
 }
 
+ShownWindow& windowOf10000Files() {
+    static ShownWindow shown(folderOf10000Container());
+    return shown;
+}
+
+void windowSearch(benchmark::State& state, const QString& before, const QString& after) {
+    auto& shown = windowOf10000Files();
+    auto* search = shown.window->detail()->searchField();
+    auto* list = shown.window->detail()->fileList()->list();
+    typeIntoSearch(
+        state, before, after, [&](const QString& text) { search->setText(text); }, list);
+}
+
+// The floor: the same names, filtered by a QSortFilterProxyModel as it comes.
+struct ProxyList {
+    QStringListModel names;
+    QSortFilterProxyModel proxy;
+    QListView view;
+
+    ProxyList() {
+        QStringList list;
+        for (int index = 0; index < 10000; ++index) list.append(QStringLiteral("prompt-%1.md").arg(index));
+        names.setStringList(list);
+        proxy.setSourceModel(&names);
+        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        view.setModel(&proxy);
+        view.setUniformItemSizes(true);
+        view.resize(700, 520);
+        view.show();
+    }
+};
+
+void proxySearch(benchmark::State& state, const QString& before, const QString& after) {
+    static ProxyList floor;
+    typeIntoSearch(
+        state, before, after, [&](const QString& text) { floor.proxy.setFilterFixedString(text.trimmed()); },
+        &floor.view);
+}
+
+// One character into an empty field: every name is looked at.
+void BM_TypeOneSearchCharacterIn10000Files(benchmark::State& state) { windowSearch(state, {}, QStringLiteral("7")); }
+void BM_FloorProxyTypeOneCharacter(benchmark::State& state) { proxySearch(state, {}, QStringLiteral("7")); }
+// A keystroke that extends the query: only the previous result is looked at.
+void BM_NarrowSearchIn10000Files(benchmark::State& state) {
+    windowSearch(state, QStringLiteral("7"), QStringLiteral("71"));
+}
+void BM_FloorProxyNarrow(benchmark::State& state) { proxySearch(state, QStringLiteral("7"), QStringLiteral("71")); }
+// Backspace: the query widens again.
+void BM_WidenSearchIn10000Files(benchmark::State& state) {
+    windowSearch(state, QStringLiteral("71"), QStringLiteral("7"));
+}
+void BM_FloorProxyWiden(benchmark::State& state) { proxySearch(state, QStringLiteral("71"), QStringLiteral("7")); }
+
 }  // namespace
 
 BENCHMARK(BM_IdleRefreshAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleTimerTickOfShownWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeOneSearchCharacterIn10000Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOneSearchCharacterIn10000Files)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_FloorProxyTypeOneCharacter)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_NarrowSearchIn10000Files)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_FloorProxyNarrow)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_WidenSearchIn10000Files)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_FloorProxyWiden)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 int main(int argc, char** argv) {
     char configHome[] = "/tmp/quillary-window-bench-config-XXXXXX";

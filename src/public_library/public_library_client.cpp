@@ -139,9 +139,10 @@ struct PublicLibraryClient::CategoryFetch {
     std::int64_t total = 0;
 };
 
-PublicLibraryClient::PublicLibraryClient(PublicLibraryConnection connection, QObject* parent)
+PublicLibraryClient::PublicLibraryClient(PublicLibraryConnection connection, Offload offload, QObject* parent)
     : QObject(parent),
       connection_(std::move(connection)),
+      offload_(std::move(offload)),
       manager_(new QNetworkAccessManager(this)) {}
 
 QUrl PublicLibraryClient::fileURL(std::string_view relativePath) const {
@@ -192,15 +193,21 @@ void PublicLibraryClient::downloadPublicFile(std::string_view relativePath, std:
 
 void PublicLibraryClient::fetchCatalog(std::shared_ptr<PublicTask> task, Completion<std::vector<RemoteCategory>> done) {
     downloadPublicFile("catalog.json", catalogDownloadLimit, std::move(task),
-                       [done = std::move(done)](Result<std::string> body) {
-                           if (!body) return done(failure(body.error()));
-                           auto catalog = decodeRemoteCatalog(*body);
-                           if (!catalog) return done(failure(catalog.error()));
-                           if (auto valid = validateCatalog(catalog->schemaVersion, catalog->categories); !valid)
-                               return done(failure(valid.error()));
-                           // The cache only helps when offline; failing to write it fails nothing.
-                           (void)writeCachedCatalog(*catalog);
-                           done(std::move(catalog->categories));
+                       [this, done = std::move(done)](Result<std::string> body) {
+                           offloadThen(
+                               offload_, this,
+                               [body = std::move(body)]() -> Result<std::vector<RemoteCategory>> {
+                                   if (!body) return failure(body.error());
+                                   auto catalog = decodeRemoteCatalog(*body);
+                                   if (!catalog) return failure(catalog.error());
+                                   if (auto valid = validateCatalog(catalog->schemaVersion, catalog->categories);
+                                       !valid)
+                                       return failure(valid.error());
+                                   // The cache only helps when offline; failing to write it fails nothing.
+                                   (void)writeCachedCatalog(*catalog);
+                                   return std::move(catalog->categories);
+                               },
+                               done);
                        });
 }
 
@@ -212,18 +219,28 @@ void PublicLibraryClient::fetchCategoryItems(RemoteCategory category, std::share
         this, [this, fetch] { fetchNextPrompt(fetch); }, Qt::QueuedConnection);
 }
 
+void PublicLibraryClient::finishCategory(std::shared_ptr<CategoryFetch> fetch,
+                                         Result<std::vector<library::MarkdownItem>> items) {
+    offloadThen(
+        offload_, this,
+        [category = std::move(fetch->category), items = std::move(items)]() mutable {
+            if (!items) return std::move(items);
+            RemoteCache cache{std::move(category), std::move(*items)};
+            (void)writeCachedCategory(cache);
+            return Result<std::vector<library::MarkdownItem>>(std::move(cache.items));
+        },
+        fetch->done);
+}
+
 void PublicLibraryClient::fetchNextPrompt(std::shared_ptr<CategoryFetch> fetch) {
-    if (fetch->items.size() == fetch->category.prompts.size()) {
-        (void)writeCachedCategory({fetch->category, fetch->items});
-        return fetch->done(std::move(fetch->items));
-    }
-    if (fetch->task->isCancelled()) return fetch->done(failure(cancellationError()));
+    if (fetch->items.size() == fetch->category.prompts.size()) return finishCategory(fetch, std::move(fetch->items));
+    if (fetch->task->isCancelled()) return finishCategory(fetch, failure(cancellationError()));
     const auto& prompt = fetch->category.prompts[fetch->items.size()];
     downloadPublicFile(prompt.path, promptDownloadLimit, fetch->task, [this, fetch](Result<std::string> body) {
-        if (!body) return fetch->done(failure(body.error()));
+        if (!body) return finishCategory(fetch, failure(body.error()));
         fetch->total += static_cast<std::int64_t>(body->size());
         if (fetch->total > categoryCacheLimit || !simdjson::validate_utf8(body->data(), body->size()))
-            return fetch->done(failure(public_library_error::make(text::categoryRejected)));
+            return finishCategory(fetch, failure(public_library_error::make(text::categoryRejected)));
         const auto& prompt = fetch->category.prompts[fetch->items.size()];
         fetch->items.push_back({prompt.id, prompt.name, std::move(*body)});
         fetchNextPrompt(fetch);

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "library/library_records.h"
 #include "public_library/maker_web_host.h"
+#include "public_library/offload.h"
 #include "public_library/remote_records.h"
 
 #include <QList>
@@ -56,7 +57,9 @@ private:
 
 // Downloads from the catalog's base location over HTTPS with strict limits. Every
 // completion runs later on this object's thread, exactly once, never inside the call
-// that started it, and never after the client is destroyed.
+// that started it, and never after the client is destroyed. Decoding and the cache's
+// writes run through `offload`; the fetches' completions come back through it too, so
+// they keep their order with the other jobs posted there.
 class PublicLibraryClient : public QObject {
     Q_OBJECT
 
@@ -64,7 +67,7 @@ public:
     template <typename T>
     using Completion = std::function<void(base::Result<T>)>;
 
-    explicit PublicLibraryClient(PublicLibraryConnection connection = {}, QObject* parent = nullptr);
+    PublicLibraryClient(PublicLibraryConnection connection, Offload offload, QObject* parent = nullptr);
 
     // The base location followed by the pieces of `relativePath`, empty pieces dropped.
     QUrl fileURL(std::string_view relativePath) const;
@@ -80,8 +83,11 @@ public:
 private:
     struct CategoryFetch;
     void fetchNextPrompt(std::shared_ptr<CategoryFetch> fetch);
+    // The cache written when the category came whole, then the completion.
+    void finishCategory(std::shared_ptr<CategoryFetch> fetch, base::Result<std::vector<library::MarkdownItem>> items);
 
     PublicLibraryConnection connection_;
+    Offload offload_;
     QNetworkAccessManager* manager_;
 };
 

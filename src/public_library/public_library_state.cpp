@@ -7,9 +7,10 @@ namespace public_library {
 
 using base::Result;
 
-PublicLibraryState::PublicLibraryState(PublicLibraryConnection connection, QObject* parent)
+PublicLibraryState::PublicLibraryState(PublicLibraryConnection connection, Offload offload, QObject* parent)
     : QObject(parent),
-      client_(std::move(connection)) {}
+      offload_(offload),
+      client_(std::move(connection), std::move(offload)) {}
 
 const RemoteCategory* PublicLibraryState::selectedRemoteCategory() const {
     if (!selectedRemoteID_) return nullptr;
@@ -23,11 +24,22 @@ std::optional<std::string> PublicLibraryState::firstCategoryID() const {
     return remoteCategories_.front().id;
 }
 
+void PublicLibraryState::setRemoteItems(std::vector<library::MarkdownItem> items) {
+    remoteItems_ = std::make_shared<const std::vector<library::MarkdownItem>>(std::move(items));
+}
+
 void PublicLibraryState::loadRemoteCatalog() {
     if (remoteCatalogLoading_) return;
     remoteCatalogLoading_ = true;
+    // Posted before the download can end, so the cached catalog never replaces a fresh one.
     if (remoteCategories_.empty())
-        if (auto cached = readCachedCatalog()) remoteCategories_ = std::move(*cached);
+        offloadThen(
+            offload_, this, [] { return readCachedCatalog(); },
+            [this](std::optional<std::vector<RemoteCategory>> cached) {
+                if (!cached || !remoteCategories_.empty()) return;
+                remoteCategories_ = std::move(*cached);
+                emit changed();
+            });
     emit changed();
 
     client_.fetchCatalog(std::make_shared<PublicTask>(), [this](Result<std::vector<RemoteCategory>> categories) {
@@ -54,28 +66,37 @@ void PublicLibraryState::selectRemoteCategory(std::optional<std::string> id) {
     if (remoteTask_) remoteTask_->cancel();
     const auto request = QUuid::createUuid();
     remoteRequest_ = request;
-    remoteItems_.clear();
+    setRemoteItems({});
     remoteItemsStatus_.clear();
     remoteItemsLoading_ = false;
+    remoteItemsCacheRead_ = false;
+    remoteItemsFromCache_ = false;
 
     const auto* category = selectedRemoteCategory();
     if (!category) {
         emit changed();
         return;
     }
-    auto cached = readCachedCategory(*category);
-    const bool foundCache = cached.has_value();
-    if (cached) remoteItems_ = std::move(*cached);
     remoteItemsLoading_ = true;
+    // Posted before the download starts, so its result comes back first.
+    offloadThen(
+        offload_, this, [category = *category] { return readCachedCategory(category); },
+        [this, request](std::optional<std::vector<library::MarkdownItem>> cached) {
+            if (remoteRequest_ != request) return;
+            remoteItemsCacheRead_ = true;
+            remoteItemsFromCache_ = cached.has_value();
+            if (cached) setRemoteItems(std::move(*cached));
+            emit changed();
+        });
 
     auto task = std::make_shared<PublicTask>();
     remoteTask_ = task;
     client_.fetchCategoryItems(
-        *category, task, [this, task, request, foundCache](Result<std::vector<library::MarkdownItem>> items) {
+        *category, task, [this, task, request](Result<std::vector<library::MarkdownItem>> items) {
             const bool current = !task->isCancelled() && remoteRequest_ == request;
             if (current) {
-                if (items) remoteItems_ = std::move(*items);
-                else remoteItemsStatus_ = foundCache ? text::offlinePrompts : text::promptsUnavailable;
+                if (items) setRemoteItems(std::move(*items));
+                else remoteItemsStatus_ = remoteItemsFromCache_ ? text::offlinePrompts : text::promptsUnavailable;
             }
             // A cancelled task of the latest selection still ends its loading state.
             if (remoteRequest_ == request) remoteItemsLoading_ = false;
@@ -87,7 +108,7 @@ void PublicLibraryState::selectRemoteCategory(std::optional<std::string> id) {
 void PublicLibraryState::openPublicLibrary() {
     remoteSelected_ = true;
     emit searchCleared();
-    if (!selectedRemoteID_ || remoteItems_.empty())
+    if (!selectedRemoteID_ || remoteItems_->empty())
         selectRemoteCategory(selectedRemoteID_ ? selectedRemoteID_ : firstCategoryID());
     if (remoteCategories_.empty()) loadRemoteCatalog();
     emit changed();

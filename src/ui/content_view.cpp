@@ -4,8 +4,6 @@
 #include "platform/bookmark.h"
 #include "platform/text_ordering.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 namespace ui {
@@ -36,7 +34,16 @@ ContentView::ContentView(LiveLibrary& library, std::string version, public_libra
       library_(library),
       worker_(library.worker()),
       folders_(std::make_shared<const library::FolderList>()),
-      remote_(std::move(connection)),
+      remote_(std::move(connection),
+              [this](std::function<std::function<void()>()> job) {
+                  ++publicJobs_;
+                  worker_.post(
+                      this, [job = std::move(job)](library::LibraryStore&) { return job(); },
+                      [this](std::function<void()> apply) {
+                          --publicJobs_;
+                          apply();
+                      });
+              }),
       version_(std::move(version)) {
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
@@ -70,17 +77,9 @@ std::vector<const library::MarkdownItem*> ContentView::visibleItems() const {
     else if (const auto* folder = selectedFolder()) items = &folder->items;
 
     std::vector<const library::MarkdownItem*> rows;
-    const QString needle = search_.trimmed();
-    if (needle.isEmpty()) {
-        rows.reserve(items->size());
-        for (const auto& item : *items) rows.push_back(&item);
-        return rows;
-    }
-    // Lower-casing with the user's locale keeps its rules (dotted and dotless i, for one).
-    const QLocale locale;
-    const QString lowerNeedle = locale.toLower(needle);
-    for (const auto& item : *items)
-        if (locale.toLower(QString::fromStdString(item.name)).contains(lowerNeedle)) rows.push_back(&item);
+    const auto& matching = nameSearch_.matching(*items, search_);
+    rows.reserve(matching.size());
+    for (const auto index : matching) rows.push_back(&(*items)[index]);
     return rows;
 }
 
@@ -144,8 +143,8 @@ bool ContentView::refreshPaused() const {
 }
 
 void ContentView::timerTick() {
-    // Ticks do not queue up behind work still running.
-    if (refreshPaused() || !worker_.isIdle()) return;
+    // Ticks do not queue up behind library work still running; the public library's may be.
+    if (refreshPaused() || worker_.pendingJobs() > publicJobs_) return;
     library_.refreshUnfollowed();
 }
 

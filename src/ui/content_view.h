@@ -6,6 +6,7 @@
 #include "ui/file_list/file_insertion.h"
 #include "ui/library_search/library_search.h"
 #include "ui/live_library.h"
+#include "ui/name_search.h"
 #include "ui/store_worker.h"
 #include "ui/view_records.h"
 
@@ -220,6 +221,7 @@ private:
 
     LiveLibrary& library_;
     StoreWorker& worker_;
+    int publicJobs_ = 0;  // of the worker's pending jobs, those of the public library
     Snapshot folders_;
     bool textsLoaded_ = true;
     std::optional<std::string> draggedFileID_;
@@ -228,6 +230,8 @@ private:
     public_library::PublicLibraryState remote_;
     LibrarySearch librarySearch_;
     QString search_;
+    // Asked each time the rows are; remembers the names and the last result.
+    mutable NameSearch nameSearch_;
     bool categoryEditor_ = false;
     std::string categoryDraft_;
     std::optional<std::string> categoryFolderID_;

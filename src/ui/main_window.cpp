@@ -127,7 +127,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::addPublicLibrary() {
     remoteSection_ = new RemoteLibrarySection(contentView_.remote());
     sidebar_->setRemoteSection(remoteSection_);
-    remotePane_ = new RemoteLibraryPane(contentView_.remote());
+    remotePane_ = new RemoteLibraryPane(contentView_);
     detail_->setRemotePane(remotePane_);
     // One search text for the window: the pane shows it and edits it.
     connect(remotePane_, &RemoteLibraryPane::searchEdited, &contentView_, &ContentView::setSearch);

@@ -1,6 +1,7 @@
 #include "ui/sidebar_tree_model.h"
 
 #include "ui/plain_text.h"
+#include "ui/row_sync.h"
 
 #include <QMimeData>
 
@@ -51,50 +52,44 @@ SidebarTreeModel::~SidebarTreeModel() = default;
 
 void SidebarTreeModel::setTree(const std::vector<library::PromptSidebarNode>& nodes) { merge(*root_, nodes); }
 
-// Brings parent's children in line with `nodes`: removals first, then moves and
-// insertions in order, then each kept child's own children.
+// Brings parent's children in line with `nodes`, then each kept child's own children.
 void SidebarTreeModel::merge(Node& parent, const std::vector<library::PromptSidebarNode>& nodes) {
     const QModelIndex parentIndex = indexOf(&parent);
     auto& children = parent.children;
-    const auto wanted = [&](const std::string& id) {
-        return std::ranges::any_of(nodes, [&](auto& n) { return n.id == id; });
-    };
-    for (int row = int(children.size()) - 1; row >= 0; --row) {
-        if (wanted(children[size_t(row)]->id)) continue;
-        beginRemoveRows(parentIndex, row, row);
-        children.erase(children.begin() + row);
-        endRemoveRows();
-    }
-    for (size_t row = 0; row < nodes.size(); ++row) {
-        const auto& node = nodes[row];
-        if (row < children.size() && children[row]->id == node.id) continue;
-        const auto found = std::ranges::find_if(children.begin() + std::ptrdiff_t(row), children.end(),
-                                                [&](auto& child) { return child->id == node.id; });
-        if (found != children.end()) {
-            const int from = int(found - children.begin());
-            beginMoveRows(parentIndex, from, from, parentIndex, int(row));
-            auto moving = std::move(*found);
-            children.erase(found);
-            children.insert(children.begin() + std::ptrdiff_t(row), std::move(moving));
+    std::vector<size_t> kept;
+    syncRows(
+        children.size(), [&](size_t row) -> std::string_view { return children[row]->id; }, nodes.size(),
+        [&](size_t index) -> std::string_view { return nodes[index].id; },
+        [&](size_t first, size_t last) {
+            beginRemoveRows(parentIndex, int(first), int(last));
+            children.erase(children.begin() + std::ptrdiff_t(first), children.begin() + std::ptrdiff_t(last) + 1);
+            endRemoveRows();
+        },
+        [&](size_t from, size_t to) {
+            beginMoveRows(parentIndex, int(from), int(from), parentIndex, int(to > from ? to + 1 : to));
+            auto moving = std::move(children[from]);
+            children.erase(children.begin() + std::ptrdiff_t(from));
+            children.insert(children.begin() + std::ptrdiff_t(to), std::move(moving));
             endMoveRows();
-        } else {
+        },
+        [&](size_t position, size_t first, size_t last) {
             // Inserted whole, so that a view sees each new group with its children.
-            beginInsertRows(parentIndex, int(row), int(row));
-            children.insert(children.begin() + std::ptrdiff_t(row), makeNode(node, &parent));
+            beginInsertRows(parentIndex, int(position), int(position + last - first));
+            for (size_t i = first; i <= last; ++i)
+                children.insert(children.begin() + std::ptrdiff_t(position + i - first), makeNode(nodes[i], &parent));
             endInsertRows();
-        }
-    }
-    // Node ids are unique among siblings, so every wanted child now stands in its place.
-    for (size_t row = 0; row < nodes.size(); ++row) {
-        auto& child = *children[row];
-        if (child.title != nodes[row].title || child.leafID != nodes[row].leafID) {
-            child.title = nodes[row].title;
-            child.leafID = nodes[row].leafID;
-            const auto changed = index(int(row), 0, parentIndex);
+        },
+        [&](size_t position, size_t index) {
+            auto& child = *children[position];
+            kept.push_back(position);
+            if (child.title == nodes[index].title && child.leafID == nodes[index].leafID) return;
+            child.title = nodes[index].title;
+            child.leafID = nodes[index].leafID;
+            const auto changed = this->index(int(position), 0, parentIndex);
             emit dataChanged(changed, changed);
-        }
-        merge(child, nodes[row].children);
-    }
+        });
+    // Positions are now those of `nodes`.
+    for (const auto row : kept) merge(*children[row], nodes[row].children);
 }
 
 SidebarTreeModel::Node* SidebarTreeModel::nodeOf(const QModelIndex& index) const {

@@ -52,6 +52,8 @@ public:
 
     // Every posted job has run and its continuation too.
     bool isIdle() const { return pending_ == 0; }
+    // Jobs posted whose continuation has not run yet.
+    int pendingJobs() const { return pending_; }
 
 signals:
     void idle();

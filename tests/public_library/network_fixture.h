@@ -5,6 +5,8 @@
 #include "public_library/remote_records_json.h"
 #include "support/temporary_container.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,34 @@
 #include <optional>
 
 namespace testing_support {
+
+// A thread that runs offloaded jobs one at a time, as the app's store thread does, and
+// hands their results back to the thread that made it.
+class OffloadThread {
+public:
+    OffloadThread() {
+        worker_.moveToThread(&thread_);
+        thread_.start();
+    }
+    ~OffloadThread() {
+        thread_.quit();
+        thread_.wait();
+    }
+
+    public_library::Offload offload() {
+        return [this](std::function<std::function<void()>()> job) {
+            QMetaObject::invokeMethod(
+                &worker_,
+                [this, job = std::move(job)] { QMetaObject::invokeMethod(&home_, job(), Qt::QueuedConnection); },
+                Qt::QueuedConnection);
+        };
+    }
+
+private:
+    QObject home_;
+    QThread thread_;
+    QObject worker_;
+};
 
 // A loopback catalog server trusted through the test authority, and a shared
 // container of its own in a temporary directory.
@@ -46,9 +76,12 @@ protected:
         return std::filesystem::path(temporary_.container()) / "remote-prompt-cache" / name;
     }
 
+    public_library::Offload offload() { return offloadThread_.offload(); }
+
     TemporaryContainer temporary_;
     ScopedEnvironment dataHome_ = temporary_.lookUpHere();
     std::unique_ptr<LoopbackServer> server_;
+    OffloadThread offloadThread_;
 };
 
 // A category whose prompts live at "<id>/<prompt id>.md".

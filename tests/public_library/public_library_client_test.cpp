@@ -55,7 +55,7 @@ TEST_F(NetworkTest, FetchesTheCatalogWithBareRequestsAndCachesItsRecords) {
         {200, document, {{"Set-Cookie", "session=1; Path=/"}, {"Cache-Control", "max-age=3600"}, {"ETag", "\"v1\""}}});
     const RemoteCatalog expected{
         1, {{"emails", {"Marketing", "Emails"}, {{"welcome", "Welcome", "emails/welcome.md", {}, {}}}}}};
-    PublicLibraryClient client(connection());
+    PublicLibraryClient client(connection(), offload());
 
     for (int round = 0; round < 2; ++round) {
         auto categories = fetchCatalog(client);
@@ -76,11 +76,11 @@ TEST_F(NetworkTest, FetchesTheCatalogWithBareRequestsAndCachesItsRecords) {
 }
 
 TEST_F(NetworkTest, FileLocationsAreBuiltFromPathPieces) {
-    PublicLibraryClient client(connection());
+    PublicLibraryClient client(connection(), offload());
     const auto origin = "https://127.0.0.1:" + QString::number(server_->port());
     EXPECT_EQ(client.fileURL("catalog.json").toString(), origin + "/hubline/public/prompts/catalog.json");
     EXPECT_EQ(client.fileURL("/a//b c%.md/").toEncoded(), (origin + "/hubline/public/prompts/a/b%20c%25.md").toUtf8());
-    EXPECT_EQ(PublicLibraryClient().fileURL("catalog.json").toString(),
+    EXPECT_EQ(PublicLibraryClient({}, offload()).fileURL("catalog.json").toString(),
               QString("https://") + makerWebHost + "/hubline/public/prompts/catalog.json");
 }
 
@@ -121,7 +121,7 @@ TEST_F(NetworkTest, CatalogFailuresLeaveTheCacheAsItWas) {
         auto settings =
             connection(test.target == Target::nothingListening ? std::optional(closedPort()) : std::nullopt);
         if (test.target == Target::untrustedServer) settings.trustedCertificates.reset();
-        PublicLibraryClient client(settings);
+        PublicLibraryClient client(settings, offload());
         auto result = fetchCatalog(client);
         ASSERT_FALSE(result) << test.name;
         EXPECT_EQ(
@@ -138,7 +138,7 @@ TEST_F(NetworkTest, CatalogFailuresLeaveTheCacheAsItWas) {
 
 TEST_F(NetworkTest, CatalogOfExactlyTheLimitIsAccepted) {
     serve("catalog.json", catalogOfSize(catalogDownloadLimit));
-    PublicLibraryClient client(connection());
+    PublicLibraryClient client(connection(), offload());
     EXPECT_EQ(messageOf(fetchCatalog(client)), "success");
 }
 
@@ -157,7 +157,7 @@ TEST_F(NetworkTest, CategoryLimitsAndEncoding) {
         {"invalid UTF-8", {"# Fine\n", "caf\xc3"}, std::string(text::categoryRejected)},
         {"no prompts", {}, "success"},
     };
-    PublicLibraryClient client(connection());
+    PublicLibraryClient client(connection(), offload());
     int index = 0;
     for (const auto& test : cases) {
         const std::string id = "category" + std::to_string(++index);
@@ -186,7 +186,7 @@ TEST_F(NetworkTest, CategoryLimitsAndEncoding) {
 TEST_F(NetworkTest, IdleTimeCountsOnlyWhileNothingArrives) {
     auto settings = connection();
     settings.idleTimeout = std::chrono::milliseconds(600);
-    PublicLibraryClient client(settings);
+    PublicLibraryClient client(settings, offload());
     const QByteArray body(1000, 'x');
     serve("slow/p.md", {200, body, {}, LoopbackServer::Delivery::trickle, 2, std::chrono::milliseconds(3000)});
     serve("steady/p.md", {200, body, {}, LoopbackServer::Delivery::trickle, 10, std::chrono::milliseconds(100)});
@@ -203,7 +203,7 @@ TEST_F(NetworkTest, IdleTimeCountsOnlyWhileNothingArrives) {
 }
 
 TEST_F(NetworkTest, CancellingStopsTheFetchAndItsTransfer) {
-    PublicLibraryClient client(connection());
+    PublicLibraryClient client(connection(), offload());
     serve("c/first.md", "# First");
     serve("c/second.md", {200, "# Second", {}, LoopbackServer::Delivery::held});
     const auto record = category("c", {"first", "second"});
@@ -231,7 +231,7 @@ TEST_F(NetworkTest, CancellingStopsTheFetchAndItsTransfer) {
 TEST_F(NetworkTest, FetchesSucceedWithoutSharedContainer) {
     serveCatalog({1, {category("c", {"p"})}});
     serve("c/p.md", "# P");
-    PublicLibraryClient client(connection());
+    PublicLibraryClient client(connection(), offload());
     testing_support::ScopedEnvironment relativeDataHome("XDG_DATA_HOME", "relative");
     testing_support::ScopedEnvironment noHome("HOME", std::nullopt);
     auto categories = fetchCatalog(client);

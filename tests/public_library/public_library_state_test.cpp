@@ -27,7 +27,7 @@ protected:
 
 TEST_F(PublicLibraryStateTest, CatalogStatusOnline) {
     serveCatalog({1, {category("a", {}), category("b", {})}});
-    PublicLibraryState state(connection());
+    PublicLibraryState state(connection(), offload());
     state.loadRemoteCatalog();
     state.loadRemoteCatalog();  // at most one load runs
     EXPECT_TRUE(state.remoteCatalogLoading());
@@ -48,7 +48,7 @@ TEST_F(PublicLibraryStateTest, OfflineShowsWhatTheCacheHas) {
     const auto emails = category("emails", {"welcome"});
     const auto other = category("other", {"x"});
     {
-        PublicLibraryState state(connection(closedPort()));
+        PublicLibraryState state(connection(closedPort()), offload());
         state.loadRemoteCatalog();
         ASSERT_TRUE(waitFor([&] { return idle(state); }));
         EXPECT_TRUE(state.remoteCategories().empty());
@@ -58,15 +58,14 @@ TEST_F(PublicLibraryStateTest, OfflineShowsWhatTheCacheHas) {
     ASSERT_TRUE(writeCachedCatalog({1, {emails, other}}));
     const std::vector<library::MarkdownItem> cachedItems = {{"welcome", "Prompt welcome", "cached text"}};
     ASSERT_TRUE(writeCachedCategory({emails, cachedItems}));
-    PublicLibraryState state(connection(closedPort()));
+    PublicLibraryState state(connection(closedPort()), offload());
     state.loadRemoteCatalog();
-    EXPECT_EQ(state.remoteCategories(), (std::vector{emails, other}));  // before the download ends
     ASSERT_TRUE(waitFor([&] { return idle(state); }));
+    // The cache was read before the download failed: the status says so.
     EXPECT_EQ(state.remoteCategories(), (std::vector{emails, other}));
     EXPECT_EQ(state.remoteCatalogStatus(), "Offline · showing cached catalog");
 
     state.selectRemoteCategory("emails");
-    EXPECT_EQ(state.remoteItems(), cachedItems);
     EXPECT_TRUE(state.remoteItemsLoading());
     ASSERT_TRUE(waitFor([&] { return idle(state); }));
     EXPECT_EQ(state.remoteItems(), cachedItems);
@@ -85,7 +84,7 @@ TEST_F(PublicLibraryStateTest, OnlyTheLatestSelectionChangesWhatIsShown) {
     serveCatalog({1, {first, second}});
     serve("first/a.md", {200, "a", {}, LoopbackServer::Delivery::held});
     serve("second/b.md", {200, "b", {}, LoopbackServer::Delivery::held});
-    PublicLibraryState state(connection());
+    PublicLibraryState state(connection(), offload());
     state.loadRemoteCatalog();
     ASSERT_TRUE(waitFor([&] { return idle(state); }));
 
@@ -116,7 +115,7 @@ TEST_F(PublicLibraryStateTest, CancellingTheLatestTaskOnlyEndsLoading) {
     serve("held/a.md", {200, "new", {}, LoopbackServer::Delivery::held});
     const std::vector<library::MarkdownItem> cachedItems = {{"a", "Prompt a", "old"}};
     ASSERT_TRUE(writeCachedCategory({held, cachedItems}));
-    PublicLibraryState state(connection());
+    PublicLibraryState state(connection(), offload());
     state.loadRemoteCatalog();
     ASSERT_TRUE(waitFor([&] { return idle(state); }));
 
@@ -134,7 +133,7 @@ TEST_F(PublicLibraryStateTest, CatalogRefreshSelectsAgain) {
     const auto fresh = category("fresh", {"f"});
     for (const auto& record : {kept, gone, fresh}) serveItems(record);
     serveCatalog({1, {kept, gone}});
-    PublicLibraryState state(connection());
+    PublicLibraryState state(connection(), offload());
     int searchClears = 0;
     QObject::connect(&state, &PublicLibraryState::searchCleared, [&] { ++searchClears; });
     state.loadRemoteCatalog();
@@ -175,7 +174,7 @@ TEST_F(PublicLibraryStateTest, OpeningThePublicLibrary) {
     const auto only = category("only", {"o"});
     serveCatalog({1, {only}});
     serveItems(only);
-    PublicLibraryState state(connection());
+    PublicLibraryState state(connection(), offload());
 
     // Nothing loaded yet: opening loads the catalog, which then selects its first category.
     state.openPublicLibrary();

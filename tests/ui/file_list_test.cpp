@@ -120,14 +120,18 @@ TEST(FileListModel, RefreshMovesAndChangesRowsInsteadOfResetting) {
     EXPECT_EQ(model.index(3).data(FileListModel::CharactersRole).toString(), QStringLiteral("7 chars"));
 }
 
-TEST(FileListModel, AnotherFolderResetsAndRowsShowTheirTexts) {
+TEST(FileListModel, AnotherFolderReplacesEveryRowAndRowsShowTheirTexts) {
     FileListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setItems(items({"A"}));
+    model.setItems(items({"A", "B"}));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
     // "e" with a combining acute accent is one user-perceived character.
     model.setItems({{"linked:x", "<b>x</b>.md", "Cafe\u0301!"}});
-    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removals.count(), 1);
+    EXPECT_EQ(insertions.count(), 1);
     const auto row = model.index(0);
     EXPECT_EQ(row.data().toString(), QStringLiteral("<b>x</b>.md"));
     EXPECT_EQ(row.data(FileListModel::CharactersRole).toString(), QStringLiteral("5 chars"));

@@ -201,7 +201,8 @@ TEST_F(RemoteLibraryViewsTest, ProgressOnlyWhileACategoryWithoutCacheLoads) {
     Browser browser(connection());
 
     browser.clickLeaf("fresh");
-    EXPECT_TRUE(browser.pane->progress()->isVisible());
+    // Shown once the cache has been looked at and found nothing.
+    ASSERT_TRUE(waitFor([&] { return browser.pane->progress()->isVisible(); }));
     EXPECT_EQ(browser.rows(), 0);
     ASSERT_TRUE(waitFor([&] { return server_->requestCount(at("fresh/f.md")) == 1; }));
     server_->release(at("fresh/f.md"));
@@ -211,6 +212,8 @@ TEST_F(RemoteLibraryViewsTest, ProgressOnlyWhileACategoryWithoutCacheLoads) {
 
     browser.clickLeaf("cached");
     EXPECT_TRUE(browser.state.remoteItemsLoading());
+    EXPECT_FALSE(browser.pane->progress()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return browser.state.remoteItemsCacheRead(); }));
     EXPECT_FALSE(browser.pane->progress()->isVisible());
     ASSERT_EQ(browser.rows(), 1);
     EXPECT_EQ(browser.pane->listModel()->item(0).content, "cached text");

@@ -34,8 +34,8 @@ TEST(RemotePromptListModelTest, RowsFollowWithoutReset) {
         std::string from, to;
         bool keepsC;
     } cases[] = {
-        {"", "abcde", false},  {"abcde", "ace", true}, {"ace", "abcde", true}, {"abcde", "xcy", true},
-        {"abc", "cba", false}, {"abcde", "", false},   {"abc", "abc", true},
+        {"", "abcde", false}, {"abcde", "ace", true}, {"ace", "abcde", true}, {"abcde", "xcy", true},
+        {"abc", "cba", true}, {"abcde", "", false},   {"abc", "abc", true},
     };
     for (const auto& change : cases) {
         SCOPED_TRACE(change.from + " -> " + change.to);
@@ -43,13 +43,13 @@ TEST(RemotePromptListModelTest, RowsFollowWithoutReset) {
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         const auto from = itemsWithIDs(change.from);
         const auto to = itemsWithIDs(change.to);
-        model.setItems(pointers(from), nullptr);
+        model.setItems(nullptr, pointers(from), nullptr);
         const auto c = change.from.find('c');
         QPersistentModelIndex cRow = c == std::string::npos ? QModelIndex() : model.index(static_cast<int>(c));
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy updates(&model, &QAbstractItemModel::dataChanged);
 
-        model.setItems(pointers(to), nullptr);
+        model.setItems(nullptr, pointers(to), nullptr);
         EXPECT_EQ(rowIDs(model), change.to);
         EXPECT_EQ(resets.count(), 0);
         EXPECT_EQ(updates.count(), 0);  // kept rows did not change
@@ -68,33 +68,20 @@ TEST(RemotePromptListModelTest, ChangedItemsAndDescriptions) {
     auto items = itemsWithIDs("ab");
     RemotePromptListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setItems(pointers(items), &category);
+    model.setItems(nullptr, pointers(items), &category);
     EXPECT_EQ(model.index(0).data(RemotePromptListModel::DescriptionRole).toString(), "About a");
     EXPECT_FALSE(model.index(1).data(RemotePromptListModel::DescriptionRole).isValid());
     EXPECT_EQ(model.index(1).data().toString(), "Prompt b");
 
     QSignalSpy updates(&model, &QAbstractItemModel::dataChanged);
-    items[1].content = "new text";
+    // A new list, as the public library hands over; the rows point into the old one until then.
+    auto changed = items;
+    changed[1].content = "new text";
     category.prompts[0].description.reset();
-    model.setItems(pointers(items), &category);
+    model.setItems(nullptr, pointers(changed), &category);
     ASSERT_EQ(updates.count(), 2);
     EXPECT_FALSE(model.index(0).data(RemotePromptListModel::DescriptionRole).isValid());
     EXPECT_EQ(model.item(1).content, "new text");
-}
-
-TEST(RemotePromptListModelTest, SearchMatchesTrimmedNamesIgnoringCase) {
-    const std::vector<library::MarkdownItem> items = {
-        {"1", "Welcome email", "hello"}, {"2", "Follow-up", "a WELCOME back"}, {"3", "Ärger WELCOME", ""}};
-    auto ids = [&](const QString& search) {
-        std::string result;
-        for (const auto* item : ui::itemsMatching(items, search)) result += item->id;
-        return result;
-    };
-    EXPECT_EQ(ids(""), "123");
-    EXPECT_EQ(ids(" \n\t "), "123");
-    EXPECT_EQ(ids("  welcome\n"), "13");  // the content of 2 does not count
-    EXPECT_EQ(ids("ärger"), "3");
-    EXPECT_EQ(ids("missing"), "");
 }
 
 }  // namespace

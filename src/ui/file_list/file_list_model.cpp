@@ -2,17 +2,9 @@
 
 #include "platform/text_ordering.h"
 #include "ui/plain_text.h"
-
-#include <algorithm>
-#include <unordered_set>
+#include "ui/row_sync.h"
 
 namespace ui {
-
-namespace {
-
-constexpr qsizetype uncounted = -1;
-
-}  // namespace
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -27,19 +19,19 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
 
 std::optional<int> FileListModel::rowOf(const std::string& id) const {
     for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i]->id == id) return static_cast<int>(i);
+        if (rows_[i].item->id == id) return static_cast<int>(i);
     return std::nullopt;
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const auto row = static_cast<size_t>(index.row());
-    const auto& item = *rows_[row];
+    auto& row = rows_[static_cast<size_t>(index.row())];
+    const auto& item = *row.item;
     const QString name = displayName(item.name);
     auto characters = [&] {
-        if (characters_[row] == uncounted)
-            characters_[row] = static_cast<qsizetype>(platform::textCharacterCount(item.content));
-        return characters_[row];
+        if (row.characters == uncounted)
+            row.characters = static_cast<qsizetype>(platform::textCharacterCount(item.content));
+        return row.characters;
     };
     switch (role) {
         case Qt::DisplayRole:
@@ -66,15 +58,6 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void FileListModel::changeRow(size_t row, const library::MarkdownItem* item) {
-    const bool same = *rows_[row] == *item;
-    if (rows_[row]->content != item->content) characters_[row] = uncounted;
-    rows_[row] = item;
-    if (same) return;
-    const auto changed = index(static_cast<int>(row));
-    emit dataChanged(changed, changed);
-}
-
 void FileListModel::setItems(std::vector<library::MarkdownItem> items) {
     auto owned = std::make_shared<const std::vector<library::MarkdownItem>>(std::move(items));
     std::vector<const library::MarkdownItem*> rows;
@@ -84,76 +67,45 @@ void FileListModel::setItems(std::vector<library::MarkdownItem> items) {
 
 std::vector<library::MarkdownItem> FileListModel::items() const {
     std::vector<library::MarkdownItem> result;
-    for (const auto* row : rows_) result.push_back(*row);
+    for (size_t row = 0; row < rows_.size(); ++row) result.push_back(*rows_[row].item);
     return result;
 }
 
 void FileListModel::setItems(std::shared_ptr<const void> owner, std::vector<const library::MarkdownItem*> items) {
     // The rows shown now point into the old owner until they are replaced.
     const auto previousOwner = std::exchange(owner_, std::move(owner));
-    std::unordered_set<std::string_view> nextIDs;
-    for (const auto* item : items) nextIDs.insert(item->id);
-    const bool related =
-        std::ranges::any_of(rows_, [&](const library::MarkdownItem* row) { return nextIDs.contains(row->id); });
-    if (!related) {
-        // Another folder: nothing to keep.
-        if (rows_.empty() && items.empty()) return;
-        beginResetModel();
-        rows_ = std::move(items);
-        characters_.assign(rows_.size(), uncounted);
-        endResetModel();
-        return;
-    }
-
-    // Rows that went away, in runs from the end.
-    for (int end = static_cast<int>(rows_.size()) - 1; end >= 0;) {
-        if (nextIDs.contains(rows_[end]->id)) {
-            --end;
-            continue;
-        }
-        int start = end;
-        while (start > 0 && !nextIDs.contains(rows_[start - 1]->id)) --start;
-        beginRemoveRows({}, start, end);
-        rows_.erase(rows_.begin() + start, rows_.begin() + end + 1);
-        characters_.erase(characters_.begin() + start, characters_.begin() + end + 1);
-        endRemoveRows();
-        end = start - 1;
-    }
-
-    std::unordered_set<std::string_view> present;
-    for (const auto& row : rows_) present.insert(row->id);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i < rows_.size() && rows_[i]->id == items[i]->id) {
-            changeRow(i, items[i]);
-            continue;
-        }
-        size_t from = rows_.size();
-        if (present.contains(items[i]->id)) {
-            from = i + 1;
-            while (from < rows_.size() && rows_[from]->id != items[i]->id) ++from;
-        }
-        if (from < rows_.size()) {
-            beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, static_cast<int>(i));
-            const auto* moved = rows_[from];
-            const auto count = characters_[from];
-            rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
-            characters_.erase(characters_.begin() + static_cast<std::ptrdiff_t>(from));
-            rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i), moved);
-            characters_.insert(characters_.begin() + static_cast<std::ptrdiff_t>(i), count);
+    syncRows(
+        rows_.size(), [this](size_t row) -> std::string_view { return rows_[row].item->id; }, items.size(),
+        [&](size_t index) -> std::string_view { return items[index]->id; },
+        [this](size_t first, size_t last) {
+            beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
+            rows_.erase(first, last - first + 1);
+            endRemoveRows();
+        },
+        [this](size_t from, size_t to) {
+            beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {},
+                          static_cast<int>(to > from ? to + 1 : to));
+            rows_.move(from, to);
             endMoveRows();
-            changeRow(i, items[i]);
-            continue;
-        }
-        size_t end = i;
-        do ++end;
-        while (end < items.size() && !present.contains(items[end]->id));
-        beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(i),
-                     items.begin() + static_cast<std::ptrdiff_t>(end));
-        characters_.insert(characters_.begin() + static_cast<std::ptrdiff_t>(i), end - i, uncounted);
-        endInsertRows();
-        i = end - 1;
-    }
+        },
+        [&](size_t position, size_t first, size_t last) {
+            beginInsertRows({}, static_cast<int>(position), static_cast<int>(position + last - first));
+            std::vector<Row> inserted;
+            inserted.reserve(last - first + 1);
+            for (size_t i = first; i <= last; ++i) inserted.push_back({items[i], uncounted});
+            rows_.insert(position, inserted.begin(), inserted.end());
+            endInsertRows();
+        },
+        [&](size_t position, size_t index) {
+            auto& row = rows_[position];
+            const auto* item = items[index];
+            const bool same = *row.item == *item;
+            if (row.item->content != item->content) row.characters = uncounted;
+            row.item = item;
+            if (same) return;
+            const auto changed = this->index(static_cast<int>(position));
+            emit dataChanged(changed, changed);
+        });
 }
 
 void FileListModel::setInsertion(const std::optional<FileInsertion>& insertion) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/library_records.h"
+#include "ui/row_buffer.h"
 #include "ui/view_records.h"
 
 #include <QAbstractListModel>
@@ -42,12 +43,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void changeRow(size_t row, const library::MarkdownItem* item);
+    static constexpr qsizetype uncounted = -1;
+    struct Row {
+        const library::MarkdownItem* item = nullptr;
+        // User-perceived characters of the content, counted when first shown.
+        qsizetype characters = uncounted;
+    };
 
     std::shared_ptr<const void> owner_;
-    std::vector<const library::MarkdownItem*> rows_;
-    // User-perceived characters of each row's content, counted when first shown.
-    mutable std::vector<qsizetype> characters_;
+    mutable RowBuffer<Row> rows_;
     std::optional<FileInsertion> insertion_;
 };
 

@@ -3,6 +3,7 @@
 #include "public_library/public_library_state.h"
 #include "public_library/texts.h"
 #include "ui/appearance.h"
+#include "ui/content_view.h"
 #include "ui/eliding_label.h"
 #include "ui/icon_service.h"
 #include "ui/plain_text.h"
@@ -45,9 +46,10 @@ QToolButton* smallBorderedButton(std::string_view symbol, const QString& toolTip
 
 }  // namespace
 
-RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, QWidget* parent)
+RemoteLibraryPane::RemoteLibraryPane(ContentView& contentView, QWidget* parent)
     : QWidget(parent),
-      state_(state),
+      contentView_(contentView),
+      state_(contentView.remote()),
       breadcrumb_(new ElidingLabel(Qt::ElideMiddle, this)),
       title_(plainLabel(this)),
       help_(smallBorderedButton("questionmark.circle", tr("Instructions"), this)),
@@ -71,10 +73,7 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
     connect(refresh_, &QToolButton::clicked, this, [this] { state_.loadRemoteCatalog(); });
 
     setUpSearchField(search_);
-    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        renderItems();
-        emit searchEdited(text);
-    });
+    connect(search_, &QLineEdit::textEdited, this, &RemoteLibraryPane::searchEdited);
 
     status_->setWordWrap(true);
     makeSecondary(status_, TypeStyle::caption);
@@ -94,6 +93,9 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
     list_->viewport()->setAutoFillBackground(false);
     list_->setResizeMode(QListView::Adjust);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Row heights differ, so a long category is measured in batches between events: its
+    // first rows are painted at once and the window answers while the rest are measured.
+    list_->setLayoutMode(QListView::Batched);
     list_->setMouseTracking(true);
     list_->setAccessibleName(tr("Prompts"));
     auto previewRow = [this](const QModelIndex& index) {
@@ -138,8 +140,7 @@ RemoteLibraryPane::RemoteLibraryPane(public_library::PublicLibraryState& state, 
 }
 
 void RemoteLibraryPane::setSearch(const QString& search) {
-    if (search == search_->text()) return;
-    search_->setText(search);
+    if (search != search_->text()) search_->setText(search);
     renderItems();
 }
 
@@ -156,14 +157,16 @@ void RemoteLibraryPane::render() {
     status_->setText(
         QCoreApplication::translate(public_library::text::statusContext, state_.remoteItemsStatus().c_str()));
     status_->setVisible(!state_.remoteItemsStatus().empty());
-    progress_->setVisible(state_.remoteItemsLoading() && state_.remoteItems().empty());
+    progress_->setVisible(state_.remoteItemsLoading() && state_.remoteItemsCacheRead() && state_.remoteItems().empty());
     hint_->setVisible(category == nullptr);
     renderItems();
 }
 
 void RemoteLibraryPane::renderItems() {
-    const auto visible = itemsMatching(state_.remoteItems(), search_->text());
-    model_->setItems(visible, state_.selectedRemoteCategory());
+    // While a linked folder is shown, the window's rows are that folder's.
+    if (!state_.remoteSelected()) return;
+    const auto visible = contentView_.visibleItems();
+    model_->setItems(state_.sharedRemoteItems(), visible, state_.selectedRemoteCategory());
     count_->setText(tr("%n prompts", nullptr, int(visible.size())));
 }
 

@@ -16,18 +16,19 @@ class QToolButton;
 
 namespace ui {
 
+class ContentView;
 class ElidingLabel;
 class RemotePromptListModel;
 
 // The detail area while the public library is shown: where the selected category sits,
 // its prompts filtered by the search text, and the pane's status and loading state.
-// The search text and the preview belong to the window; the pane shows the one and
-// asks for the other.
+// The search text, the filtered rows and the preview belong to the window; the pane
+// shows the first two and asks for the third.
 class RemoteLibraryPane : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RemoteLibraryPane(public_library::PublicLibraryState& state, QWidget* parent = nullptr);
+    explicit RemoteLibraryPane(ContentView& contentView, QWidget* parent = nullptr);
 
     // The window's search text changed.
     void setSearch(const QString& search);
@@ -54,6 +55,7 @@ private:
     void render();
     void renderItems();
 
+    ContentView& contentView_;
     public_library::PublicLibraryState& state_;
     ElidingLabel* breadcrumb_;
     QLabel* title_;

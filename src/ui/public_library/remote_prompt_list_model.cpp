@@ -1,7 +1,7 @@
 #include "ui/public_library/remote_prompt_list_model.h"
 
 #include "ui/plain_text.h"
-#include "ui/public_library/row_sync.h"
+#include "ui/row_sync.h"
 
 #include <unordered_map>
 
@@ -21,43 +21,48 @@ std::unordered_map<std::string_view, const public_library::RemotePrompt*> prompt
 
 }  // namespace
 
-void RemotePromptListModel::setItems(const std::vector<const library::MarkdownItem*>& items,
+void RemotePromptListModel::setItems(std::shared_ptr<const void> owner,
+                                     const std::vector<const library::MarkdownItem*>& items,
                                      const public_library::RemoteCategory* category) {
+    // The rows shown now point into the old owner until they are replaced.
+    const auto previousOwner = std::exchange(owner_, std::move(owner));
     const auto prompts = promptsByID(category);
     auto descriptionOf = [&](const library::MarkdownItem& item) -> std::optional<QString> {
         const auto found = prompts.find(item.id);
         if (found == prompts.end() || !found->second->description) return std::nullopt;
         return QString::fromStdString(*found->second->description);
     };
-    auto makeRow = [&](const library::MarkdownItem& item) {
-        return Row{item, displayName(item.name), descriptionOf(item)};
-    };
 
     syncRows(
-        rows_, items, [](const Row& row) -> std::string_view { return row.item.id; },
-        [](const library::MarkdownItem* item) -> std::string_view { return item->id; },
+        rows_.size(), [this](size_t row) -> std::string_view { return rows_[row].item->id; }, items.size(),
+        [&](size_t index) -> std::string_view { return items[index]->id; },
         [this](size_t first, size_t last) {
             beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
-            rows_.erase(rows_.begin() + static_cast<ptrdiff_t>(first),
-                        rows_.begin() + static_cast<ptrdiff_t>(last) + 1);
+            rows_.erase(first, last - first + 1);
             endRemoveRows();
         },
-        [&](size_t position, size_t freshFirst, size_t freshLast) {
-            beginInsertRows({}, static_cast<int>(position), static_cast<int>(position + freshLast - freshFirst));
+        [this](size_t from, size_t to) {
+            beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {},
+                          static_cast<int>(to > from ? to + 1 : to));
+            rows_.move(from, to);
+            endMoveRows();
+        },
+        [&](size_t position, size_t first, size_t last) {
+            beginInsertRows({}, static_cast<int>(position), static_cast<int>(position + last - first));
             std::vector<Row> inserted;
-            inserted.reserve(freshLast - freshFirst + 1);
-            for (size_t i = freshFirst; i <= freshLast; ++i) inserted.push_back(makeRow(*items[i]));
-            rows_.insert(rows_.begin() + static_cast<ptrdiff_t>(position), std::make_move_iterator(inserted.begin()),
-                         std::make_move_iterator(inserted.end()));
+            inserted.reserve(last - first + 1);
+            for (size_t i = first; i <= last; ++i) inserted.push_back({items[i], descriptionOf(*items[i])});
+            rows_.insert(position, std::make_move_iterator(inserted.begin()), std::make_move_iterator(inserted.end()));
             endInsertRows();
         },
-        [&](size_t position, size_t freshIndex) {
+        [&](size_t position, size_t index) {
             auto& row = rows_[position];
-            const auto& item = *items[freshIndex];
+            const auto& item = *items[index];
             auto description = descriptionOf(item);
-            if (row.item == item && row.description == description) return;
-            row = Row{item, displayName(item.name), std::move(description)};
-            const auto changed = index(static_cast<int>(position));
+            const bool same = *row.item == item && row.description == description;
+            row = Row{&item, std::move(description)};
+            if (same) return;
+            const auto changed = this->index(static_cast<int>(position));
             emit dataChanged(changed, changed);
         });
 }
@@ -72,27 +77,16 @@ QVariant RemotePromptListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return row.name;
+            return displayName(row.item->name);
         case DescriptionRole:
             return row.description ? QVariant(*row.description) : QVariant();
         case Qt::AccessibleDescriptionRole:
             return row.description.value_or(QString());
         case IDRole:
-            return QString::fromStdString(row.item.id);
+            return QString::fromStdString(row.item->id);
         default:
             return {};
     }
-}
-
-std::vector<const library::MarkdownItem*> itemsMatching(const std::vector<library::MarkdownItem>& items,
-                                                        const QString& search) {
-    const auto needle = search.trimmed();
-    std::vector<const library::MarkdownItem*> matching;
-    matching.reserve(items.size());
-    for (const auto& item : items)
-        if (needle.isEmpty() || QString::fromStdString(item.name).contains(needle, Qt::CaseInsensitive))
-            matching.push_back(&item);
-    return matching;
 }
 
 }  // namespace ui

@@ -2,10 +2,12 @@
 
 #include "library/library_records.h"
 #include "public_library/remote_records.h"
+#include "ui/row_buffer.h"
 
 #include <QAbstractListModel>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,27 +26,23 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    // `category` supplies the descriptions, looked up by prompt id; it may be null.
-    void setItems(const std::vector<const library::MarkdownItem*>& items,
+    // Rows that point into `owner`, which the model keeps alive. `category` supplies the
+    // descriptions, looked up by prompt id; it may be null.
+    void setItems(std::shared_ptr<const void> owner, const std::vector<const library::MarkdownItem*>& items,
                   const public_library::RemoteCategory* category);
-    const library::MarkdownItem& item(int row) const { return rows_[static_cast<size_t>(row)].item; }
+    const library::MarkdownItem& item(int row) const { return *rows_[static_cast<size_t>(row)].item; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
     struct Row {
-        library::MarkdownItem item;
-        QString name;
+        const library::MarkdownItem* item = nullptr;
         std::optional<QString> description;
     };
 
-    std::vector<Row> rows_;
+    std::shared_ptr<const void> owner_;
+    RowBuffer<Row> rows_;
 };
-
-// The items whose name contains `search` (trimmed; case-insensitive), in order; all of
-// them when the trimmed text is empty.
-std::vector<const library::MarkdownItem*> itemsMatching(const std::vector<library::MarkdownItem>& items,
-                                                        const QString& search);
 
 }  // namespace ui

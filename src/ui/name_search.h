@@ -1,0 +1,34 @@
+#pragma once
+
+#include "library/library_records.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The rows of a list whose name contains the search text, trimmed, both lower-cased by
+// the user's locale (which keeps its rules: dotted and dotless i, for one). Names are
+// lower-cased once, when the list arrives; a search that contains the previous one looks
+// only through the previous result, so each keystroke that extends it costs less.
+class NameSearch {
+public:
+    // Indexes into `items`, in order; all of them when the trimmed search is empty.
+    const std::vector<size_t>& matching(const std::vector<library::MarkdownItem>& items, const QString& search);
+
+private:
+    // Takes the names of `items`, lower-casing only those it has not seen.
+    void takeNames(const std::vector<library::MarkdownItem>& items);
+
+    QLocale locale_;
+    std::vector<std::string> names_;
+    std::vector<QString> folded_;
+    bool searched_ = false;
+    QString needle_;  // lower-cased; what `matches_` matched
+    std::vector<size_t> matches_;
+};
+
+}  // namespace ui
