@@ -2,11 +2,13 @@
 
 #include "platform/file_descriptor.h"
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace platform {
 
@@ -57,7 +59,9 @@ auto readHeld(const FileVersion& version, Read&& read) -> std::optional<decltype
         case Stability::recent:
             break;
     }
-    // A file replaced meanwhile does not matter: this one is read again through the same descriptor.
+    // A file replaced meanwhile does not matter: this one is read again through the same
+    // descriptor, after a pause that lets a writer held up in the middle of a write go on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const auto second = read();
     if (version.check() == Stability::changed || !(second == first)) return std::nullopt;
     return first;
