@@ -130,22 +130,22 @@ TEST_F(RefreshCacheTest, RefreshingSomeFoldersLeavesTheOthersAsTheyStood) {
     writeText(second / "b.md", "B, changed");
     fs::remove_all(gone);
 
-    auto failures = store_.refreshFolders({ids[0], "no such folder"});
-    ASSERT_TRUE(failures) << failures.error().message;
-    EXPECT_TRUE(failures->empty());
+    auto refreshed = store_.refreshFolders({ids[0], "no such folder"});
+    ASSERT_TRUE(refreshed) << refreshed.error().message;
+    EXPECT_TRUE(refreshed->failures.empty());
     EXPECT_EQ(stored()[0].items[0].content, "A, changed");
     EXPECT_EQ(stored()[1].items[0].content, "b");
     EXPECT_EQ(stored()[2].items[0].content, "c");
 
-    failures = store_.refreshFolders({ids[2]});
-    ASSERT_TRUE(failures);
-    ASSERT_EQ(failures->size(), 1u);
-    EXPECT_EQ((*failures)[0].folderID, ids[2]);
+    refreshed = store_.refreshFolders({ids[2]});
+    ASSERT_TRUE(refreshed);
+    ASSERT_EQ(refreshed->failures.size(), 1u);
+    EXPECT_EQ(refreshed->failures[0].folderID, ids[2]);
     EXPECT_EQ(stored()[1].items[0].content, "b");
 
     auto all = store_.refreshAll();
     ASSERT_TRUE(all);
-    EXPECT_EQ(all->size(), 1u);
+    EXPECT_EQ(all->failures.size(), 1u);
     EXPECT_EQ(stored()[1].items[0].content, "B, changed");
 }
 
