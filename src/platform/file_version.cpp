@@ -24,9 +24,12 @@ FileVersion::FileVersion(int fd) : fd_(fd) {
 Stability FileVersion::check() const {
     struct stat after {};
     if (!valid_ || ::fstat(fd_, &after) != 0) return Stability::changed;
+    // A file replaced by a rename meanwhile loses its last link, which moves its change time;
+    // what is read through the open descriptor is still that one version.
+    const bool onlyUnlinked = after.st_nlink != before_.st_nlink;
     const bool same = after.st_dev == before_.st_dev && after.st_ino == before_.st_ino &&
                       after.st_size == before_.st_size && after.st_mtim == before_.st_mtim &&
-                      after.st_ctim == before_.st_ctim;
+                      (after.st_ctim == before_.st_ctim || onlyUnlinked);
     if (!same) return Stability::changed;
     const auto settling = std::chrono::milliseconds(settlingMilliseconds);
     const auto changed = sinceEpoch(after.st_ctim);

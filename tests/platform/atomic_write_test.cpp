@@ -159,7 +159,7 @@ TEST(AtomicWrite, ConcurrentReaderOnlySeesCompleteFiles) {
     std::optional<int> status;
     while (!(status = writer.exited())) {
         auto text = platform::readFile(target);
-        ASSERT_TRUE(text);
+        ASSERT_TRUE(text) << text.error().message;
         ++reads;
         if (!isCompleteVersion(*text)) ++incomplete;
     }
