@@ -2,11 +2,10 @@
 
 #include "platform/text_ordering.h"
 #include "ui/plain_text.h"
-#include "ui/row_sync.h"
 
 namespace ui {
 
-FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
+FileListModel::FileListModel(QObject* parent) : ItemRowsModel(parent) {}
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -74,37 +73,16 @@ std::vector<library::MarkdownItem> FileListModel::items() const {
 void FileListModel::setItems(std::shared_ptr<const void> owner, std::vector<const library::MarkdownItem*> items) {
     // The rows shown now point into the old owner until they are replaced.
     const auto previousOwner = std::exchange(owner_, std::move(owner));
-    syncRows(
-        rows_.size(), [this](size_t row) -> std::string_view { return rows_[row].item->id; }, items.size(),
-        [&](size_t index) -> std::string_view { return items[index]->id; },
-        [this](size_t first, size_t last) {
-            beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
-            rows_.erase(first, last - first + 1);
-            endRemoveRows();
+    syncItemRows(
+        rows_, items,
+        [](const library::MarkdownItem& item) {
+            return Row{&item, uncounted};
         },
-        [this](size_t from, size_t to) {
-            beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {},
-                          static_cast<int>(to > from ? to + 1 : to));
-            rows_.move(from, to);
-            endMoveRows();
-        },
-        [&](size_t position, size_t first, size_t last) {
-            beginInsertRows({}, static_cast<int>(position), static_cast<int>(position + last - first));
-            std::vector<Row> inserted;
-            inserted.reserve(last - first + 1);
-            for (size_t i = first; i <= last; ++i) inserted.push_back({items[i], uncounted});
-            rows_.insert(position, inserted.begin(), inserted.end());
-            endInsertRows();
-        },
-        [&](size_t position, size_t index) {
-            auto& row = rows_[position];
-            const auto* item = items[index];
-            const bool same = *row.item == *item;
-            if (row.item->content != item->content) row.characters = uncounted;
-            row.item = item;
-            if (same) return;
-            const auto changed = this->index(static_cast<int>(position));
-            emit dataChanged(changed, changed);
+        [](Row& row, const library::MarkdownItem& item) {
+            const bool same = *row.item == item;
+            if (row.item->content != item.content) row.characters = uncounted;
+            row.item = &item;
+            return !same;
         });
 }
 

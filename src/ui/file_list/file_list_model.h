@@ -1,10 +1,8 @@
 #pragma once
 
 #include "library/library_records.h"
-#include "ui/row_buffer.h"
+#include "ui/item_rows_model.h"
 #include "ui/view_records.h"
-
-#include <QAbstractListModel>
 
 #include <memory>
 #include <optional>
@@ -15,7 +13,7 @@ namespace ui {
 
 // The rows of the file list. A new list of the same folder moves, inserts, removes and
 // changes rows, so that the current row and the scroll position survive a refresh.
-class FileListModel : public QAbstractListModel {
+class FileListModel : public ItemRowsModel {
     Q_OBJECT
 
 public:

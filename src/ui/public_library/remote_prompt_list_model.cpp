@@ -1,7 +1,6 @@
 #include "ui/public_library/remote_prompt_list_model.h"
 
 #include "ui/plain_text.h"
-#include "ui/row_sync.h"
 
 #include <unordered_map>
 
@@ -33,37 +32,16 @@ void RemotePromptListModel::setItems(std::shared_ptr<const void> owner,
         return QString::fromStdString(*found->second->description);
     };
 
-    syncRows(
-        rows_.size(), [this](size_t row) -> std::string_view { return rows_[row].item->id; }, items.size(),
-        [&](size_t index) -> std::string_view { return items[index]->id; },
-        [this](size_t first, size_t last) {
-            beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
-            rows_.erase(first, last - first + 1);
-            endRemoveRows();
+    syncItemRows(
+        rows_, items,
+        [&](const library::MarkdownItem& item) {
+            return Row{&item, descriptionOf(item)};
         },
-        [this](size_t from, size_t to) {
-            beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {},
-                          static_cast<int>(to > from ? to + 1 : to));
-            rows_.move(from, to);
-            endMoveRows();
-        },
-        [&](size_t position, size_t first, size_t last) {
-            beginInsertRows({}, static_cast<int>(position), static_cast<int>(position + last - first));
-            std::vector<Row> inserted;
-            inserted.reserve(last - first + 1);
-            for (size_t i = first; i <= last; ++i) inserted.push_back({items[i], descriptionOf(*items[i])});
-            rows_.insert(position, std::make_move_iterator(inserted.begin()), std::make_move_iterator(inserted.end()));
-            endInsertRows();
-        },
-        [&](size_t position, size_t index) {
-            auto& row = rows_[position];
-            const auto& item = *items[index];
+        [&](Row& row, const library::MarkdownItem& item) {
             auto description = descriptionOf(item);
             const bool same = *row.item == item && row.description == description;
             row = Row{&item, std::move(description)};
-            if (same) return;
-            const auto changed = this->index(static_cast<int>(position));
-            emit dataChanged(changed, changed);
+            return !same;
         });
 }
 

@@ -2,9 +2,8 @@
 
 #include "library/library_records.h"
 #include "public_library/remote_records.h"
-#include "ui/row_buffer.h"
+#include "ui/item_rows_model.h"
 
-#include <QAbstractListModel>
 #include <QString>
 
 #include <memory>
@@ -15,7 +14,7 @@ namespace ui {
 
 // The prompts of the public library pane, one row per visible item. Changes arrive as
 // row insertions, removals and updates, so filtering keeps the view's scroll position.
-class RemotePromptListModel : public QAbstractListModel {
+class RemotePromptListModel : public ItemRowsModel {
     Q_OBJECT
 
 public:
@@ -24,7 +23,7 @@ public:
         IDRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using ItemRowsModel::ItemRowsModel;
 
     // Rows that point into `owner`, which the model keeps alive. `category` supplies the
     // descriptions, looked up by prompt id; it may be null.
