@@ -32,13 +32,30 @@ bool isHidden(char32_t c) {
     return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// The length of the start of `text` that is shown as it is without a closer look: printable
+// ASCII, and in well-formed text also every byte that cannot begin a control or a reordering
+// character (those begin with C2 or E2).
+size_t plainRun(std::string_view text, bool wellFormed) {
+    size_t at = 0;
+    for (; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c < 0x20 || c == 0x7f || (c >= 0x80 && (!wellFormed || c == 0xC2 || c == 0xE2))) break;
+    }
+    return at;
+}
+
 }  // namespace
 
 std::string printable(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
+    const bool wellFormed = simdjson::validate_utf8(text.data(), text.size());
     std::string shown;
     shown.reserve(text.size());
     while (!text.empty()) {
+        const size_t plain = plainRun(text, wellFormed);
+        shown.append(text.substr(0, plain));
+        text.remove_prefix(plain);
+        if (text.empty()) break;
         const auto c = static_cast<unsigned char>(text[0]);
         size_t length = sequenceLength(text);
         if (length == 0 || c < 0x20 || c == 0x7f) {

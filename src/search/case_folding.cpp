@@ -5,6 +5,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <simdjson.h>
+
 #include <bit>
 #include <cstring>
 
@@ -13,6 +15,8 @@ namespace search {
 namespace {
 
 constexpr size_t basicPlaneSize = 0x10000;
+// Pairs of a lead byte (C0 to FF) and the six bits of the byte after it.
+constexpr size_t prefixCount = 64 * 64;
 // Folding makes a character at most three times longer: ΐ, two bytes, becomes six.
 constexpr size_t largestGrowth = 3;
 
@@ -39,6 +43,30 @@ std::uint64_t lowerAscii(std::uint64_t chunk) {
     return chunk | (upper >> 2);
 }
 
+using Bytes = unsigned char __attribute__((vector_size(16)));
+
+// Which of the sixteen bytes at `at` (seventeen are read) begin a character that case folding
+// may change: by its first two bytes, a few more than those that do as of Unicode 16, so that
+// most text beyond ASCII is passed over sixteen bytes at a time. A test of every character
+// keeps it a superset of what the library's folding changes.
+auto mayChangeWhenFolded(const unsigned char* at) {
+    Bytes lead, second;
+    std::memcpy(&lead, at, 16);
+    std::memcpy(&second, at + 1, 16);
+    const auto in = [](Bytes bytes, unsigned char low, unsigned char high) {
+        return static_cast<Bytes>(bytes - low) <= static_cast<unsigned char>(high - low);
+    };
+    return ((lead == 0xC2) & (second == 0xB5)) | ((lead == 0xC3) & in(second, 0x80, 0x9F)) | in(lead, 0xC4, 0xC9) |
+           in(lead, 0xCD, 0xCF) | ((lead == 0xD0) & in(second, 0x80, 0xAF)) |
+           ((lead == 0xD1) & in(second, 0xA0, 0xBF)) | in(lead, 0xD2, 0xD6) | (lead == 0xE1) | (lead == 0xEA) |
+           (lead == 0xEF) |
+           ((lead == 0xE2) & (in(second, 0x84, 0x86) | in(second, 0x92, 0x93) | in(second, 0xB0, 0xB3))) |
+           ((lead == 0xF0) & (in(second, 0x90, 0x91) | (second == 0x96) | (second == 0x9E)));
+}
+
+// The place of a character's first two bytes in `CaseFolder::prefixes_`.
+size_t prefixIndex(unsigned char lead, unsigned char second) { return (lead - 0xC0u) * 64 + (second & 0x3Fu); }
+
 void appendUtf8(std::string& out, UChar32 character) {
     char bytes[U8_MAX_LENGTH];
     int32_t length = 0;
@@ -48,30 +76,14 @@ void appendUtf8(std::string& out, UChar32 character) {
 
 }  // namespace
 
-CaseFolder::CaseFolder() : known_(std::make_unique<std::uint32_t[]>(basicPlaneSize)) {}
+CaseFolder::CaseFolder()
+    : known_(std::make_unique<std::uint32_t[]>(basicPlaneSize)),
+      prefixes_(std::make_unique<std::uint8_t[]>(prefixCount)) {}
 
 CaseFolder::~CaseFolder() = default;
 
-std::string_view CaseFolder::foldCharacter(std::string_view text, size_t& taken) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto size = static_cast<int32_t>(std::min<size_t>(text.size(), U8_MAX_LENGTH));
-    int32_t length = 0;
-    UChar32 character = 0;
-    U8_NEXT(bytes, length, size, character);
-    taken = static_cast<size_t>(length);
-    const std::string_view unchanged = text.substr(0, taken);
-    if (character < 0) return unchanged;
-
-    if (static_cast<size_t>(character) >= basicPlaneSize) {
-        // Above the Basic Multilingual Plane every folding is one character to one.
-        const UChar32 folded = u_foldCase(character, U_FOLD_CASE_DEFAULT);
-        if (folded == character) return unchanged;
-        supplementary_.clear();
-        appendUtf8(supplementary_, folded);
-        return supplementary_;
-    }
-
-    auto& known = known_[static_cast<size_t>(character)];
+std::uint32_t& CaseFolder::knownFolding(char32_t character) {
+    auto& known = known_[character];
     if (known == 0) {
         const UChar source = static_cast<UChar>(character);
         UChar folded[8];
@@ -89,6 +101,56 @@ std::string_view CaseFolder::foldCharacter(std::string_view text, size_t& taken)
             known = static_cast<std::uint32_t>(((start + 1) << 4) | (foldings_.size() - start));
         }
     }
+    return known;
+}
+
+bool CaseFolder::foldsToItself(char32_t character) {
+    const auto point = static_cast<UChar32>(character);
+    // Above the Basic Multilingual Plane every folding is one character to one.
+    if (character >= basicPlaneSize) return u_foldCase(point, U_FOLD_CASE_DEFAULT) == point;
+    return knownFolding(character) == 1;
+}
+
+bool CaseFolder::foldsToItselfAt(std::string_view text, size_t at) {
+    const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+    auto& verdict = prefixes_[prefixIndex(in[at], in[at + 1])];
+    if (verdict == 0) {
+        // The characters so beginning: one of two bytes, 64 of three, 4096 of four.
+        const unsigned lead = in[at];
+        const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const unsigned shift = 6 * (length - 2);
+        const char32_t first = ((lead & (0x7Fu >> length)) << 6 | (in[at + 1] & 0x3Fu)) << shift;
+        const char32_t end = first + (char32_t{1} << shift);
+        verdict = 1;
+        for (char32_t character = first; character < end && verdict == 1; ++character)
+            if (!foldsToItself(character)) verdict = 2;
+    }
+    if (verdict == 1) return true;
+    auto next = static_cast<int32_t>(at);
+    UChar32 character = 0;
+    U8_NEXT(in, next, static_cast<int32_t>(text.size()), character);
+    return character >= 0 && foldsToItself(static_cast<char32_t>(character));
+}
+
+std::string_view CaseFolder::foldCharacter(std::string_view text, size_t& taken) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto size = static_cast<int32_t>(std::min<size_t>(text.size(), U8_MAX_LENGTH));
+    int32_t length = 0;
+    UChar32 character = 0;
+    U8_NEXT(bytes, length, size, character);
+    taken = static_cast<size_t>(length);
+    const std::string_view unchanged = text.substr(0, taken);
+    if (character < 0) return unchanged;
+
+    if (static_cast<size_t>(character) >= basicPlaneSize) {
+        const UChar32 folded = u_foldCase(character, U_FOLD_CASE_DEFAULT);
+        if (folded == character) return unchanged;
+        supplementary_.clear();
+        appendUtf8(supplementary_, folded);
+        return supplementary_;
+    }
+
+    const auto known = knownFolding(static_cast<char32_t>(character));
     if (known == 1) return unchanged;
     return std::string_view(foldings_).substr((known >> 4) - 1, known & 0xF);
 }
@@ -103,7 +165,6 @@ std::string_view CaseFolder::fold(std::string_view text) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
     char* out = buffer_.get();
-    bool utf8 = true;
     size_t at = 0;
     while (at < size) {
         if (at + 8 <= size) {
@@ -128,7 +189,6 @@ std::string_view CaseFolder::fold(std::string_view text) {
         UChar32 character = 0;
         U8_NEXT(in, next, static_cast<int32_t>(size), character);
         at = static_cast<size_t>(next);
-        utf8 = utf8 && character >= 0;
         if (character >= 0 && static_cast<size_t>(character) < basicPlaneSize &&
             known_[static_cast<size_t>(character)] == 1) {
             for (size_t byte = start; byte < at; ++byte) *out++ = static_cast<char>(in[byte]);
@@ -139,8 +199,33 @@ std::string_view CaseFolder::fold(std::string_view text) {
         std::memcpy(out, folded.data(), folded.size());
         out += folded.size();
     }
-    lastFoldWasUtf8_ = utf8;
     return {buffer_.get(), static_cast<size_t>(out - buffer_.get())};
+}
+
+size_t CaseFolder::lowersOnlyAsciiUpTo(std::string_view text) {
+    // Past the check, every lead byte is followed by the bytes its sequence needs.
+    if (!simdjson::validate_utf8(text.data(), text.size())) return 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    // The last bytes are looked at from a copy, with zeros after them.
+    unsigned char tail[32] = {};
+    for (size_t at = 0; at < size; at += 16) {
+        const unsigned char* bytes = in + at;
+        if (size - at <= 16) {
+            std::memcpy(tail, bytes, size - at);
+            bytes = tail;
+        }
+        std::uint64_t halves[2];
+        const auto suspects = mayChangeWhenFolded(bytes);
+        std::memcpy(halves, &suspects, 16);
+        for (size_t half = 0; half < 2; ++half)
+            for (std::uint64_t bits = halves[half]; bits != 0;) {
+                const auto byte = static_cast<size_t>(std::countr_zero(bits)) / 8;
+                if (const size_t lead = at + half * 8 + byte; !foldsToItselfAt(text, lead)) return lead;
+                bits &= ~(std::uint64_t{0xFF} << (byte * 8));
+            }
+    }
+    return size;
 }
 
 Range CaseFolder::sourceRange(std::string_view text, size_t foldedStart, size_t foldedLength) {

@@ -28,9 +28,12 @@ public:
 
     // The folded text, valid until the next call.
     std::string_view fold(std::string_view text);
-    // Whether the text the last fold() was given is UTF-8: found out on the way, at no cost.
-    bool lastFoldWasUtf8() const { return lastFoldWasUtf8_; }
     std::string foldedCopy(std::string_view text) { return std::string(fold(text)); }
+
+    // The length of the longest start of `text` that is UTF-8 and whose folding only lowers the
+    // letters A to Z: the folding of that start has its bytes, and the match of a folded word
+    // there is found without folding it. Most texts are such a start throughout.
+    size_t lowersOnlyAsciiUpTo(std::string_view text);
 
     // The bytes of `text` whose folding gives the folded bytes [start, start + length):
     // whole characters, so a match inside the folding of one ("s" of "ß") covers it all.
@@ -39,13 +42,21 @@ public:
 private:
     // The folding of the non-ASCII character at the start of `text` and the bytes it takes.
     std::string_view foldCharacter(std::string_view text, size_t& taken);
+    // What `known_` holds for a character of the Basic Multilingual Plane, looked up if need be.
+    std::uint32_t& knownFolding(char32_t character);
+    bool foldsToItself(char32_t character);
+    // Whether the character beyond ASCII at `at` of a UTF-8 `text` folds to itself, answered
+    // for every character with its first two bytes at once where they all do.
+    bool foldsToItselfAt(std::string_view text, size_t at);
 
     std::unique_ptr<char[]> buffer_;
-    bool lastFoldWasUtf8_ = true;
     size_t capacity_ = 0;
     // Characters of the Basic Multilingual Plane as first met: 0 not yet, 1 unchanged,
     // else the folding's place in `foldings_` (shifted by 4) and its length.
     std::unique_ptr<std::uint32_t[]> known_;
+    // By the first two bytes of a character beyond ASCII: 0 not yet looked at, 1 every character
+    // so beginning folds to itself, 2 some do not.
+    std::unique_ptr<std::uint8_t[]> prefixes_;
     std::string foldings_;
     std::string supplementary_;
 };

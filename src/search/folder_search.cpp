@@ -9,6 +9,8 @@
 #include "platform/printable_text.h"
 #include "search/texts.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -112,12 +114,11 @@ void searchFolders(const std::vector<library::Folder>& folders, const Query& que
                 skipped(text::skippedFile(printable(path), problem));
                 continue;
             }
-            const auto folded = folding.fold(content);
-            if (!folding.lastFoldWasUtf8()) {
+            if (!simdjson::validate_utf8(content.data(), content.size())) {
                 skipped(text::skippedFile(printable(path), library::text::notValidUTF8));
                 continue;
             }
-            const auto match = matchFoldedPrompt(query, name, content, folded, folding);
+            const auto match = matchPrompt(query, name, content, folding);
             if (!match) continue;
             found(FoundFile{&folder, std::move(path), name, match->name, excerptAround(content, match->text)});
         }

@@ -6,6 +6,8 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -38,6 +40,93 @@ std::optional<Range> firstOccurrence(const std::vector<std::string>& words, std:
     }
     return first;
 }
+
+constexpr bool isAsciiLowerLetter(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
+
+// Whether the `word.size()` bytes at `text`, their letters A to Z lowered, are `word`'s.
+bool equalLowered(const unsigned char* text, std::string_view word) {
+    for (size_t at = 0; at < word.size(); ++at) {
+        const unsigned char byte = text[at];
+        if (static_cast<char>(byte + (static_cast<unsigned char>(byte - 'A') < 26 ? 32 : 0)) != word[at]) return false;
+    }
+    return true;
+}
+
+// Where a folded `word` first occurs in `text` with the letters A to Z lowered. Sixteen places
+// at a time are tried by the word's first and last byte, letters either case; those that
+// pass are compared whole.
+size_t findLowered(std::string_view text, std::string_view word) {
+    const size_t length = word.size();
+    if (length == 0 || text.size() < length) return length == 0 ? 0 : std::string_view::npos;
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const auto first = static_cast<unsigned char>(word.front()), last = static_cast<unsigned char>(word.back());
+    // Or-ing 0x20 lowers a letter and leaves its lower case as it is.
+    const unsigned char firstCase = isAsciiLowerLetter(first) ? 0x20 : 0;
+    const unsigned char lastCase = isAsciiLowerLetter(last) ? 0x20 : 0;
+    const size_t starts = text.size() - length + 1;
+    size_t at = 0;
+    for (; at + 16 <= starts; at += 16) {
+        Bytes heads, tails;
+        std::memcpy(&heads, in + at, 16);
+        std::memcpy(&tails, in + at + length - 1, 16);
+        const auto candidates = ((heads | firstCase) == first) & ((tails | lastCase) == last);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &candidates, 16);
+        for (size_t half = 0; half < 2; ++half)
+            for (std::uint64_t bits = halves[half]; bits != 0;) {
+                const auto byte = static_cast<size_t>(std::countr_zero(bits)) / 8;
+                const size_t start = at + half * 8 + byte;
+                if (equalLowered(in + start, word)) return start;
+                bits &= ~(std::uint64_t{0xFF} << (byte * 8));
+            }
+    }
+    for (; at < starts; ++at)
+        if (equalLowered(in + at, word)) return at;
+    return std::string_view::npos;
+}
+
+// A text as its folding is searched: the start that folding leaves as it is but for the letters
+// A to Z is searched as it stands, and only the rest, if any, is folded, once.
+class FoldedText {
+public:
+    FoldedText(std::string_view text, size_t longestWord, CaseFolder& folding)
+        : text_(text),
+          folding_(folding),
+          plain_(folding.lowersOnlyAsciiUpTo(text)) {
+        // A word that the plain start does not hold may begin in its last bytes.
+        restStart_ = plain_ - std::min(plain_, longestWord > 0 ? longestWord - 1 : 0);
+        while (restStart_ > 0 && isContinuationByte(text[restStart_])) --restStart_;
+    }
+
+    // Where `word` first occurs in the folding, in its bytes.
+    size_t first(std::string_view word) {
+        if (const auto at = findLowered(text_.substr(0, plain_), word); at != std::string_view::npos) return at;
+        if (plain_ == text_.size()) return std::string_view::npos;
+        if (!restFolded_) {
+            foldedRest_ = folding_.fold(text_.substr(restStart_));
+            restFolded_ = true;
+        }
+        const auto at = find(foldedRest_, word);
+        return at == std::string_view::npos ? at : restStart_ + at;
+    }
+
+    // The bytes of the text that fold to `folded`.
+    Range sourceRange(Range folded) {
+        if (folded.start + folded.length <= plain_) return folded;
+        auto range = folding_.sourceRange(text_.substr(restStart_), folded.start - restStart_, folded.length);
+        range.start += restStart_;
+        return range;
+    }
+
+private:
+    std::string_view text_;
+    CaseFolder& folding_;
+    size_t plain_;
+    size_t restStart_;
+    std::string_view foldedRest_;
+    bool restFolded_ = false;
+};
 
 size_t previousCharacter(std::string_view text, size_t at) {
     do --at;
@@ -83,22 +172,19 @@ Query::Query(std::string_view text, CaseFolder& folding) {
 std::optional<Match> matchPrompt(const Query& query, std::string_view name, std::string_view text,
                                  CaseFolder& folding) {
     if (query.empty()) return std::nullopt;
-    return matchFoldedPrompt(query, name, text, folding.fold(text), folding);
-}
-
-std::optional<Match> matchFoldedPrompt(const Query& query, std::string_view name, std::string_view text,
-                                       std::string_view foldedText, CaseFolder& folding) {
-    if (query.empty()) return std::nullopt;
+    size_t longestWord = 0;
+    for (const auto& word : query.words()) longestWord = std::max(longestWord, word.size());
+    FoldedText folded(text, longestWord, folding);
     std::optional<Range> inText;
     std::vector<const std::string*> notInText;
     for (const auto& word : query.words()) {
-        const auto at = find(foldedText, word);
+        const auto at = folded.first(word);
         if (at == std::string_view::npos) notInText.push_back(&word);
         else if (!inText || at < inText->start) inText = Range{at, word.size()};
     }
     // The name is folded only when it matters: the folded text is gone after that.
     Match match;
-    if (inText) match.text = folding.sourceRange(text, inText->start, inText->length);
+    if (inText) match.text = folded.sourceRange(*inText);
     const std::string foldedName = folding.foldedCopy(name);
     for (const auto* word : notInText)
         if (find(foldedName, *word) == std::string_view::npos) return std::nullopt;

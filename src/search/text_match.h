@@ -36,9 +36,6 @@ struct Match {
 
 // Whether every word of a non-empty `query` occurs in `name` or in `text`, and where.
 std::optional<Match> matchPrompt(const Query& query, std::string_view name, std::string_view text, CaseFolder& folding);
-// The same with `text` already folded by `folding`, as its last fold.
-std::optional<Match> matchFoldedPrompt(const Query& query, std::string_view name, std::string_view text,
-                                       std::string_view foldedText, CaseFolder& folding);
 
 // One line of a prompt's text to show beside its name: the words around the match, white space
 // runs as one space, "…" where the text goes on. Without a match, the text's beginning.
