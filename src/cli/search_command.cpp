@@ -72,14 +72,22 @@ base::Result<bool> searchLibrary(library::LibraryStore& store, const Invocation&
     json::JsonWriter writer(json);
     if (asJson) writer.beginArray();
     bool found = false;
+    std::string line;
     search::searchFolders(
         *folders, query, folding,
         [&](const search::FoundFile& file) {
             found = true;
-            if (asJson) writeFound(writer, file);
-            else
-                std::cout << printable(file.path) << '\t' << printable(file.folder->name) << '\t'
-                          << printable(file.excerpt.text) << '\n';
+            if (asJson) {
+                writeFound(writer, file);
+                return;
+            }
+            line = printable(file.path);
+            line += '\t';
+            line += printable(file.folder->name);
+            line += '\t';
+            line += printable(file.excerpt.text);
+            line += '\n';
+            std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
         },
         [](const std::string& message) { std::cerr << message << '\n'; });
     if (asJson) {

@@ -5,8 +5,6 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
-#include <simdjson.h>
-
 #include <bit>
 #include <cstring>
 
@@ -113,6 +111,7 @@ bool CaseFolder::foldsToItself(char32_t character) {
 
 bool CaseFolder::foldsToItselfAt(std::string_view text, size_t at) {
     const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+    if (at + 1 == text.size()) return false;
     auto& verdict = prefixes_[prefixIndex(in[at], in[at + 1])];
     if (verdict == 0) {
         // The characters so beginning: one of two bytes, 64 of three, 4096 of four.
@@ -202,14 +201,12 @@ std::string_view CaseFolder::fold(std::string_view text) {
     return {buffer_.get(), static_cast<size_t>(out - buffer_.get())};
 }
 
-size_t CaseFolder::lowersOnlyAsciiUpTo(std::string_view text) {
-    // Past the check, every lead byte is followed by the bytes its sequence needs.
-    if (!simdjson::validate_utf8(text.data(), text.size())) return 0;
+size_t CaseFolder::findNonAsciiChange(std::string_view text, size_t from, size_t to) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
     // The last bytes are looked at from a copy, with zeros after them.
     unsigned char tail[32] = {};
-    for (size_t at = 0; at < size; at += 16) {
+    for (size_t at = from; at < to; at += 16) {
         const unsigned char* bytes = in + at;
         if (size - at <= 16) {
             std::memcpy(tail, bytes, size - at);
@@ -221,11 +218,13 @@ size_t CaseFolder::lowersOnlyAsciiUpTo(std::string_view text) {
         for (size_t half = 0; half < 2; ++half)
             for (std::uint64_t bits = halves[half]; bits != 0;) {
                 const auto byte = static_cast<size_t>(std::countr_zero(bits)) / 8;
-                if (const size_t lead = at + half * 8 + byte; !foldsToItselfAt(text, lead)) return lead;
+                const size_t lead = at + half * 8 + byte;
+                if (lead >= to) return to;
+                if (!foldsToItselfAt(text, lead)) return lead;
                 bits &= ~(std::uint64_t{0xFF} << (byte * 8));
             }
     }
-    return size;
+    return to;
 }
 
 Range CaseFolder::sourceRange(std::string_view text, size_t foldedStart, size_t foldedLength) {

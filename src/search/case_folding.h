@@ -30,10 +30,10 @@ public:
     std::string_view fold(std::string_view text);
     std::string foldedCopy(std::string_view text) { return std::string(fold(text)); }
 
-    // The length of the longest start of `text` that is UTF-8 and whose folding only lowers the
-    // letters A to Z: the folding of that start has its bytes, and the match of a folded word
-    // there is found without folding it. Most texts are such a start throughout.
-    size_t lowersOnlyAsciiUpTo(std::string_view text);
+    // Where folding first changes a character beyond ASCII that begins in [from, to) of a
+    // UTF-8 `text`; `to` if it changes none. Before that place the folding has the text's
+    // bytes with A to Z lowered, so a folded word is found there without folding.
+    size_t findNonAsciiChange(std::string_view text, size_t from, size_t to);
 
     // The bytes of `text` whose folding gives the folded bytes [start, start + length):
     // whole characters, so a match inside the folding of one ("s" of "ß") covers it all.

@@ -86,44 +86,64 @@ size_t findLowered(std::string_view text, std::string_view word) {
     return std::string_view::npos;
 }
 
-// A text as its folding is searched: the start that folding leaves as it is but for the letters
-// A to Z is searched as it stands, and only the rest, if any, is folded, once.
+// A UTF-8 text as its folding is searched: the start that folding changes only by lowering
+// A to Z, most often the whole text, is searched as it stands and only as far as a word needs;
+// the rest, if any word needs it, is folded once.
 class FoldedText {
 public:
     FoldedText(std::string_view text, size_t longestWord, CaseFolder& folding)
         : text_(text),
           folding_(folding),
-          plain_(folding.lowersOnlyAsciiUpTo(text)) {
-        // A word that the plain start does not hold may begin in its last bytes.
-        restStart_ = plain_ - std::min(plain_, longestWord > 0 ? longestWord - 1 : 0);
-        while (restStart_ > 0 && isContinuationByte(text[restStart_])) --restStart_;
-    }
+          longestWord_(longestWord) {}
 
     // Where `word` first occurs in the folding, in its bytes.
     size_t first(std::string_view word) {
-        if (const auto at = findLowered(text_.substr(0, plain_), word); at != std::string_view::npos) return at;
-        if (plain_ == text_.size()) return std::string_view::npos;
-        if (!restFolded_) {
-            foldedRest_ = folding_.fold(text_.substr(restStart_));
-            restFolded_ = true;
-        }
-        const auto at = find(foldedRest_, word);
-        return at == std::string_view::npos ? at : restStart_ + at;
+        const auto at = findLowered(text_.substr(0, changed_ ? plainEnd_ : text_.size()), word);
+        // The first occurrence as the text stands is the folding's when the text before its end
+        // folds as it stands; else no occurrence lies before the change.
+        if (at != std::string_view::npos ? foldsPlainlyUpTo(at + word.size()) : foldsPlainlyUpTo(text_.size()))
+            return at;
+        const auto rest = foldedRest();
+        const auto inRest = find(rest, word);
+        return inRest == std::string_view::npos ? inRest : restStart_ + inRest;
     }
 
     // The bytes of the text that fold to `folded`.
     Range sourceRange(Range folded) {
-        if (folded.start + folded.length <= plain_) return folded;
+        if (folded.start + folded.length <= plainEnd_) return folded;
         auto range = folding_.sourceRange(text_.substr(restStart_), folded.start - restStart_, folded.length);
         range.start += restStart_;
         return range;
     }
 
 private:
+    bool foldsPlainlyUpTo(size_t end) {
+        if (!changed_ && end > plainEnd_) {
+            plainEnd_ = folding_.findNonAsciiChange(text_, plainEnd_, end);
+            changed_ = plainEnd_ < end;
+        }
+        return end <= plainEnd_;
+    }
+
+    // The folding from where a word that the plain start does not hold may begin: in its last bytes.
+    std::string_view foldedRest() {
+        if (!restFolded_) {
+            restStart_ = plainEnd_ - std::min(plainEnd_, longestWord_ - 1);
+            while (restStart_ > 0 && isContinuationByte(text_[restStart_])) --restStart_;
+            foldedRest_ = folding_.fold(text_.substr(restStart_));
+            restFolded_ = true;
+        }
+        return foldedRest_;
+    }
+
     std::string_view text_;
     CaseFolder& folding_;
-    size_t plain_;
-    size_t restStart_;
+    size_t longestWord_;
+    // The text before `plainEnd_` folds as it stands; a character that folding changes is
+    // there when `changed_`.
+    size_t plainEnd_ = 0;
+    bool changed_ = false;
+    size_t restStart_ = 0;
     std::string_view foldedRest_;
     bool restFolded_ = false;
 };
@@ -229,20 +249,23 @@ Excerpt excerptAround(std::string_view text, std::optional<Range> match) {
     }
 
     Excerpt excerpt;
+    excerpt.text.reserve(end - start + 2 * ellipsis.size());
     if (start > begin) excerpt.text += ellipsis;
     const size_t lead = excerpt.text.size();
     size_t matchStart = 0, matchStop = 0;
-    bool pendingSpace = false;
-    for (size_t at = start; at < end; ++at) {
-        const char byte = text[at];
-        if (isAsciiSpace(byte)) {
-            pendingSpace = excerpt.text.size() > lead;
+    for (size_t at = start; at < end;) {
+        if (isAsciiSpace(text[at])) {
+            ++at;
             continue;
         }
-        if (std::exchange(pendingSpace, false)) excerpt.text += ' ';
-        if (at == found.start) matchStart = excerpt.text.size();
-        excerpt.text += byte;
-        if (at + 1 == matchEnd) matchStop = excerpt.text.size();
+        // A run of other bytes, after one space for the white space before it.
+        size_t runEnd = at;
+        while (runEnd < end && !isAsciiSpace(text[runEnd])) ++runEnd;
+        if (at > start && excerpt.text.size() > lead) excerpt.text += ' ';
+        if (found.start >= at && found.start < runEnd) matchStart = excerpt.text.size() + (found.start - at);
+        if (matchEnd > at && matchEnd <= runEnd) matchStop = excerpt.text.size() + (matchEnd - at);
+        excerpt.text.append(text.substr(at, runEnd - at));
+        at = runEnd;
     }
     if (end < text.size()) excerpt.text += ellipsis;
     if (match && match->length > 0) excerpt.match = Range{matchStart, matchStop - matchStart};

@@ -34,7 +34,8 @@ struct Match {
     bool operator==(const Match&) const = default;
 };
 
-// Whether every word of a non-empty `query` occurs in `name` or in `text`, and where.
+// Whether every word of a non-empty `query` occurs in `name` or in `text`, and where. `text`
+// is UTF-8: the library's texts are, and a file that is not is skipped before.
 std::optional<Match> matchPrompt(const Query& query, std::string_view name, std::string_view text, CaseFolder& folding);
 
 // One line of a prompt's text to show beside its name: the words around the match, white space
