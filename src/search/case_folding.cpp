@@ -41,25 +41,46 @@ std::uint64_t lowerAscii(std::uint64_t chunk) {
     return chunk | (upper >> 2);
 }
 
-using Bytes = unsigned char __attribute__((vector_size(16)));
+using Bytes = unsigned char __attribute__((vector_size(32)));
 
-// Which of the sixteen bytes at `at` (seventeen are read) begin a character that case folding
-// may change: by its first two bytes, a few more than those that do as of Unicode 16, so that
-// most text beyond ASCII is passed over sixteen bytes at a time. A test of every character
-// keeps it a superset of what the library's folding changes.
-auto mayChangeWhenFolded(const unsigned char* at) {
+// Which of the 32 bytes at `at` (33 are read) begin a character that case folding may change,
+// as 64-bit words of bytes 0 or FF: by its first two bytes, a few more than those that do as
+// of Unicode 16, so that most text beyond ASCII is passed over a vector at a time. A test of
+// every character keeps it a superset of what the library's folding changes.
+[[gnu::always_inline]] inline void markMayChangeWhenFolded(const unsigned char* at, std::uint64_t* words) {
     Bytes lead, second;
-    std::memcpy(&lead, at, 16);
-    std::memcpy(&second, at + 1, 16);
-    const auto in = [](Bytes bytes, unsigned char low, unsigned char high) {
-        return static_cast<Bytes>(bytes - low) <= static_cast<unsigned char>(high - low);
-    };
-    return ((lead == 0xC2) & (second == 0xB5)) | ((lead == 0xC3) & in(second, 0x80, 0x9F)) | in(lead, 0xC4, 0xC9) |
-           in(lead, 0xCD, 0xCF) | ((lead == 0xD0) & in(second, 0x80, 0xAF)) |
-           ((lead == 0xD1) & in(second, 0xA0, 0xBF)) | in(lead, 0xD2, 0xD6) | (lead == 0xE1) | (lead == 0xEA) |
-           (lead == 0xEF) |
-           ((lead == 0xE2) & (in(second, 0x84, 0x86) | in(second, 0x92, 0x93) | in(second, 0xB0, 0xB3))) |
-           ((lead == 0xF0) & (in(second, 0x90, 0x91) | (second == 0x96) | (second == 0x9E)));
+    std::memcpy(&lead, at, sizeof lead);
+    std::memcpy(&second, at + 1, sizeof second);
+    // Unsigned differences: a byte within [low, low + n] is one whose difference is at most n.
+    const Bytes suspects =
+        ((lead == 0xC2) & (second == 0xB5)) | ((lead == 0xC3) & (second - 0x80 <= 0x1F)) | (lead - 0xC4 <= 0x05) |
+        (lead - 0xCD <= 0x02) | ((lead == 0xD0) & (second - 0x80 <= 0x2F)) |
+        ((lead == 0xD1) & (second - 0xA0 <= 0x1F)) | (lead - 0xD2 <= 0x04) | (lead == 0xE1) | (lead == 0xEA) |
+        (lead == 0xEF) |
+        ((lead == 0xE2) & ((second - 0x84 <= 0x02) | (second - 0x92 <= 0x01) | (second - 0xB0 <= 0x03))) |
+        ((lead == 0xF0) & ((second - 0x90 <= 0x01) | (second == 0x96) | (second == 0x9E)));
+    std::memcpy(words, &suspects, sizeof suspects);
+}
+
+// The first place in [from, to) of `text` that markMayChangeWhenFolded marks, else `to`.
+[[gnu::target_clones("avx2", "default")]] size_t nextSuspect(std::string_view text, size_t from, size_t to) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr size_t width = sizeof(Bytes);
+    // The last bytes are looked at from a copy, with zeros after them.
+    unsigned char tail[2 * width] = {};
+    for (size_t at = from; at < to; at += width) {
+        const unsigned char* bytes = in + at;
+        if (text.size() - at <= width) {
+            std::memcpy(tail, bytes, text.size() - at);
+            bytes = tail;
+        }
+        std::uint64_t words[width / 8];
+        markMayChangeWhenFolded(bytes, words);
+        for (size_t word = 0; word < width / 8; ++word)
+            if (words[word] != 0)
+                return std::min(to, at + word * 8 + static_cast<size_t>(std::countr_zero(words[word])) / 8);
+    }
+    return to;
 }
 
 // The place of a character's first two bytes in `CaseFolder::prefixes_`.
@@ -202,28 +223,8 @@ std::string_view CaseFolder::fold(std::string_view text) {
 }
 
 size_t CaseFolder::findNonAsciiChange(std::string_view text, size_t from, size_t to) {
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    // The last bytes are looked at from a copy, with zeros after them.
-    unsigned char tail[32] = {};
-    for (size_t at = from; at < to; at += 16) {
-        const unsigned char* bytes = in + at;
-        if (size - at <= 16) {
-            std::memcpy(tail, bytes, size - at);
-            bytes = tail;
-        }
-        std::uint64_t halves[2];
-        const auto suspects = mayChangeWhenFolded(bytes);
-        std::memcpy(halves, &suspects, 16);
-        for (size_t half = 0; half < 2; ++half)
-            for (std::uint64_t bits = halves[half]; bits != 0;) {
-                const auto byte = static_cast<size_t>(std::countr_zero(bits)) / 8;
-                const size_t lead = at + half * 8 + byte;
-                if (lead >= to) return to;
-                if (!foldsToItselfAt(text, lead)) return lead;
-                bits &= ~(std::uint64_t{0xFF} << (byte * 8));
-            }
-    }
+    for (size_t at = from; (at = nextSuspect(text, at, to)) < to; ++at)
+        if (!foldsToItselfAt(text, at)) return at;
     return to;
 }
 

@@ -52,13 +52,14 @@ bool equalLowered(const unsigned char* text, std::string_view word) {
     return true;
 }
 
-// Where a folded `word` first occurs in `text` with the letters A to Z lowered. Sixteen places
-// at a time are tried by the word's first and last byte, letters either case; those that
-// pass are compared whole.
-size_t findLowered(std::string_view text, std::string_view word) {
+// Where a folded `word` first occurs in `text` with the letters A to Z lowered. A vector of
+// places at a time is tried by the word's first and last byte, letters either case; those
+// that pass are compared whole.
+[[gnu::target_clones("avx2", "default")]] size_t findLowered(std::string_view text, std::string_view word) {
     const size_t length = word.size();
     if (length == 0 || text.size() < length) return length == 0 ? 0 : std::string_view::npos;
-    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Bytes = unsigned char __attribute__((vector_size(32)));
+    constexpr size_t width = sizeof(Bytes);
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const auto first = static_cast<unsigned char>(word.front()), last = static_cast<unsigned char>(word.back());
     // Or-ing 0x20 lowers a letter and leaves its lower case as it is.
@@ -66,17 +67,17 @@ size_t findLowered(std::string_view text, std::string_view word) {
     const unsigned char lastCase = isAsciiLowerLetter(last) ? 0x20 : 0;
     const size_t starts = text.size() - length + 1;
     size_t at = 0;
-    for (; at + 16 <= starts; at += 16) {
+    for (; at + width <= starts; at += width) {
         Bytes heads, tails;
-        std::memcpy(&heads, in + at, 16);
-        std::memcpy(&tails, in + at + length - 1, 16);
-        const auto candidates = ((heads | firstCase) == first) & ((tails | lastCase) == last);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &candidates, 16);
-        for (size_t half = 0; half < 2; ++half)
-            for (std::uint64_t bits = halves[half]; bits != 0;) {
+        std::memcpy(&heads, in + at, width);
+        std::memcpy(&tails, in + at + length - 1, width);
+        const Bytes candidates = ((heads | firstCase) == first) & ((tails | lastCase) == last);
+        std::uint64_t words[width / 8];
+        std::memcpy(words, &candidates, width);
+        for (size_t group = 0; group < width / 8; ++group)
+            for (std::uint64_t bits = words[group]; bits != 0;) {
                 const auto byte = static_cast<size_t>(std::countr_zero(bits)) / 8;
-                const size_t start = at + half * 8 + byte;
+                const size_t start = at + group * 8 + byte;
                 if (equalLowered(in + start, word)) return start;
                 bits &= ~(std::uint64_t{0xFF} << (byte * 8));
             }
