@@ -72,7 +72,13 @@ base::Result<bool> searchLibrary(library::LibraryStore& store, const Invocation&
     json::JsonWriter writer(json);
     if (asJson) writer.beginArray();
     bool found = false;
-    std::string line;
+    // Lines go out in blocks of about this many bytes.
+    constexpr size_t block = 64 * 1024;
+    std::string lines;
+    const auto writeLines = [&] {
+        std::cout.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        lines.clear();
+    };
     search::searchFolders(
         *folders, query, folding,
         [&](const search::FoundFile& file) {
@@ -81,18 +87,25 @@ base::Result<bool> searchLibrary(library::LibraryStore& store, const Invocation&
                 writeFound(writer, file);
                 return;
             }
-            line = printable(file.path);
-            line += '\t';
-            line += printable(file.folder->name);
-            line += '\t';
-            line += printable(file.excerpt.text);
-            line += '\n';
-            std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+            lines += printable(file.path);
+            lines += '\t';
+            lines += printable(file.folder->name);
+            lines += '\t';
+            lines += printable(file.excerpt.text);
+            lines += '\n';
+            if (lines.size() >= block) writeLines();
         },
-        [](const std::string& message) { std::cerr << message << '\n'; });
+        [&](const std::string& message) {
+            // What was found before goes out first.
+            writeLines();
+            std::cout.flush();
+            std::cerr << message << '\n';
+        });
     if (asJson) {
         writer.endArray();
         std::cout << json << '\n';
+    } else {
+        writeLines();
     }
     return found;
 }

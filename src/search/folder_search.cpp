@@ -107,20 +107,21 @@ void searchFolders(const std::vector<library::Folder>& folders, const Query& que
             continue;
         }
         for (const auto& name : filesInLibraryOrder(folder, std::move(*entries))) {
-            auto path = platform::joinPath(location->path, name);
             const auto reading = readRegularFile(directory.get(), name, content, problem);
             if (reading == Reading::notRegular) continue;
             if (reading == Reading::failed) {
-                skipped(text::skippedFile(printable(path), problem));
+                skipped(text::skippedFile(printable(platform::joinPath(location->path, name)), problem));
                 continue;
             }
             if (!simdjson::validate_utf8(content.data(), content.size())) {
-                skipped(text::skippedFile(printable(path), library::text::notValidUTF8));
+                skipped(text::skippedFile(printable(platform::joinPath(location->path, name)),
+                                          library::text::notValidUTF8));
                 continue;
             }
             const auto match = matchPrompt(query, name, content, folding);
             if (!match) continue;
-            found(FoundFile{&folder, std::move(path), name, match->name, excerptAround(content, match->text)});
+            found(FoundFile{&folder, platform::joinPath(location->path, name), name, match->name,
+                            excerptAround(content, match->text)});
         }
     }
 }

@@ -161,6 +161,10 @@ size_t nextCharacter(std::string_view text, size_t at) {
     return at;
 }
 
+size_t asciiLength(std::string_view text) {
+    return static_cast<size_t>(std::ranges::find_if(text, [](char byte) { return byte & 0x80; }) - text.begin());
+}
+
 size_t characterCount(std::string_view text) {
     return static_cast<size_t>(std::ranges::count_if(text, [](char byte) { return !isContinuationByte(byte); }));
 }
@@ -238,8 +242,14 @@ Excerpt excerptAround(std::string_view text, std::optional<Range> match) {
     size_t end = matchEnd;
     size_t shown = characterCount(text.substr(start, end - start));
     while (end < text.size() && shown < excerptLength) {
-        end = nextCharacter(text, end);
-        ++shown;
+        // A run of ASCII is a character a byte.
+        const size_t ascii = asciiLength(text.substr(end, excerptLength - shown));
+        end += ascii;
+        shown += ascii;
+        if (ascii == 0) {
+            end = nextCharacter(text, end);
+            ++shown;
+        }
     }
     if (end < text.size() && !isAsciiSpace(text[end])) {
         for (size_t at = end; at > matchEnd; --at)
