@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 using search::CaseFolder;
 using search::Excerpt;
@@ -34,6 +36,106 @@ TEST(CaseFoldingTest, FoldsEveryScriptFullyAndPassesOtherBytesThrough) {
          "b\xC3"},  // not UTF-8: passed through
     };
     for (const auto& [text, folded] : cases) EXPECT_EQ(folding.fold(text), folded) << text;
+}
+
+// Every character beyond ASCII, each at a place of its own against the scan's vectors.
+TEST(CaseFoldingTest, FindsEveryCharacterBeyondAsciiThatFoldingChanges) {
+    CaseFolder folding;
+    std::string text;
+    std::vector<size_t> changed;
+    for (char32_t character = 0x80; character <= 0x10FFFF; ++character) {
+        if (character >= 0xD800 && character <= 0xDFFF) continue;
+        std::string bytes;
+        const auto point = static_cast<std::uint32_t>(character);
+        if (point < 0x800) {
+            bytes = {static_cast<char>(0xC0 | point >> 6), static_cast<char>(0x80 | (point & 0x3F))};
+        } else if (point < 0x10000) {
+            bytes = {static_cast<char>(0xE0 | point >> 12), static_cast<char>(0x80 | (point >> 6 & 0x3F)),
+                     static_cast<char>(0x80 | (point & 0x3F))};
+        } else {
+            bytes = {static_cast<char>(0xF0 | point >> 18), static_cast<char>(0x80 | (point >> 12 & 0x3F)),
+                     static_cast<char>(0x80 | (point >> 6 & 0x3F)), static_cast<char>(0x80 | (point & 0x3F))};
+        }
+        if (folding.fold(bytes) != bytes) changed.push_back(text.size());
+        text += bytes;
+        // An ASCII byte now and then, so that characters start at every place of a vector.
+        if (character % 3 == 0) text += 'A';
+    }
+    std::vector<size_t> found;
+    for (size_t at = 0; (at = folding.findNonAsciiChange(text, at, text.size())) < text.size(); ++at)
+        found.push_back(at);
+    EXPECT_EQ(found, changed);
+    EXPECT_GT(changed.size(), 1000u);
+    // Bounded by `to`, and the last bytes of a text as any others.
+    EXPECT_EQ(folding.findNonAsciiChange("ab\xE2\x84\xAA", 0, 2), 2u);
+    EXPECT_EQ(folding.findNonAsciiChange("ab\xE2\x84\xAA", 0, 5), 2u);
+    EXPECT_EQ(folding.findNonAsciiChange("ab\xC3\xA9", 0, 4), 4u);
+}
+
+TEST(MatchPromptTest, FindsWhatSearchingTheWholeFoldedTextFinds) {
+    // The first place in the folded text where a word occurs, as bytes of the text.
+    const auto foldedFirst = [](const Query& query, std::string_view text, CaseFolder& folding) {
+        const std::string folded = folding.foldedCopy(text);
+        std::optional<Range> first;
+        for (const auto& word : query.words())
+            if (const auto at = folded.find(word); at != std::string::npos && (!first || at < first->start))
+                first = Range{at, word.size()};
+        return first ? std::optional(folding.sourceRange(text, first->start, first->length)) : std::nullopt;
+    };
+    const std::string filler(40, '.');
+    struct Case {
+        std::string query, text, inText;  // what the first match covers
+    };
+    const Case cases[] = {
+        // Characters whose folding is ASCII: the Kelvin sign, the long s, ligatures, sharp s.
+        {"k", "10 \xE2\x84\xAA", "\xE2\x84\xAA"},
+        {"kelvin",
+         "\xE2\x84\xAA"
+         "ELVIN and kelvin",
+         "\xE2\x84\xAA"
+         "ELVIN"},
+        {"message",
+         "A me\xC5\xBF\xC5\xBF"
+         "age, a message",
+         "me\xC5\xBF\xC5\xBF"
+         "age"},
+        {"office",
+         "the o\xEF\xAC\x83"
+         "ce",
+         "o\xEF\xAC\x83"
+         "ce"},
+        {"fix ff", "\xEF\xAC\x83x", "\xEF\xAC\x83"},
+        {"ss",
+         "Stra\xC3\x9F"
+         "e",
+         "\xC3\x9F"},
+        // Beyond ASCII only after the match, or only of characters folding leaves alone.
+        {"reviewer",
+         "The REVIEWER reads it. \xC3\x9C"
+         "ber",
+         "REVIEWER"},
+        {"reviewer", filler + "Réponds 日本語 🙂 — the Reviewer " + filler + "É", "Reviewer"},
+        {"résumé", "RÉSUMÉ and résumé", "RÉSUMÉ"},
+        // A change before the match moves what follows it: ẞ and ΐ grow, Ü keeps its length.
+        {"reviewer", "\xE1\xBA\x9E ΐ Ü, then the reviewer", "reviewer"},
+        {"reviewer", filler + "Über " + filler + "REVIEWER", "REVIEWER"},
+        // A match across the place where the plain start ends.
+        {"ak", "xa\xE2\x84\xAA", "a\xE2\x84\xAA"},
+        {"σοφός", filler + "ΣΟΦΌΣ", "ΣΟΦΌΣ"},
+        {"μ", "5 \xC2\xB5m", "\xC2\xB5"},
+        // Several words: the first in the folded text marks the match, wherever each lies.
+        {"zebra apple", "Apple \xE2\x84\xAA zebra", "Apple"},
+        {"zebra apple", "\xE2\x84\xAA zebra apple", "zebra"},
+    };
+    CaseFolder folding;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query + " in " + c.text);
+        const Query query(c.query, folding);
+        const auto match = search::matchPrompt(query, "", c.text, folding);
+        ASSERT_TRUE(match.has_value());
+        EXPECT_EQ(covered(c.text, match->text), c.inText);
+        EXPECT_EQ(match->text, foldedFirst(query, c.text, folding));
+    }
 }
 
 TEST(MatchPromptTest, FindsFilesHoldingEveryWordInNameOrText) {
