@@ -32,14 +32,21 @@ bool isHidden(char32_t c) {
     return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// The length of the start of `text` that is shown as it is without a closer look: printable
-// ASCII, and in well-formed text also every byte that cannot begin a control or a reordering
-// character (those begin with C2 or E2).
+// The length of the start of `text` that is shown as it is: printable ASCII, and in
+// well-formed text every character but the hidden ones.
 size_t plainRun(std::string_view text, bool wellFormed) {
     size_t at = 0;
-    for (; at < text.size(); ++at) {
+    while (at < text.size()) {
         const auto c = static_cast<unsigned char>(text[at]);
-        if (c < 0x20 || c == 0x7f || (c >= 0x80 && (!wellFormed || c == 0xC2 || c == 0xE2))) break;
+        if (c < 0x20 || c == 0x7f) break;
+        if (c < 0x80) {
+            ++at;
+            continue;
+        }
+        if (!wellFormed) break;
+        const size_t length = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (isHidden(codePoint(text.substr(at, length)))) break;
+        at += length;
     }
     return at;
 }
