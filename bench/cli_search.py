@@ -2,8 +2,9 @@
 """Whole-process time of `quillary search` beside `grep -rlF` over the same Markdown files, each
 started fresh, interleaved round after round so that load on the machine falls on both alike;
 medians of wall and CPU time and their ratios are printed. Two queries: a word every prompt of the
-synthetic libraries holds, and one that a single prompt holds. grep compares bytes, letter case
-included; quillary folds case and also prints an excerpt for each file.
+synthetic libraries holds, and one that a single prompt holds. grep -rlF compares bytes, letter
+case included, and grep -rliF ignores the case of ASCII letters; quillary folds case fully and
+also prints an excerpt for each file.
 
 usage: bench/cli_search.py BUILD_DIR WORK_DIR [ROUNDS] [SIZES]
   BUILD_DIR  a release build with QUILLARY_BENCHMARKS=ON (quillary, generate_library)
@@ -43,7 +44,11 @@ for size in sizes:
                        stdout=subprocess.DEVNULL)
     env = {"XDG_DATA_HOME": data, "HOME": root, "PATH": os.environ["PATH"]}
     for query in ["reviewer", "Prompt 4200042"]:
-        commands = {"quillary search": [quillary, "search", query], "grep -rlF": ["grep", "-rlF", query, folders]}
+        commands = {
+            "quillary search": [quillary, "search", query],
+            "grep -rlF": ["grep", "-rlF", query, folders],
+            "grep -rliF": ["grep", "-rliF", query, folders],
+        }
         wall = {name: [] for name in commands}
         cpu = {name: [] for name in commands}
         for _ in range(rounds):
@@ -56,6 +61,7 @@ for size in sizes:
         print(f"{size}, \"{query}\": medians of {rounds} rounds")
         for name in commands:
             print(f"  {name:16} wall {statistics.median(wall[name]):7.1f} ms   cpu {statistics.median(cpu[name]):7.1f} ms")
-        ratio_wall = statistics.median(a / b for a, b in zip(wall["quillary search"], wall["grep -rlF"]))
-        ratio_cpu = statistics.median(a / b for a, b in zip(cpu["quillary search"], cpu["grep -rlF"]))
-        print(f"  quillary / grep: wall {ratio_wall:.2f}, cpu {ratio_cpu:.2f} (median of the rounds' ratios)")
+        for grep in ["grep -rlF", "grep -rliF"]:
+            ratio_wall = statistics.median(a / b for a, b in zip(wall["quillary search"], wall[grep]))
+            ratio_cpu = statistics.median(a / b for a, b in zip(cpu["quillary search"], cpu[grep]))
+            print(f"  quillary / {grep}: wall {ratio_wall:.2f}, cpu {ratio_cpu:.2f} (median of the rounds' ratios)")
