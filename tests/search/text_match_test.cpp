@@ -187,6 +187,12 @@ TEST(ExcerptTest, OneLineAroundTheMatchCutAtWords) {
     const std::string shortText = "\xEF\xBB\xBF  Ask about\n  Grüße \n";
     const auto grusse = shortText.find("Grüße");
     EXPECT_EQ(search::excerptAround(shortText, Range{grusse, 7}), (Excerpt{"Ask about Grüße", Range{10, 7}}));
+    // The length counts characters, not bytes.
+    std::string wide = "KEY", expected = "KEY";
+    for (int i = 0; i < 40; ++i) wide += " 日本語";
+    for (int i = 0; i < 29; ++i) expected += " 日本語";
+    EXPECT_EQ(search::excerptAround(wide, Range{0, 3}), (Excerpt{expected + "…", Range{0, 3}}));
+
     // Without a match: the text's beginning, nothing marked.
     EXPECT_EQ(search::excerptAround(shortText, std::nullopt), (Excerpt{"Ask about Grüße", std::nullopt}));
     EXPECT_EQ(search::excerptAround("", std::nullopt), (Excerpt{"", std::nullopt}));
