@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,16 +73,18 @@ TEST(CaseFoldingTest, FindsEveryCharacterBeyondAsciiThatFoldingChanges) {
     EXPECT_EQ(folding.findNonAsciiChange("ab\xC3\xA9", 0, 4), 4u);
 }
 
+// The first place in the folded text where a word occurs, as bytes of the text: what matching
+// finds, the slow way.
+std::optional<Range> foldedFirst(const Query& query, std::string_view text, CaseFolder& folding) {
+    const std::string folded = folding.foldedCopy(text);
+    std::optional<Range> first;
+    for (const auto& word : query.words())
+        if (const auto at = folded.find(word); at != std::string::npos && (!first || at < first->start))
+            first = Range{at, word.size()};
+    return first ? std::optional(folding.sourceRange(text, first->start, first->length)) : std::nullopt;
+}
+
 TEST(MatchPromptTest, FindsWhatSearchingTheWholeFoldedTextFinds) {
-    // The first place in the folded text where a word occurs, as bytes of the text.
-    const auto foldedFirst = [](const Query& query, std::string_view text, CaseFolder& folding) {
-        const std::string folded = folding.foldedCopy(text);
-        std::optional<Range> first;
-        for (const auto& word : query.words())
-            if (const auto at = folded.find(word); at != std::string::npos && (!first || at < first->start))
-                first = Range{at, word.size()};
-        return first ? std::optional(folding.sourceRange(text, first->start, first->length)) : std::nullopt;
-    };
     const std::string filler(40, '.');
     struct Case {
         std::string query, text, inText;  // what the first match covers
@@ -135,6 +138,37 @@ TEST(MatchPromptTest, FindsWhatSearchingTheWholeFoldedTextFinds) {
         ASSERT_TRUE(match.has_value());
         EXPECT_EQ(covered(c.text, match->text), c.inText);
         EXPECT_EQ(match->text, foldedFirst(query, c.text, folding));
+    }
+}
+
+TEST(MatchPromptTest, AgreesWithSearchingTheWholeFoldedTextOnMixedTexts) {
+    // Pieces that fold to themselves, by lowering, or to other lengths, and white space.
+    const std::string pieces[] = {"a", "K", "k", "s", "S", "f",  "i",    "e", "É", "é", "ß", "ẞ", "ſ", "\xE2\x84\xAA",
+                                  "ﬃ", "ΐ", "σ", "ς", "Σ", "日", "🙂", " ", "\n"};
+    std::uint32_t state = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    const auto piecesOf = [&](std::uint32_t count) {
+        std::string text;
+        for (std::uint32_t i = 0; i < count; ++i) text += pieces[next(std::size(pieces))];
+        return text;
+    };
+    CaseFolder folding;
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = piecesOf(next(90)), query = piecesOf(1 + next(4)) + " " + piecesOf(next(5));
+        SCOPED_TRACE(query + " in " + text);
+        const Query words(query, folding);
+        if (words.empty()) continue;
+        const std::string folded = folding.foldedCopy(text);
+        const bool holdsAll = std::ranges::all_of(
+            words.words(), [&](const std::string& word) { return folded.find(word) != std::string::npos; });
+        const auto match = search::matchPrompt(words, "", text, folding);
+        ASSERT_EQ(match.has_value(), holdsAll);
+        if (match) {
+            ASSERT_EQ(match->text, foldedFirst(words, text, folding));
+        }
     }
 }
 
