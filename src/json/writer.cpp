@@ -144,7 +144,14 @@ JsonWriter& JsonWriter::key(std::string_view name) {
 JsonWriter& JsonWriter::string(std::string_view text) {
     separate();
     appendJsonString(out_, text);
+    if (drain_ && out_.size() >= chunkBytes_) flush();
     return *this;
+}
+
+void JsonWriter::flush() {
+    if (!drain_ || out_.empty()) return;
+    drain_(out_);
+    out_.clear();
 }
 
 JsonWriter& JsonWriter::boolean(bool value) {
