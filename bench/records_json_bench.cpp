@@ -69,6 +69,21 @@ void BM_EncodeFolders(benchmark::State& state) {
     setLabel(state, input.json.size());
 }
 
+// As the store writes the file: in pieces through one small buffer, here to nowhere.
+void BM_EncodeFolderListInPieces(benchmark::State& state) {
+    const auto& input = corpus(shapeOf(state));
+    const library::FolderList folders(input.folders);
+    for (auto _ : state) {
+        size_t bytes = 0;
+        auto written = library::encodeFolderList(folders, [&](std::string_view piece) -> base::Result<void> {
+            bytes += piece.size();
+            return {};
+        });
+        if (!written || bytes != input.json.size()) state.SkipWithError("not the encoded list");
+    }
+    setLabel(state, input.json.size());
+}
+
 void BM_CopyIntoFreshMemory(benchmark::State& state) {
     const auto& input = corpus(shapeOf(state));
     const size_t size = input.json.size();
@@ -90,6 +105,7 @@ void BM_CopyIntoFreshMemory(benchmark::State& state) {
 BENCHMARK(BM_DecodeFolders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonDomParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeFolders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeFolderListInPieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyIntoFreshMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Before main runs the benchmarks. glibc raises its mmap threshold after large frees,

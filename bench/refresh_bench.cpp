@@ -81,20 +81,41 @@ void BM_IdleRefreshAll(benchmark::State& state) {
     }
 }
 
-// Each round edits another file (same size), as a user saving in an outside editor.
+// Edits another file (same size), as a user saving in an outside editor, and gives the
+// index of its folder. The count runs across repetitions, so that every edit is a change.
+size_t editOneFile(const OnDisk& onDisk) {
+    static size_t round = 0;
+    const size_t folder = (round * 37) % onDisk.directories.size();
+    char name[32];
+    std::snprintf(name, sizeof name, "prompt-%04zu.md", (round * 13) % mediumLibrary.filesPerFolder);
+    std::string text = syntheticMarkdown(mediumLibrary.fileBytes, static_cast<unsigned>(round + 7));
+    if (!platform::writeFileAtomically(platform::joinPath(onDisk.directories[folder], name), text)) std::abort();
+    ++round;
+    return folder;
+}
+
 void BM_RefreshAllAfterOneFileChanged(benchmark::State& state) {
     const auto& onDisk = mediumOnDisk();
-    size_t round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto& directory = onDisk.directories[(round * 37) % onDisk.directories.size()];
-        char name[32];
-        std::snprintf(name, sizeof name, "prompt-%04zu.md", (round * 13) % mediumLibrary.filesPerFolder);
-        std::string text = syntheticMarkdown(mediumLibrary.fileBytes, static_cast<unsigned>(round + 7));
-        if (!platform::writeFileAtomically(platform::joinPath(directory, name), text)) std::abort();
-        ++round;
+        editOneFile(onDisk);
         state.ResumeTiming();
         auto warnings = onDisk.store->refreshAll();
+        if (!warnings) state.SkipWithError(warnings.error().message.c_str());
+    }
+}
+
+// What the app does once a watched folder settles: that folder rescanned alone and the
+// whole library file written again.
+void BM_RefreshFolderAfterOneFileChanged(benchmark::State& state) {
+    const auto& onDisk = mediumOnDisk();
+    const auto folders = onDisk.store->loadFolderSnapshot();
+    if (!folders) std::abort();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto& folder = *(*folders)->pointers()[editOneFile(onDisk)];
+        state.ResumeTiming();
+        auto warnings = onDisk.store->refreshFolders({folder.id});
         if (!warnings) state.SkipWithError(warnings.error().message.c_str());
     }
 }
@@ -149,6 +170,7 @@ void BM_MergeItems10000(benchmark::State& state) {
 BENCHMARK(BM_ListAndLstatFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleRefreshAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshAllAfterOneFileChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshFolderAfterOneFileChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeItems10000)
     ->Arg(static_cast<int>(library::SortOrder::ascending))

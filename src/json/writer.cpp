@@ -11,13 +11,23 @@ namespace json {
 
 namespace {
 
-constexpr std::array<bool, 256> needsEscapeTable = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c) table[c] = true;
-    table['"'] = true;
-    table['\\'] = true;
+// What follows the backslash for each byte that JSON wants escaped, 'u' for the \u00XX
+// form; 0 for every byte written as it is.
+constexpr std::array<char, 256> escapeTable = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
     return table;
 }();
+
+// The longest escape, \u00XX, for one byte.
+constexpr size_t longestEscape = 6;
 
 // One high bit per byte of `word` that is a control character, a quote or a backslash.
 inline uint64_t escapeMask(uint64_t word) {
@@ -52,6 +62,45 @@ std::string withReplacementCharacters(std::string_view text) {
     return valid;
 }
 
+// Escapes `text` to `to`, which has room for the longest escape of every byte and 8 more,
+// and gives the end. Eight bytes are copied at a time as they are, and the copy is
+// overwritten from the first byte that needs an escape.
+char* escapeInto(char* to, std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (i + 8 <= text.size()) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            std::memcpy(to, &word, sizeof word);
+            const uint64_t mask = escapeMask(word);
+            if (!mask) {
+                i += 8;
+                to += 8;
+                continue;
+            }
+            const auto clean = static_cast<size_t>(std::countr_zero(mask)) / 8;
+            i += clean;
+            to += clean;
+        }
+        const auto byte = static_cast<unsigned char>(text[i++]);
+        const char escape = escapeTable[byte];
+        if (!escape) {
+            *to++ = static_cast<char>(byte);
+            continue;
+        }
+        *to++ = '\\';
+        *to++ = escape;
+        if (escape == 'u') {
+            static constexpr char hex[] = "0123456789abcdef";
+            *to++ = '0';
+            *to++ = '0';
+            *to++ = hex[byte >> 4];
+            *to++ = hex[byte & 0xF];
+        }
+    }
+    return to;
+}
+
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -62,56 +111,16 @@ void appendJsonString(std::string& out, std::string_view text) {
         repaired = withReplacementCharacters(text);
         text = repaired;
     }
-    out.reserve(out.size() + text.size() + 2);
     out += '"';
-    size_t runStart = 0;
-    size_t i = 0;
-    for (;;) {
-        // Find the next byte to escape eight bytes at a time; most text has few.
-        while (i + 8 <= text.size()) {
-            uint64_t word;
-            std::memcpy(&word, text.data() + i, sizeof word);
-            if (const uint64_t mask = escapeMask(word)) {
-                i += static_cast<size_t>(std::countr_zero(mask)) / 8;
-                break;
-            }
-            i += 8;
-        }
-        while (i < text.size() && !needsEscapeTable[static_cast<unsigned char>(text[i])]) ++i;
-        if (i >= text.size()) break;
-        const auto byte = static_cast<unsigned char>(text[i]);
-        out.append(text.data() + runStart, i - runStart);
-        runStart = ++i;
-        switch (byte) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default: {
-                static constexpr char hex[] = "0123456789abcdef";
-                const char escape[] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
-                out.append(escape, sizeof escape);
-            }
-        }
+    // In blocks, so that the room made for the worst case stays small beside a long text.
+    constexpr size_t block = 4096;
+    for (size_t from = 0; from < text.size(); from += block) {
+        const auto part = text.substr(from, block);
+        const size_t start = out.size();
+        out.resize_and_overwrite(start + part.size() * longestEscape + 8, [&](char* buffer, size_t) {
+            return static_cast<size_t>(escapeInto(buffer + start, part) - buffer);
+        });
     }
-    out.append(text.data() + runStart, text.size() - runStart);
     out += '"';
 }
 
@@ -144,7 +153,14 @@ JsonWriter& JsonWriter::key(std::string_view name) {
 JsonWriter& JsonWriter::string(std::string_view text) {
     separate();
     appendJsonString(out_, text);
+    if (drain_ && out_.size() >= chunkBytes_) flush();
     return *this;
+}
+
+void JsonWriter::flush() {
+    if (!drain_ || out_.empty()) return;
+    drain_(out_);
+    out_.clear();
 }
 
 JsonWriter& JsonWriter::boolean(bool value) {

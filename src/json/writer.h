@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,12 @@ namespace json {
 class JsonWriter {
 public:
     explicit JsonWriter(std::string& out) : out_(out) {}
+    // Hands `out` to `drain` and empties it whenever a string leaves it `chunkBytes` long or
+    // longer, and on flush(): a large document then passes through a buffer of about that size.
+    JsonWriter(std::string& out, std::function<void(std::string_view)> drain, size_t chunkBytes)
+        : out_(out),
+          drain_(std::move(drain)),
+          chunkBytes_(chunkBytes) {}
 
     JsonWriter& beginObject() { return open('{'); }
     JsonWriter& endObject() { return close('}'); }
@@ -25,6 +33,8 @@ public:
     JsonWriter& null();
     // An already encoded JSON value, written as it stands.
     JsonWriter& raw(std::string_view json);
+    // What `out` holds, to the drain.
+    void flush();
 
 private:
     JsonWriter& open(char bracket);
@@ -32,6 +42,8 @@ private:
     void separate();
 
     std::string& out_;
+    std::function<void(std::string_view)> drain_;
+    size_t chunkBytes_ = 0;
     bool needsComma_ = false;
 };
 

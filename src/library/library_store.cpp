@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 #include <sys/stat.h>
 
 using base::failure;
@@ -105,15 +104,10 @@ Result<FolderSnapshot> LibraryStore::saveFolderSnapshot(FolderList folders) {
     auto lock = lockLibrary();
     if (!lock) return failure(lock.error());
     parsedFolders_.reset();
-    std::string encoded;
-    try {
-        encoded = encodeFolderList(folders);
-    } catch (const std::bad_alloc&) {
-        return failure(base::posixError(ENOMEM));
-    }
-    if (auto written = platform::writeFileAtomically(path, encoded, 0600, platform::ExistingPermissions::replace);
-        !written)
-        return failure(written.error());
+    auto written = platform::writeFileAtomically(
+        path, [&](const platform::ByteSink& write) { return encodeFolderList(folders, write); }, 0600,
+        platform::ExistingPermissions::replace);
+    if (!written) return failure(written.error());
     auto snapshot = std::make_shared<const FolderList>(std::move(folders));
     // Under the lock nobody else replaces the file, so what was written is what is there.
     if (auto identity = identityOf(path); identity && identity->size >= 0) {

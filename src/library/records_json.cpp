@@ -198,7 +198,24 @@ std::string encodeFolderRange(const auto& folders) {
 
 std::string encodeFolders(const std::vector<Folder>& folders) { return encodeFolderRange(folders); }
 
-std::string encodeFolderList(const FolderList& folders) { return encodeFolderRange(folders); }
+Result<void> encodeFolderList(const FolderList& folders, const platform::ByteSink& write) {
+    // A small buffer, used again and again, stays in memory already mapped; the whole text
+    // at once would take fresh pages, whose faults cost more than the encoding itself.
+    constexpr size_t chunkBytes = 64 * 1024;
+    std::string buffer;
+    buffer.reserve(2 * chunkBytes);
+    Result<void> written;
+    json::JsonWriter writer(
+        buffer,
+        [&](std::string_view chunk) {
+            if (written) written = write(chunk);
+        },
+        chunkBytes);
+    writer.beginArray();
+    for (const auto& folder : folders) writeFolder(writer, folder);
+    writer.endArray().flush();
+    return written;
+}
 
 std::string encodeItems(const std::vector<MarkdownItem>& items) {
     std::string out;

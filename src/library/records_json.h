@@ -2,6 +2,7 @@
 
 #include "library/folder_list.h"
 #include "library/library_records.h"
+#include "platform/files.h"
 
 #include <simdjson.h>
 
@@ -24,8 +25,9 @@ void writeFolder(json::JsonWriter& writer, const Folder& folder);
 
 // The array form of "markdown-folders.json"; an empty list is "[]".
 std::string encodeFolders(const std::vector<Folder>& folders);
-// The same for a list of shared folders.
-std::string encodeFolderList(const FolderList& folders);
+// The same for a list of shared folders, handed to `write` piece by piece as it is encoded;
+// the first failure of `write` ends it.
+base::Result<void> encodeFolderList(const FolderList& folders, const platform::ByteSink& write);
 base::Result<std::vector<Folder>> decodeFolders(const std::string& json);
 // The same, freeing `json` once it is parsed: the records then take memory it held.
 base::Result<std::vector<Folder>> decodeFolders(std::string&& json);

@@ -34,6 +34,10 @@ namespace {
 // the ones left by a process that died (SIGKILL, power cut) and remove them.
 constexpr std::string_view temporarySuffix = ".tmp";
 
+// Written bytes are sent to the disk in steps of this size while the rest is still being
+// made, so that the fsync at the end has little left to wait for.
+constexpr off_t writebackStep = 1 << 20;
+
 // A long target name is cut, so that any name that fits a directory can be written:
 // ".", the pid (at most 10 digits), the random token and the dots take 33 bytes.
 std::string temporaryPrefix(std::string_view targetName) {
@@ -204,7 +208,14 @@ base::Result<std::string> replacedFile(const std::string& path) {
 
 }  // namespace
 
-base::Result<void> writeFileAtomically(const std::string& linkOrFile, std::string_view bytes, unsigned mode,
+base::Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
+                                       ExistingPermissions existing) {
+    return writeFileAtomically(
+        path, [&](const ByteSink& write) { return write(bytes); }, mode, existing);
+}
+
+base::Result<void> writeFileAtomically(const std::string& linkOrFile,
+                                       const std::function<base::Result<void>(const ByteSink&)>& produce, unsigned mode,
                                        ExistingPermissions existingPermissions) {
     const auto replaced = replacedFile(linkOrFile);
     if (!replaced) return base::failure(replaced.error());
@@ -235,7 +246,23 @@ base::Result<void> writeFileAtomically(const std::string& linkOrFile, std::strin
     };
     // The creation mode went through the umask; an existing file's permissions must carry over exactly.
     if (::fchmod(fd.get(), mode) != 0) return removeTemporary(base::posixError(errno));
-    if (auto written = writeAll(fd.get(), bytes); !written) return removeTemporary(written.error());
+    base::Result<void> written;
+    try {
+        off_t queued = 0;
+        off_t length = 0;
+        written = produce([&](std::string_view bytes) {
+            auto all = writeAll(fd.get(), bytes);
+            length += static_cast<off_t>(bytes.size());
+            if (all && length - queued >= writebackStep) {
+                ::sync_file_range(fd.get(), queued, length - queued, SYNC_FILE_RANGE_WRITE);
+                queued = length;
+            }
+            return all;
+        });
+    } catch (const std::bad_alloc&) {
+        written = base::failure(base::posixError(ENOMEM));
+    }
+    if (!written) return removeTemporary(written.error());
     if (::fsync(fd.get()) != 0) return removeTemporary(base::posixError(errno));
     if (::close(fd.release()) != 0) return removeTemporary(base::posixError(errno));
     if (::rename(temporary.c_str(), path.c_str()) != 0) return removeTemporary(base::posixError(errno));

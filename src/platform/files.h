@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,14 @@ base::Result<std::string> readFile(const std::string& path, size_t spareCapacity
 enum class ExistingPermissions { keep, replace };
 base::Result<void> writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644,
                                        ExistingPermissions existing = ExistingPermissions::keep);
+// Takes a file's bytes piece by piece, in order.
+using ByteSink = std::function<base::Result<void>(std::string_view bytes)>;
+// The same for bytes made while they are written: `produce` hands them to its sink piece
+// by piece, so that a large file needs no whole copy in memory. A failure of the sink or
+// of `produce`, or `produce` running out of memory (ENOMEM), leaves the old file as it was.
+base::Result<void> writeFileAtomically(const std::string& path,
+                                       const std::function<base::Result<void>(const ByteSink&)>& produce,
+                                       unsigned mode = 0644, ExistingPermissions existing = ExistingPermissions::keep);
 
 // Removes the temporary files that writers which died (SIGKILL, power cut) left in
 // `directory`; writeFileAtomically does so for its own target.

@@ -30,8 +30,10 @@ public:
     using EntryFilter = bool (*)(const std::string& name);
 
     struct Options {
-        // Quiet time after a folder's last event before it is reported.
-        std::chrono::milliseconds settle{100};
+        // Quiet time after a folder's last event before it is reported. An editor's save
+        // (write, rename, remove the backup) and a checkout of many files leave gaps of at
+        // most about 16 ms between their events, even on a busy machine.
+        std::chrono::milliseconds settle{50};
         // A folder that never goes quiet is still reported this long after its first event.
         std::chrono::milliseconds longestDelay{500};
         // Fewer watches than the system allows, so that reaching the limit can be tried.

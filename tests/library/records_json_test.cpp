@@ -1,6 +1,7 @@
 #include "library/records_json.h"
 #include "json/reading.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace library;
@@ -68,6 +69,43 @@ TEST(RecordsJson, OutputIsCompactAndWritesEveryKey) {
               R"("items":[{"id":"linked:a.md","name":"a.md","content":"line\nnext"}],)"
               R"("exclusions":["linked:hidden.md"]}])");
     EXPECT_EQ(encodeFolders({}), "[]");
+}
+
+// The library file goes out in pieces as it is encoded: together they are the encoded list
+// byte for byte, also where a text is longer than a piece, and a failed write ends it.
+TEST(RecordsJson, ListWrittenInPiecesIsTheEncodedList) {
+    std::string escaped;
+    while (escaped.size() < 200'000) escaped += "line \"quoted\" C:\\path \x01 é 日本 🙂\n";
+    std::vector<Folder> folders;
+    for (int f = 0; f < 3; ++f) {
+        auto folder = sampleFolder();
+        folder.id = "F" + std::to_string(f);
+        for (int i = 0; i < 60; ++i)
+            folder.items.push_back({"linked:" + std::to_string(i) + ".md", std::to_string(i) + ".md",
+                                    escaped.substr(0, static_cast<size_t>(i) * 997)});
+        folder.items.push_back({"linked:long.md", "long.md", escaped});
+        folders.push_back(folder);
+    }
+    const FolderList list(folders);
+
+    std::string joined;
+    size_t pieces = 0;
+    ASSERT_TRUE(encodeFolderList(list, [&](std::string_view piece) -> base::Result<void> {
+        joined += piece;
+        ++pieces;
+        return {};
+    }));
+    EXPECT_EQ(joined, encodeFolders(folders));
+    EXPECT_GT(pieces, 1u);
+
+    size_t attempts = 0;
+    auto failed = encodeFolderList(list, [&](std::string_view) -> base::Result<void> {
+        ++attempts;
+        return base::failure(base::posixError(ENOSPC));
+    });
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code, ENOSPC);
+    EXPECT_EQ(attempts, 1u);
 }
 
 TEST(RecordsJson, AbsentAndEmptyCategoryAreBothTopLevelButNotEqual) {

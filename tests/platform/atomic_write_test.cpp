@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <random>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -142,6 +144,39 @@ TEST(AtomicWrite, FullFilesystemLeavesTargetUntouchedAndNoTemporaryFile) {
         EXPECT_EQ(written.error().code, ENOSPC);
         EXPECT_EQ(readText(target), original);
         EXPECT_EQ(entriesOf(mountPoint), (std::vector<std::string>{"filler", "markdown-folders.json"}));
+    }
+}
+
+// Bytes made while they are written land whole and in order, whatever the size of the
+// pieces; a producer that fails or runs out of memory half way leaves the old file alone.
+TEST(AtomicWrite, BytesMadeWhileWrittenLandWholeOrNotAtAll) {
+    TempDir dir;
+    const auto target = dir / "markdown-folders.json";
+    const std::string large(3 << 20, 'l');
+    const std::vector<std::string> pieces{"[", large, std::string(70000, 'm'), "]"};
+    ASSERT_TRUE(platform::writeFileAtomically(target, [&](const platform::ByteSink& write) -> base::Result<void> {
+        for (const auto& piece : pieces)
+            if (auto written = write(piece); !written) return written;
+        return {};
+    }));
+    EXPECT_EQ(readText(target), "[" + large + std::string(70000, 'm') + "]");
+
+    struct Case {
+        const char* name;
+        std::function<base::Result<void>()> after;
+        int code;
+    };
+    for (const auto& c : {Case{"failed", [] { return base::failure(base::posixError(EIO)); }, EIO},
+                          Case{"out of memory", []() -> base::Result<void> { throw std::bad_alloc(); }, ENOMEM}}) {
+        SCOPED_TRACE(c.name);
+        auto written = platform::writeFileAtomically(target, [&](const platform::ByteSink& write) {
+            if (!write(large)) ADD_FAILURE();
+            return c.after();
+        });
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().code, c.code);
+        EXPECT_EQ(readText(target).size(), large.size() + 70002);
+        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"markdown-folders.json"});
     }
 }
 
