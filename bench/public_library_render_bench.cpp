@@ -6,6 +6,7 @@
 // from a loopback server on the same thread, so the server's last step is a 32 KiB piece.
 // usage: public_library_render_bench [RUNS]
 #include "loopback_server.h"
+#include "public_catalog.h"
 
 #include "library/library_store.h"
 #include "platform/container.h"
@@ -40,44 +41,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* catalogPath = "/hubline/public/prompts/catalog.json";
-constexpr int largeCategoryPrompts = 10'000;
-
-std::string digits(int value, int width) {
-    auto text = std::to_string(value);
-    return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(text.size()))), '0') + text;
-}
-
-public_library::RemotePrompt prompt(const std::string& category, int index) {
-    const auto id = "p" + digits(index, 5);
-    return {id, "Prompt " + std::to_string(index) + " for " + category + " work", category + "/" + id + ".md",
-            "A short description of prompt " + std::to_string(index) + " that tells what it is for and when to use it.",
-            "1"};
-}
-
-// The large category first, then small ones in three-level paths up to the size limit.
-public_library::RemoteCatalog catalogAtTheLimit() {
-    public_library::RemoteCatalog catalog{1, {{"large", {"Official", "Writing", "Everything"}, {}}}};
-    for (int i = 0; i < largeCategoryPrompts; ++i) catalog.categories[0].prompts.push_back(prompt("large", i));
-    for (int c = 0;; ++c) {
-        const auto id = "c" + digits(c, 4);
-        public_library::RemoteCategory small{
-            id, {"Area " + std::to_string(c % 12), "Topic " + std::to_string(c % 40), "Set " + id}, {}};
-        for (int i = 0; i < 3; ++i) small.prompts.push_back(prompt(id, i));
-        catalog.categories.push_back(std::move(small));
-        if (public_library::encodeRemoteCatalog(catalog).size() >
-            static_cast<size_t>(public_library::catalogDownloadLimit)) {
-            catalog.categories.pop_back();
-            return catalog;
-        }
-    }
-}
-
-public_library::RemoteCache largeCategoryCache(const public_library::RemoteCategory& large) {
-    public_library::RemoteCache cache{large, {}};
-    for (const auto& prompt : large.prompts)
-        cache.items.push_back({prompt.id, prompt.name, "# " + prompt.name + "\n\n" + std::string(360, 'x') + "\n"});
-    return cache;
-}
 
 struct Run {
     double busyMilliseconds;  // the UI thread's processor time
@@ -185,12 +148,17 @@ void printParts(const public_library::RemoteCatalog& catalog, const public_libra
     time("write cached category", [&] { (void)public_library::writeCachedCategory(cache); });
     std::optional<std::vector<library::MarkdownItem>> items;
     time("read cached category", [&] { items = public_library::readCachedCategory(catalog.categories[0]); });
+    std::shared_ptr<const public_library::RemoteItems> prepared;
+    time("prepare prompt rows",
+         [&] { prepared = public_library::prepareRemoteItems(*items, catalog.categories[0], &ui::NameSearch::fold); });
+    const ui::NameSearch::Folded folded{prepared->foldedLocale, {prepared, &prepared->foldedNames}};
     ui::NameSearch search;
     ui::RemotePromptListModel model;
     auto show = [&](const QString& query) {
         std::vector<const library::MarkdownItem*> rows;
-        for (const auto index : search.matching(*items, query)) rows.push_back(&(*items)[index]);
-        model.setItems(nullptr, rows, &catalog.categories[0]);
+        for (const auto index : search.matching(prepared->items, query, &folded))
+            rows.push_back(&prepared->items[index]);
+        model.setItems(prepared, rows);
     };
     time("fill prompt rows", [&] { show({}); });
     time("filter prompt rows (\"7\")", [&] { show(QStringLiteral("7")); });

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """The window app timed from outside through the X server (bench/x_probe, under an Xvfb of its
 own), beside an empty QMainWindow started the same way and beside `quillary list` on the same library.
+Each library also holds the public library's offline copy at its limits (bench/generate_public_cache),
+which the window loads at start-up; a save from the editor and the opening of the public library's
+10,000-prompt category are timed too.
 usage: python3 bench/run_x_probe.py BUILD_DIR [RUNS] [SHAPES, default S,M,L] [BASELINE_APP]
 BUILD_DIR is a Release tree configured with -DQUILLARY_BENCHMARKS=ON and -DmakerWebHost=localhost
 (so that the public catalog fails at once instead of reaching out). BASELINE_APP, a copy of an
@@ -19,8 +22,12 @@ quillary = os.path.join(macos, "quillary")
 generate = os.path.join(build, "bench", "generate_library")
 # The search field and two rows of the file list in the window's first size (1040 x 700).
 clicks = ["--focus", "640,243", "--click", "300,272", "--click", "300,286"]
+# A file row to edit and save, and the public library's button: nine Shift+Tabs back from the search field.
+edited_row = "380,304"
+public_library = ["--public", "640,243,9"]
 fields = ["first-frame", "settled", "key", "click", "private-kB", "private-dirty-kB", "deaf-start", "deaf-idle",
-          "deaf-change"]
+          "deaf-change", "deaf-open", "deaf-save", "deaf-public"]
+generate_public_cache = os.path.join(build, "bench", "generate_public_cache")
 
 
 def probe_runs(programs, env, extra=()):
@@ -50,7 +57,9 @@ def show(name, r):
           f"key {r['key']:.1f} ms, click {r['click']:.1f} ms, private {r['private-kB'] / 1024:.1f} MiB "
           f"(dirty {r['private-dirty-kB'] / 1024:.1f} MiB); "
           f"deaf at most: start-up {r['deaf-start']:.1f} ms, idle {r['deaf-idle']:.1f} ms, "
-          f"another program's change {r['deaf-change']:.1f} ms", flush=True)
+          f"another program's change {r['deaf-change']:.1f} ms, opening the editor {r['deaf-open']:.1f} ms, "
+          f"a save {r['deaf-save']:.1f} ms, the public library's large category {r['deaf-public']:.1f} ms",
+          flush=True)
 
 
 with tempfile.TemporaryDirectory() as root:
@@ -73,6 +82,7 @@ with tempfile.TemporaryDirectory() as root:
             library = os.path.join(root, shape)
             subprocess.run([generate, shape, library], stdout=subprocess.DEVNULL, check=True)
             env = dict(base, XDG_DATA_HOME=os.path.join(library, "data"))
+            subprocess.run([generate_public_cache], env=env, stdout=subprocess.DEVNULL, check=True)
             library_file = os.path.join(library, "data", "group.com.corvanti.quillary", "markdown-folders.json")
             size = os.path.getsize(library_file) / 2**20
             listing = list_seconds(env) * 1000
@@ -81,7 +91,7 @@ with tempfile.TemporaryDirectory() as root:
             changed = os.path.join(first_folder, sorted(os.listdir(first_folder))[0])
             programs = [app_program] + ([[os.path.join(baseline, "Contents", "MacOS", "CorvantiQuillary")]]
                                         if baseline else [])
-            measured = probe_runs(programs, env, ["--change", changed])
+            measured = probe_runs(programs, env, ["--change", changed, "--save", edited_row, folders, *public_library])
             app = measured[0]
             show(f"{shape} ({size:.1f} MiB library)", app)
             if baseline:

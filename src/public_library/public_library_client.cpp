@@ -132,7 +132,7 @@ private:
 };
 
 struct PublicLibraryClient::CategoryFetch {
-    RemoteCategory category;
+    std::shared_ptr<const RemoteCategory> category;
     std::shared_ptr<PublicTask> task;
     Completion<std::vector<library::MarkdownItem>> done;
     std::vector<library::MarkdownItem> items;
@@ -211,7 +211,8 @@ void PublicLibraryClient::fetchCatalog(std::shared_ptr<PublicTask> task, Complet
                        });
 }
 
-void PublicLibraryClient::fetchCategoryItems(RemoteCategory category, std::shared_ptr<PublicTask> task,
+void PublicLibraryClient::fetchCategoryItems(std::shared_ptr<const RemoteCategory> category,
+                                             std::shared_ptr<PublicTask> task,
                                              Completion<std::vector<library::MarkdownItem>> done) {
     auto fetch =
         std::make_shared<CategoryFetch>(CategoryFetch{std::move(category), std::move(task), std::move(done), {}, 0});
@@ -223,9 +224,9 @@ void PublicLibraryClient::finishCategory(std::shared_ptr<CategoryFetch> fetch,
                                          Result<std::vector<library::MarkdownItem>> items) {
     offloadThen(
         offload_, this,
-        [category = std::move(fetch->category), items = std::move(items)]() mutable {
+        [category = fetch->category, items = std::move(items)]() mutable {
             if (!items) return std::move(items);
-            RemoteCache cache{std::move(category), std::move(*items)};
+            RemoteCache cache{*category, std::move(*items)};
             (void)writeCachedCategory(cache);
             return Result<std::vector<library::MarkdownItem>>(std::move(cache.items));
         },
@@ -233,15 +234,15 @@ void PublicLibraryClient::finishCategory(std::shared_ptr<CategoryFetch> fetch,
 }
 
 void PublicLibraryClient::fetchNextPrompt(std::shared_ptr<CategoryFetch> fetch) {
-    if (fetch->items.size() == fetch->category.prompts.size()) return finishCategory(fetch, std::move(fetch->items));
+    if (fetch->items.size() == fetch->category->prompts.size()) return finishCategory(fetch, std::move(fetch->items));
     if (fetch->task->isCancelled()) return finishCategory(fetch, failure(cancellationError()));
-    const auto& prompt = fetch->category.prompts[fetch->items.size()];
+    const auto& prompt = fetch->category->prompts[fetch->items.size()];
     downloadPublicFile(prompt.path, promptDownloadLimit, fetch->task, [this, fetch](Result<std::string> body) {
         if (!body) return finishCategory(fetch, failure(body.error()));
         fetch->total += static_cast<std::int64_t>(body->size());
         if (fetch->total > categoryCacheLimit || !simdjson::validate_utf8(body->data(), body->size()))
             return finishCategory(fetch, failure(public_library_error::make(text::categoryRejected)));
-        const auto& prompt = fetch->category.prompts[fetch->items.size()];
+        const auto& prompt = fetch->category->prompts[fetch->items.size()];
         fetch->items.push_back({prompt.id, prompt.name, std::move(*body)});
         fetchNextPrompt(fetch);
     });

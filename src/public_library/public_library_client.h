@@ -77,7 +77,7 @@ public:
     // Validated, and cached when valid.
     void fetchCatalog(std::shared_ptr<PublicTask> task, Completion<std::vector<RemoteCategory>> done);
     // All prompt files of the category one after another, all or nothing; cached when complete.
-    void fetchCategoryItems(RemoteCategory category, std::shared_ptr<PublicTask> task,
+    void fetchCategoryItems(std::shared_ptr<const RemoteCategory> category, std::shared_ptr<PublicTask> task,
                             Completion<std::vector<library::MarkdownItem>> done);
 
 private:

@@ -34,16 +34,18 @@ ContentView::ContentView(LiveLibrary& library, std::string version, public_libra
       library_(library),
       worker_(library.worker()),
       folders_(std::make_shared<const library::FolderList>()),
-      remote_(std::move(connection),
-              [this](std::function<std::function<void()>()> job) {
-                  ++publicJobs_;
-                  worker_.post(
-                      this, [job = std::move(job)](library::LibraryStore&) { return job(); },
-                      [this](std::function<void()> apply) {
-                          --publicJobs_;
-                          apply();
-                      });
-              }),
+      remote_(
+          std::move(connection),
+          [this](std::function<std::function<void()>()> job) {
+              ++publicJobs_;
+              worker_.post(
+                  this, [job = std::move(job)](library::LibraryStore&) { return job(); },
+                  [this](std::function<void()> apply) {
+                      --publicJobs_;
+                      apply();
+                  });
+          },
+          &NameSearch::fold),
       version_(std::move(version)) {
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
@@ -73,11 +75,17 @@ bool ContentView::canSort() const { return hasSelectedLocalFolder() && !selected
 std::vector<const library::MarkdownItem*> ContentView::visibleItems() const {
     static const std::vector<library::MarkdownItem> none;
     const std::vector<library::MarkdownItem>* items = &none;
-    if (remote_.remoteSelected()) items = &remote_.remoteItems();
-    else if (const auto* folder = selectedFolder()) items = &folder->items;
+    std::optional<NameSearch::Folded> folded;
+    if (remote_.remoteSelected()) {
+        const auto& remote = remote_.sharedRemoteItems();
+        items = &remote->items;
+        folded = NameSearch::Folded{remote->foldedLocale, {remote, &remote->foldedNames}};
+    } else if (const auto* folder = selectedFolder()) {
+        items = &folder->items;
+    }
 
     std::vector<const library::MarkdownItem*> rows;
-    const auto& matching = nameSearch_.matching(*items, search_);
+    const auto& matching = nameSearch_.matching(*items, search_, folded ? &*folded : nullptr);
     rows.reserve(matching.size());
     for (const auto index : matching) rows.push_back(&(*items)[index]);
     return rows;

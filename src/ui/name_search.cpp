@@ -6,7 +6,24 @@
 
 namespace ui {
 
-void NameSearch::takeNames(const std::vector<library::MarkdownItem>& items) {
+QString NameSearch::fold(const QLocale& locale, const std::string& name) {
+    return locale.toLower(QString::fromStdString(name));
+}
+
+void NameSearch::takeNames(const std::vector<library::MarkdownItem>& items, const Folded* ready) {
+    if (ready && ready->names && ready->names->size() == items.size() && ready->locale == QLocale()) {
+        if (preFolded_ == ready->names) return;
+        searched_ = false;
+        locale_ = ready->locale;
+        preFolded_ = ready->names;
+        names_.clear();
+        folded_.clear();
+        return;
+    }
+    if (preFolded_) {
+        preFolded_.reset();
+        searched_ = false;
+    }
     const bool sameLocale = locale_ == QLocale();
     if (sameLocale && items.size() == names_.size() &&
         std::equal(items.begin(), items.end(), names_.begin(),
@@ -26,25 +43,25 @@ void NameSearch::takeNames(const std::vector<library::MarkdownItem>& items) {
     for (const auto& item : items) {
         names.push_back(item.name);
         const auto found = known.find(item.name);
-        folded.push_back(found != known.end() ? folded_[found->second]
-                                              : locale_.toLower(QString::fromStdString(item.name)));
+        folded.push_back(found != known.end() ? folded_[found->second] : fold(locale_, item.name));
     }
     names_ = std::move(names);
     folded_ = std::move(folded);
 }
 
-const std::vector<size_t>& NameSearch::matching(const std::vector<library::MarkdownItem>& items,
-                                                const QString& search) {
-    takeNames(items);
+const std::vector<size_t>& NameSearch::matching(const std::vector<library::MarkdownItem>& items, const QString& search,
+                                                const Folded* folded) {
+    takeNames(items, folded);
+    const auto& names = preFolded_ ? *preFolded_ : folded_;
     const QString needle = locale_.toLower(search.trimmed());
     if (searched_ && needle == needle_) return matches_;
     // Every name that contains the new needle contains the old one it contains.
     const bool narrows = searched_ && needle.contains(needle_);
     if (!narrows) {
-        matches_.resize(folded_.size());
+        matches_.resize(names.size());
         std::iota(matches_.begin(), matches_.end(), size_t{0});
     }
-    if (!needle.isEmpty()) std::erase_if(matches_, [&](size_t index) { return !folded_[index].contains(needle); });
+    if (!needle.isEmpty()) std::erase_if(matches_, [&](size_t index) { return !names[index].contains(needle); });
     needle_ = needle;
     searched_ = true;
     return matches_;

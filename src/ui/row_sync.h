@@ -46,6 +46,11 @@ template <typename CurrentID, typename FreshID, typename Remove, typename Move, 
 void syncRows(size_t currentCount, CurrentID currentID, size_t freshCount, FreshID freshID, Remove remove, Move move,
               Insert insert, Update update) {
     using row_sync_detail::none;
+    // Nothing to match: a list that fills in one step, however long.
+    if (currentCount == 0) {
+        if (freshCount > 0) insert(0, 0, freshCount - 1);
+        return;
+    }
     std::unordered_map<std::string_view, size_t> freshIndex;
     freshIndex.reserve(freshCount);
     bool unique = true;

@@ -29,8 +29,9 @@ Result<std::vector<RemoteCategory>> fetchCatalog(PublicLibraryClient& client) {
 Result<std::vector<library::MarkdownItem>> fetchItems(
     PublicLibraryClient& client, const RemoteCategory& category,
     std::shared_ptr<PublicTask> task = std::make_shared<PublicTask>()) {
-    return await<std::vector<library::MarkdownItem>>(
-        [&](auto done) { client.fetchCategoryItems(category, task, std::move(done)); });
+    return await<std::vector<library::MarkdownItem>>([&](auto done) {
+        client.fetchCategoryItems(std::make_shared<const RemoteCategory>(category), task, std::move(done));
+    });
 }
 
 std::string fileText(const std::filesystem::path& path) { return platform::readFile(path).value_or("<missing>"); }
@@ -211,7 +212,8 @@ TEST_F(NetworkTest, CancellingStopsTheFetchAndItsTransfer) {
 
     auto early = std::make_shared<PublicTask>();
     std::optional<Result<std::vector<library::MarkdownItem>>> earlyResult;
-    client.fetchCategoryItems(record, early, [&](auto result) { earlyResult = std::move(result); });
+    client.fetchCategoryItems(std::make_shared<const RemoteCategory>(record), early,
+                              [&](auto result) { earlyResult = std::move(result); });
     early->cancel();
     ASSERT_TRUE(waitFor([&] { return earlyResult.has_value(); }));
     EXPECT_EQ(earlyResult->error(), cancelled);

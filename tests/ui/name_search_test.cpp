@@ -13,10 +13,18 @@ std::vector<library::MarkdownItem> named(const std::vector<std::string>& names) 
 }
 
 std::vector<std::string> namesMatching(NameSearch& search, const std::vector<library::MarkdownItem>& items,
-                                       const QString& query) {
+                                       const QString& query, const NameSearch::Folded* folded = nullptr) {
     std::vector<std::string> names;
-    for (const auto index : search.matching(items, query)) names.push_back(items[index].name);
+    for (const auto index : search.matching(items, query, folded)) names.push_back(items[index].name);
     return names;
+}
+
+NameSearch::Folded foldedAhead(const std::vector<library::MarkdownItem>& items) {
+    NameSearch::Folded folded{QLocale(), nullptr};
+    auto names = std::make_shared<std::vector<QString>>();
+    for (const auto& item : items) names->push_back(NameSearch::fold(folded.locale, item.name));
+    folded.names = std::move(names);
+    return folded;
 }
 
 // The default locale for one test.
@@ -75,6 +83,29 @@ TEST(NameSearch, NarrowingAndWideningGiveWhatAFreshSearchGives) {
         EXPECT_EQ(namesMatching(search, items, query), namesMatching(fresh, items, query)) << query.toStdString();
     }
     EXPECT_EQ(namesMatching(search, items, QStringLiteral("alpa")), std::vector<std::string>{"alpaca.md"});
+}
+
+// Names folded ahead stand in for the search's own, in their locale only, and a list
+// without them after a list with them is folded anew.
+TEST(NameSearch, NamesFoldedAheadServeTheirListInTheirLocale) {
+    DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto prompts = named({"Istanbul.md", "alpha.md", "Alpine.md"});
+    const auto files = named({"istanbul notes.md", "beta.md"});
+    const auto folded = foldedAhead(prompts);
+    NameSearch search;
+    EXPECT_EQ(namesMatching(search, prompts, QStringLiteral("al"), &folded),
+              (std::vector<std::string>{"alpha.md", "Alpine.md"}));
+    EXPECT_EQ(namesMatching(search, files, QStringLiteral("istan")), std::vector<std::string>{"istanbul notes.md"});
+    EXPECT_EQ(namesMatching(search, prompts, QStringLiteral("alp"), &folded),
+              (std::vector<std::string>{"alpha.md", "Alpine.md"}));
+    EXPECT_EQ(namesMatching(search, prompts, QStringLiteral("istan"), &folded),
+              std::vector<std::string>{"Istanbul.md"});
+
+    // Made under English rules, the folded names no longer count under Turkish ones.
+    DefaultLocale turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EXPECT_EQ(namesMatching(search, prompts, QStringLiteral("istan"), &folded), std::vector<std::string>{});
+    EXPECT_EQ(namesMatching(search, prompts, QStringLiteral("ISTAN"), &folded),
+              std::vector<std::string>{"Istanbul.md"});
 }
 
 }  // namespace

@@ -15,9 +15,15 @@ std::vector<library::MarkdownItem> itemsWithIDs(const std::string& ids) {
     return items;
 }
 
-std::vector<const library::MarkdownItem*> pointers(const std::vector<library::MarkdownItem>& items) {
+using Owner = std::shared_ptr<const public_library::RemoteItems>;
+
+Owner prepared(std::vector<library::MarkdownItem> items, const public_library::RemoteCategory& category = {}) {
+    return public_library::prepareRemoteItems(std::move(items), category, {});
+}
+
+std::vector<const library::MarkdownItem*> pointers(const Owner& owner) {
     std::vector<const library::MarkdownItem*> result;
-    for (const auto& item : items) result.push_back(&item);
+    for (const auto& item : owner->items) result.push_back(&item);
     return result;
 }
 
@@ -41,15 +47,15 @@ TEST(RemotePromptListModelTest, RowsFollowWithoutReset) {
         SCOPED_TRACE(change.from + " -> " + change.to);
         RemotePromptListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-        const auto from = itemsWithIDs(change.from);
-        const auto to = itemsWithIDs(change.to);
-        model.setItems(nullptr, pointers(from), nullptr);
+        const auto from = prepared(itemsWithIDs(change.from));
+        const auto to = prepared(itemsWithIDs(change.to));
+        model.setItems(from, pointers(from));
         const auto c = change.from.find('c');
         QPersistentModelIndex cRow = c == std::string::npos ? QModelIndex() : model.index(static_cast<int>(c));
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy updates(&model, &QAbstractItemModel::dataChanged);
 
-        model.setItems(nullptr, pointers(to), nullptr);
+        model.setItems(to, pointers(to));
         EXPECT_EQ(rowIDs(model), change.to);
         EXPECT_EQ(resets.count(), 0);
         EXPECT_EQ(updates.count(), 0);  // kept rows did not change
@@ -68,7 +74,8 @@ TEST(RemotePromptListModelTest, ChangedItemsAndDescriptions) {
     auto items = itemsWithIDs("ab");
     RemotePromptListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setItems(nullptr, pointers(items), &category);
+    const auto first = prepared(items, category);
+    model.setItems(first, pointers(first));
     EXPECT_EQ(model.index(0).data(RemotePromptListModel::DescriptionRole).toString(), "About a");
     EXPECT_FALSE(model.index(1).data(RemotePromptListModel::DescriptionRole).isValid());
     EXPECT_EQ(model.index(1).data().toString(), "Prompt b");
@@ -78,7 +85,8 @@ TEST(RemotePromptListModelTest, ChangedItemsAndDescriptions) {
     auto changed = items;
     changed[1].content = "new text";
     category.prompts[0].description.reset();
-    model.setItems(nullptr, pointers(changed), &category);
+    const auto second = prepared(changed, category);
+    model.setItems(second, pointers(second));
     ASSERT_EQ(updates.count(), 2);
     EXPECT_FALSE(model.index(0).data(RemotePromptListModel::DescriptionRole).isValid());
     EXPECT_EQ(model.item(1).content, "new text");

@@ -166,7 +166,7 @@ void RemoteLibraryPane::renderItems() {
     // While a linked folder is shown, the window's rows are that folder's.
     if (!state_.remoteSelected()) return;
     const auto visible = contentView_.visibleItems();
-    model_->setItems(state_.sharedRemoteItems(), visible, state_.selectedRemoteCategory());
+    model_->setItems(state_.sharedRemoteItems(), visible);
     count_->setText(tr("%n prompts", nullptr, int(visible.size())));
 }
 

@@ -109,14 +109,18 @@ void RemoteLibrarySection::render() {
     status_->setVisible(!state_.remoteCatalogStatus().empty());
 
     // The tree only depends on the categories' ids and paths, which change rarely.
-    std::vector<library::SidebarEntry> entries;
-    entries.reserve(state_.remoteCategories().size());
-    for (const auto& category : state_.remoteCategories()) entries.push_back({category.id, category.path});
-    const bool sameTree = std::ranges::equal(
-        entries, shownEntries_, [](const auto& a, const auto& b) { return a.leafID == b.leafID && a.path == b.path; });
-    if (!sameTree) {
-        model_->setTree(library::buildSidebarTree(entries, "remote"));
-        shownEntries_ = std::move(entries);
+    if (state_.sharedRemoteCategories() != shownCatalog_) {
+        shownCatalog_ = state_.sharedRemoteCategories();
+        std::vector<library::SidebarEntry> entries;
+        entries.reserve(shownCatalog_->size());
+        for (const auto& category : *shownCatalog_) entries.push_back({category.id, category.path});
+        const bool sameTree = std::ranges::equal(entries, shownEntries_, [](const auto& a, const auto& b) {
+            return a.leafID == b.leafID && a.path == b.path;
+        });
+        if (!sameTree) {
+            model_->setTree(library::buildSidebarTree(entries, "remote"));
+            shownEntries_ = std::move(entries);
+        }
     }
     tree_->setVisible(!shownEntries_.empty());
     showSelection();

@@ -4,11 +4,13 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace public_library {
 class PublicLibraryState;
-}
+struct RemoteCategory;
+}  // namespace public_library
 class QLabel;
 class QModelIndex;
 class QProgressBar;
@@ -50,6 +52,8 @@ private:
     SidebarTreeView* tree_;
     SidebarTreeModel* model_;
     std::vector<library::SidebarEntry> shownEntries_;
+    // The catalog that `shownEntries_` came from; the tree is checked only against a new one.
+    std::shared_ptr<const std::vector<public_library::RemoteCategory>> shownCatalog_;
 };
 
 }  // namespace ui

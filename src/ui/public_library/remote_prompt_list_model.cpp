@@ -2,34 +2,26 @@
 
 #include "ui/plain_text.h"
 
-#include <unordered_map>
+#include <functional>
 
 namespace ui {
 
-namespace {
-
-std::unordered_map<std::string_view, const public_library::RemotePrompt*> promptsByID(
-    const public_library::RemoteCategory* category) {
-    std::unordered_map<std::string_view, const public_library::RemotePrompt*> prompts;
-    if (!category) return prompts;
-    prompts.reserve(category->prompts.size());
-    // The first prompt with an id wins, as in a lookup by id in list order.
-    for (const auto& prompt : category->prompts) prompts.emplace(prompt.id, &prompt);
-    return prompts;
-}
-
-}  // namespace
-
-void RemotePromptListModel::setItems(std::shared_ptr<const void> owner,
-                                     const std::vector<const library::MarkdownItem*>& items,
-                                     const public_library::RemoteCategory* category) {
+void RemotePromptListModel::setItems(std::shared_ptr<const public_library::RemoteItems> owner,
+                                     const std::vector<const library::MarkdownItem*>& items) {
+    // The same rows of the same list: nothing to do, and nothing to compare, as a list never changes.
+    if (owner == owner_ && items.size() == rows_.size()) {
+        bool same = true;
+        for (size_t row = 0; same && row < items.size(); ++row) same = rows_[row].item == items[row];
+        if (same) return;
+    }
     // The rows shown now point into the old owner until they are replaced.
     const auto previousOwner = std::exchange(owner_, std::move(owner));
-    const auto prompts = promptsByID(category);
-    auto descriptionOf = [&](const library::MarkdownItem& item) -> std::optional<QString> {
-        const auto found = prompts.find(item.id);
-        if (found == prompts.end() || !found->second->description) return std::nullopt;
-        return QString::fromStdString(*found->second->description);
+    auto descriptionOf = [&](const library::MarkdownItem& item) -> const std::optional<std::string>* {
+        if (!owner_ || owner_->descriptions.size() != owner_->items.size()) return nullptr;
+        const auto* first = owner_->items.data();
+        const std::less<const library::MarkdownItem*> before;
+        if (before(&item, first) || !before(&item, first + owner_->items.size())) return nullptr;
+        return &owner_->descriptions[static_cast<size_t>(&item - first)];
     };
 
     syncItemRows(
@@ -38,9 +30,10 @@ void RemotePromptListModel::setItems(std::shared_ptr<const void> owner,
             return Row{&item, descriptionOf(item)};
         },
         [&](Row& row, const library::MarkdownItem& item) {
-            auto description = descriptionOf(item);
-            const bool same = *row.item == item && row.description == description;
-            row = Row{&item, std::move(description)};
+            const auto* description = descriptionOf(item);
+            auto text = [](const std::optional<std::string>* text) { return text ? *text : std::nullopt; };
+            const bool same = *row.item == item && text(row.description) == text(description);
+            row = Row{&item, description};
             return !same;
         });
 }
@@ -57,9 +50,10 @@ QVariant RemotePromptListModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
             return displayName(row.item->name);
         case DescriptionRole:
-            return row.description ? QVariant(*row.description) : QVariant();
+            return row.description && *row.description ? QVariant(QString::fromStdString(**row.description))
+                                                       : QVariant();
         case Qt::AccessibleDescriptionRole:
-            return row.description.value_or(QString());
+            return row.description && *row.description ? QString::fromStdString(**row.description) : QString();
         case IDRole:
             return QString::fromStdString(row.item->id);
         default:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/library_records.h"
-#include "public_library/remote_records.h"
+#include "public_library/public_library_state.h"
 #include "ui/item_rows_model.h"
 
 #include <QString>
@@ -25,10 +25,10 @@ public:
 
     using ItemRowsModel::ItemRowsModel;
 
-    // Rows that point into `owner`, which the model keeps alive. `category` supplies the
-    // descriptions, looked up by prompt id; it may be null.
-    void setItems(std::shared_ptr<const void> owner, const std::vector<const library::MarkdownItem*>& items,
-                  const public_library::RemoteCategory* category);
+    // Rows that point into `owner`'s items, which the model keeps alive, with their
+    // descriptions as `owner` holds them.
+    void setItems(std::shared_ptr<const public_library::RemoteItems> owner,
+                  const std::vector<const library::MarkdownItem*>& items);
     const library::MarkdownItem& item(int row) const { return *rows_[static_cast<size_t>(row)].item; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,10 +37,10 @@ public:
 private:
     struct Row {
         const library::MarkdownItem* item = nullptr;
-        std::optional<QString> description;
+        const std::optional<std::string>* description = nullptr;
     };
 
-    std::shared_ptr<const void> owner_;
+    std::shared_ptr<const public_library::RemoteItems> owner_;
     RowBuffer<Row> rows_;
 };
 
