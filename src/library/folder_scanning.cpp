@@ -53,7 +53,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         return failure(std::move(error));
     };
 
-    std::unordered_map<std::string_view, const std::string*> recordedTexts;
+    std::unordered_map<std::string_view, const PromptText*> recordedTexts;
     if (!cached.files.empty())
         for (const auto& item : recorded) recordedTexts.emplace(item.name, &item.content);
 
@@ -73,7 +73,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
             // The record may have been written by another program since: its text counts
             // only when it is the one read.
             const auto text = recordedTexts.find(name);
-            if (text != recordedTexts.end() && contentHash(*text->second) == hit->second.contentHash) {
+            if (text != recordedTexts.end() && text->second->hash() == hit->second.contentHash) {
                 items.push_back({std::move(id), name, *text->second});
                 seen.emplace(name, std::move(hit->second));
                 cached.files.erase(hit);
@@ -83,14 +83,15 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         // The status is taken before the read: a change during the read shows next time.
         auto content = readMarkdownFile(path, name);
         if (!content) return fail(content.error());
+        PromptText text(*content);
         if (!cache.keepsReadings()) {
-            items.push_back({std::move(id), name, std::move(*content)});
+            items.push_back({std::move(id), name, std::move(text)});
             continue;
         }
         const bool settled =
             status->modified < scanMoment - settleNanoseconds && status->changed < scanMoment - settleNanoseconds;
-        seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, contentHash(*content)});
-        items.push_back({std::move(id), name, std::move(*content)});
+        seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, text.hash()});
+        items.push_back({std::move(id), name, std::move(text)});
         changed = true;
     }
     if (changed || !cached.files.empty()) cached.version = cache.nextVersion();
