@@ -19,7 +19,7 @@ namespace library {
 
 struct CachedMarkdownFile {
     platform::FileStatus status;
-    bool settled = false;  // its timestamps were safely older than the scan that read it
+    bool settled = false;           // its timestamps were safely older than the scan that read it
     std::uint64_t contentHash = 0;  // PromptText::hash of the text read
 };
 
