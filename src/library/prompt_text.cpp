@@ -53,7 +53,7 @@ std::string PromptText::text() const {
 std::uint64_t PromptText::hash() const { return std::hash<std::string_view>{}(storedBytes()) ^ size_; }
 
 bool PromptText::operator==(const PromptText& other) const {
-    return size_ == other.size_ && storedBytes() == other.storedBytes();
+    return size_ == other.size_ && (bytes_ == other.bytes_ || storedBytes() == other.storedBytes());
 }
 
 bool PromptText::operator==(std::string_view text) const {
