@@ -54,8 +54,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
     };
 
     std::unordered_map<std::string_view, const PromptText*> recordedTexts;
-    if (!cached.files.empty())
-        for (const auto& item : recorded) recordedTexts.emplace(item.name, &item.content);
+    for (const auto& item : recorded) recordedTexts.emplace(item.name, &item.content);
 
     std::vector<MarkdownItem> items;
     for (const auto& name : *entries) {
@@ -83,7 +82,10 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         // The status is taken before the read: a change during the read shows next time.
         auto content = readMarkdownFile(path, name);
         if (!content) return fail(content.error());
-        PromptText text(*content);
+        // A text read as recorded shares the record's bytes: comparing costs less than compressing.
+        const auto known = recordedTexts.find(name);
+        PromptText text =
+            known != recordedTexts.end() && *known->second == *content ? *known->second : PromptText(*content);
         if (!cache.keepsReadings()) {
             items.push_back({std::move(id), name, std::move(text)});
             continue;

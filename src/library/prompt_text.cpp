@@ -2,6 +2,7 @@
 
 #include <lz4.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -9,6 +10,8 @@
 namespace library {
 
 namespace {
+
+std::atomic<bool> compressing = true;
 
 std::shared_ptr<const char[]> copyOf(const char* bytes, size_t size) {
     auto copy = std::make_shared_for_overwrite<char[]>(size);
@@ -18,9 +21,11 @@ std::shared_ptr<const char[]> copyOf(const char* bytes, size_t size) {
 
 }  // namespace
 
+void PromptText::setCompressing(bool compress) { compressing.store(compress, std::memory_order_relaxed); }
+
 PromptText::PromptText(std::string_view text) : size_(text.size()), stored_(text.size()) {
     if (text.empty()) return;
-    if (text.size() <= LZ4_MAX_INPUT_SIZE) {
+    if (compressing.load(std::memory_order_relaxed) && text.size() <= LZ4_MAX_INPUT_SIZE) {
         const auto input = static_cast<int>(text.size());
         const auto bound = LZ4_compressBound(input);
         auto scratch = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bound));
@@ -53,7 +58,10 @@ std::string PromptText::text() const {
 std::uint64_t PromptText::hash() const { return std::hash<std::string_view>{}(storedBytes()) ^ size_; }
 
 bool PromptText::operator==(const PromptText& other) const {
-    return size_ == other.size_ && (bytes_ == other.bytes_ || storedBytes() == other.storedBytes());
+    if (size_ != other.size_) return false;
+    if (compressed() == other.compressed()) return bytes_ == other.bytes_ || storedBytes() == other.storedBytes();
+    // One was made while compressing was off.
+    return compressed() ? *this == other.storedBytes() : other == storedBytes();
 }
 
 bool PromptText::operator==(std::string_view text) const {

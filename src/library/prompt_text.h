@@ -18,6 +18,10 @@ public:
     PromptText(const std::string& text) : PromptText(std::string_view(text)) {}
     PromptText(const char* text) : PromptText(std::string_view(text)) {}
 
+    // A process that runs one operation and ends keeps the texts it makes from now on as
+    // they are: compressing them would cost it time and save it nothing.
+    static void setCompressing(bool compressing);
+
     std::string text() const;
     // The text, either in place or decompressed into `buffer`, which a caller reading
     // many texts reuses; valid until `buffer` changes.
@@ -27,7 +31,7 @@ public:
     bool empty() const { return size_ == 0; }
     // The bytes held, compressed or not.
     size_t storedSize() const { return stored_; }
-    // Equal texts have equal stored bytes, so this tells a changed text without decompressing it.
+    // Equal texts made alike have equal stored bytes, so this tells a changed text without decompressing it.
     std::uint64_t hash() const;
 
     bool operator==(const PromptText& other) const;

@@ -78,6 +78,23 @@ TEST(PromptText, EqualityAndHashFollowTheText) {
     EXPECT_EQ(PromptText(), "");
 }
 
+TEST(PromptText, TextsMadeWhileCompressingIsOffAreKeptAsTheyAreAndStillCompare) {
+    const auto prose = repeated("Explain the error message step by step.\n", 100);
+    const PromptText compressed(prose);
+    PromptText::setCompressing(false);
+    const PromptText kept(prose);
+    const PromptText keptOther(prose.substr(1) + "!");
+    PromptText::setCompressing(true);
+
+    EXPECT_EQ(kept.storedSize(), prose.size());
+    EXPECT_LT(compressed.storedSize(), prose.size());
+    EXPECT_EQ(kept, compressed);
+    EXPECT_EQ(compressed, kept);
+    EXPECT_NE(keptOther, compressed);
+    EXPECT_NE(compressed, keptOther);
+    EXPECT_EQ(kept.text(), prose);
+}
+
 TEST(PromptText, TheLibraryFileCarriesTheTextsAsTheyWere) {
     // Compressed and raw texts of falling sizes, so that the encoder's buffer shrinks between them.
     const std::vector<MarkdownItem> items = {
