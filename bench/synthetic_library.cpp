@@ -110,7 +110,8 @@ base::Result<void> writeSyntheticLibrary(const LibraryShape& shape, const std::s
             // Plain writes: tens of thousands of fsyncs would make generating take minutes.
             std::FILE* file = std::fopen(platform::joinPath(directory, item.name).c_str(), "wb");
             if (!file) return base::failure(base::posixError(errno));
-            const bool written = std::fwrite(item.content.data(), 1, item.content.size(), file) == item.content.size();
+            const auto text = item.content.text();
+            const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
             if (std::fclose(file) != 0 || !written) return base::failure(base::posixError(EIO));
         }
         auto bookmark = platform::createBookmark(directory);

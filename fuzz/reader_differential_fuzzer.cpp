@@ -119,7 +119,7 @@ void checkListing(const std::string& path, std::string_view bytes) {
     if (listing) {
         check(decoded.has_value());
         for (auto& folder : *decoded)
-            for (auto& item : folder.items) item.content.clear();
+            for (auto& item : folder.items) item.content = library::PromptText();
         check(*listing == *decoded);
         return;
     }

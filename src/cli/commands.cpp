@@ -7,6 +7,7 @@
 #include "cli/texts.h"
 #include "library/category_paths.h"
 #include "library/library_store.h"
+#include "library/prompt_text.h"
 #include "library/texts.h"
 #include "platform/bookmark.h"
 #include "platform/bundle.h"
@@ -206,6 +207,7 @@ Result<int> runCommand(const Command& command, const Invocation& invocation) {
     if (!container) return failure(library::library_error::containerUnavailableError());
     LibraryStore store(*container);
     store.fileCache().setKeepsReadings(false);
+    library::PromptText::setCompressing(false);
     if (command.find) {
         auto found = command.find(store, invocation);
         if (!found) return failure(found.error());

@@ -53,9 +53,8 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         return failure(std::move(error));
     };
 
-    std::unordered_map<std::string_view, const std::string*> recordedTexts;
-    if (!cached.files.empty())
-        for (const auto& item : recorded) recordedTexts.emplace(item.name, &item.content);
+    std::unordered_map<std::string_view, const PromptText*> recordedTexts;
+    for (const auto& item : recorded) recordedTexts.emplace(item.name, &item.content);
 
     std::vector<MarkdownItem> items;
     for (const auto& name : *entries) {
@@ -73,7 +72,7 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
             // The record may have been written by another program since: its text counts
             // only when it is the one read.
             const auto text = recordedTexts.find(name);
-            if (text != recordedTexts.end() && contentHash(*text->second) == hit->second.contentHash) {
+            if (text != recordedTexts.end() && text->second->hash() == hit->second.contentHash) {
                 items.push_back({std::move(id), name, *text->second});
                 seen.emplace(name, std::move(hit->second));
                 cached.files.erase(hit);
@@ -83,14 +82,18 @@ Result<std::vector<MarkdownItem>> readMarkdownFiles(MarkdownFileCache& cache, co
         // The status is taken before the read: a change during the read shows next time.
         auto content = readMarkdownFile(path, name);
         if (!content) return fail(content.error());
+        // A text read as recorded shares the record's bytes: comparing costs less than compressing.
+        const auto known = recordedTexts.find(name);
+        PromptText text =
+            known != recordedTexts.end() && *known->second == *content ? *known->second : PromptText(*content);
         if (!cache.keepsReadings()) {
-            items.push_back({std::move(id), name, std::move(*content)});
+            items.push_back({std::move(id), name, std::move(text)});
             continue;
         }
         const bool settled =
             status->modified < scanMoment - settleNanoseconds && status->changed < scanMoment - settleNanoseconds;
-        seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, contentHash(*content)});
-        items.push_back({std::move(id), name, std::move(*content)});
+        seen.insert_or_assign(name, CachedMarkdownFile{*status, settled, text.hash()});
+        items.push_back({std::move(id), name, std::move(text)});
         changed = true;
     }
     if (changed || !cached.files.empty()) cached.version = cache.nextVersion();

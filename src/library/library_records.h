@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.h"
+#include "library/prompt_text.h"
 
 #include <optional>
 #include <set>
@@ -13,7 +14,7 @@ namespace library {
 struct MarkdownItem {
     std::string id;
     std::string name;
-    std::string content;
+    PromptText content;
 
     bool operator==(const MarkdownItem&) const = default;
 };

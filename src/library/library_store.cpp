@@ -95,7 +95,7 @@ Result<std::vector<Folder>> LibraryStore::loadFolderListing() {
     auto folders = readFoldersFile(path);
     if (!folders) return failure(folders.error());
     for (auto& folder : *folders)
-        for (auto& item : folder.items) item.content = std::string();
+        for (auto& item : folder.items) item.content = PromptText();
     return folders;
 }
 

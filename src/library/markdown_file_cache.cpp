@@ -13,8 +13,6 @@ void MarkdownFileCache::keepCachedDirectories(const std::set<std::string>& direc
     std::erase_if(readings_, [&](const auto& entry) { return !directories.contains(entry.first); });
 }
 
-std::uint64_t contentHash(std::string_view content) { return std::hash<std::string_view>{}(content); }
-
 bool isMarkdownFileName(const std::string& name) {
     // Names are written into the library as JSON text, which must be UTF-8.
     return hasMarkdownExtension(name) && simdjson::validate_utf8(name.data(), name.size());

@@ -19,11 +19,9 @@ namespace library {
 
 struct CachedMarkdownFile {
     platform::FileStatus status;
-    bool settled = false;  // its timestamps were safely older than the scan that read it
-    std::uint64_t contentHash = 0;
+    bool settled = false;           // its timestamps were safely older than the scan that read it
+    std::uint64_t contentHash = 0;  // PromptText::hash of the text read
 };
-
-std::uint64_t contentHash(std::string_view content);
 
 struct CachedDirectory {
     std::uint64_t version = 0;                                  // changes whenever `files` changes

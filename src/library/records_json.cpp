@@ -35,12 +35,14 @@ Result<MarkdownItem> decodeItem(simdjson::dom::element element, const std::strin
     auto object = json::expect(element, element_type::OBJECT, where);
     if (!object) return failure(object.error());
     MarkdownItem item;
-    for (auto [key, field] :
-         {std::pair{keys::id, &item.id}, {keys::name, &item.name}, {keys::content, &item.content}}) {
+    for (auto [key, field] : {std::pair{keys::id, &item.id}, {keys::name, &item.name}}) {
         auto text = json::requiredString(object->get_object().value_unsafe(), key, where);
         if (!text) return failure(text.error());
         field->assign(*text);
     }
+    auto content = json::requiredString(object->get_object().value_unsafe(), keys::content, where);
+    if (!content) return failure(content.error());
+    item.content = PromptText(*content);
     return item;
 }
 
@@ -145,14 +147,14 @@ size_t estimatedSize(const auto& folders) {
 
 }  // namespace
 
-void writeItem(json::JsonWriter& writer, const MarkdownItem& item) {
+void writeItem(json::JsonWriter& writer, const MarkdownItem& item, std::string& textBuffer) {
     writer.beginObject()
         .key(keys::id)
         .string(item.id)
         .key(keys::name)
         .string(item.name)
         .key(keys::content)
-        .string(item.content);
+        .string(item.content.view(textBuffer));
     writer.endObject();
 }
 
@@ -170,7 +172,8 @@ void writeFolder(json::JsonWriter& writer, const Folder& folder) {
         .string(sortOrderValue(folder.sortOrder))
         .key(keys::items)
         .beginArray();
-    for (const auto& item : folder.items) writeItem(writer, item);
+    std::string textBuffer;
+    for (const auto& item : folder.items) writeItem(writer, item, textBuffer);
     writer.endArray().key(keys::exclusions).beginArray();
     for (const auto& excluded : folder.exclusions) writer.string(excluded);
     writer.endArray();
@@ -221,7 +224,8 @@ std::string encodeItems(const std::vector<MarkdownItem>& items) {
     std::string out;
     json::JsonWriter writer(out);
     writer.beginArray();
-    for (const auto& item : items) writeItem(writer, item);
+    std::string textBuffer;
+    for (const auto& item : items) writeItem(writer, item, textBuffer);
     writer.endArray();
     return out;
 }

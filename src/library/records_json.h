@@ -20,7 +20,8 @@ class JsonWriter;
 
 namespace library {
 
-void writeItem(json::JsonWriter& writer, const MarkdownItem& item);
+// `textBuffer` takes each decompressed text in turn: one text at a time, never the whole list.
+void writeItem(json::JsonWriter& writer, const MarkdownItem& item, std::string& textBuffer);
 void writeFolder(json::JsonWriter& writer, const Folder& folder);
 
 // The array form of "markdown-folders.json"; an empty list is "[]".

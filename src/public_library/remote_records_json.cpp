@@ -158,7 +158,8 @@ std::string encodeRemoteCache(const RemoteCache& cache) {
     writer.beginObject().key("category");
     writeCategory(writer, cache.category);
     writer.key("items").beginArray();
-    for (const auto& item : cache.items) writeItem(writer, item);
+    std::string textBuffer;
+    for (const auto& item : cache.items) writeItem(writer, item, textBuffer);
     writer.endArray().endObject();
     return out;
 }

@@ -50,7 +50,7 @@ base::Result<std::vector<library::Folder>> readFolders(const std::string& folder
 std::vector<ItemEntry> itemEntries(const std::vector<library::MarkdownItem>& items) {
     std::vector<ItemEntry> entries;
     entries.reserve(items.size());
-    for (const auto& item : items) entries.push_back({item.id, item.name, item.content});
+    for (const auto& item : items) entries.push_back({item.id, item.name, item.content.text()});
     return entries;
 }
 

@@ -60,12 +60,13 @@ bool mayHold(const std::uint64_t* filter, std::uint32_t bits, const std::vector<
 }  // namespace
 
 TextIndex::TextIndex(Folders folders, CaseFolder& folding) : folders_(std::move(folders)) {
+    std::string textBuffer;
     for (size_t f = 0; f < folders_->size(); ++f) {
         const auto& items = (*folders_)[f].items;
         for (size_t i = 0; i < items.size(); ++i) {
             const auto& item = items[i];
             const auto foldedName = folding.foldedCopy(item.name);
-            const auto foldedText = folding.fold(item.content);
+            const auto foldedText = folding.fold(item.content.view(textBuffer));
             const auto bits = static_cast<std::uint32_t>(
                 std::max(smallestFilter, (foldedName.size() + foldedText.size()) * bitsPerByte + 63) / 64 * 64);
             const auto firstWord = filterWords_.size();
@@ -89,10 +90,11 @@ TextIndex::Hits TextIndex::search(const Query& query, size_t limit, CaseFolder& 
         for (size_t at = 0; at + 3 <= word.size(); ++at) pieces.push_back(pieceBits(word.data() + at, 3));
     }
 
+    std::string textBuffer;
     for (const auto& entry : entries_) {
         if (!mayHold(filterWords_.data() + entry.firstWord, entry.bits, pieces)) continue;
         const auto& item = (*folders_)[entry.folder].items[entry.item];
-        auto match = matchPrompt(query, item.name, item.content, folding);
+        auto match = matchPrompt(query, item.name, item.content.view(textBuffer), folding);
         if (!match) continue;
         if (found.hits.size() == limit) {
             found.more = true;

@@ -112,7 +112,7 @@ TEST_F(FolderListingTest, AgreesWithTheStrictDecoder) {
             continue;
         }
         for (auto& folder : *decoded)
-            for (auto& each : folder.items) each.content.clear();
+            for (auto& each : folder.items) each.content = PromptText();
         EXPECT_EQ(*listing, *decoded);
     }
 }

@@ -55,7 +55,7 @@ TEST_F(LibraryStoreTest, ListingLeavesContentsOutButChecksThem) {
     folder.items = {{"linked:a.md", "a.md", "Alpha"}, {"linked:b.md", "b.md", "Beta"}};
     folder.category = std::vector<std::string>{"Work"};
     ASSERT_TRUE(store.saveFolders({folder}));
-    for (auto& item : folder.items) item.content.clear();
+    for (auto& item : folder.items) item.content = PromptText();
     EXPECT_EQ(store.loadFolderListing().value(), std::vector<Folder>{folder});
 
     writeText(containerFile("markdown-folders.json"),

@@ -26,7 +26,7 @@ bridge::Reply strictListFolder(const std::vector<library::Folder>& folders, cons
     for (const auto& folder : folders) {
         if (folder.id != id) continue;
         bridge::ItemListReply reply;
-        for (const auto& item : folder.items) reply.items.push_back({item.id, item.name, item.content});
+        for (const auto& item : folder.items) reply.items.push_back({item.id, item.name, item.content.text()});
         return reply;
     }
     return bridge::ItemListReply::warn(bridge::text::folderNoLongerAvailable);

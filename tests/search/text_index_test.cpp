@@ -44,7 +44,7 @@ std::vector<std::pair<size_t, size_t>> everyMatch(const library::FolderList& fol
     std::vector<std::pair<size_t, size_t>> matches;
     for (size_t f = 0; f < folders.size(); ++f)
         for (size_t i = 0; i < folders[f].items.size(); ++i)
-            if (search::matchPrompt(query, folders[f].items[i].name, folders[f].items[i].content, folding))
+            if (search::matchPrompt(query, folders[f].items[i].name, folders[f].items[i].content.text(), folding))
                 matches.emplace_back(f, i);
     return matches;
 }
@@ -62,7 +62,7 @@ TEST(TextIndexTest, FindsWhatReadingEveryTextFindsInLibraryOrder) {
         for (const auto& hit : found.hits) {
             places.emplace_back(hit.folder, hit.item);
             const auto& item = (*folders)[hit.folder].items[hit.item];
-            EXPECT_EQ(hit.match, search::matchPrompt(query, item.name, item.content, folding));
+            EXPECT_EQ(hit.match, search::matchPrompt(query, item.name, item.content.text(), folding));
         }
         EXPECT_EQ(places, everyMatch(*folders, query, folding));
         EXPECT_FALSE(found.more);

@@ -275,7 +275,7 @@ TEST_F(ContentViewTest, StartShowsTheListingFirstAndOpensNoEditorUntilTheTextsAr
     std::vector<std::pair<std::vector<std::string>, bool>> shown;  // names and whether texts had come
     QObject::connect(view_.get(), &ui::ContentView::foldersChanged, [&] {
         const auto& folder = view_->folders().front();
-        shown.emplace_back(std::vector<std::string>{folder.name, folder.items[0].name, folder.items[0].content},
+        shown.emplace_back(std::vector<std::string>{folder.name, folder.items[0].name, folder.items[0].content.text()},
                            view_->textsLoaded());
         if (view_->textsLoaded()) return;
         view_->editFile(folder.items[0].id);

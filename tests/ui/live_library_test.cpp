@@ -53,7 +53,7 @@ protected:
         auto folders = otherProgram_.loadFolders();
         if (!folders || folders->size() <= folder) return {};
         std::vector<std::string> names;
-        for (const auto& item : (*folders)[folder].items) names.push_back(item.name + "=" + item.content);
+        for (const auto& item : (*folders)[folder].items) names.push_back(item.name + "=" + item.content.text());
         return names;
     }
 

@@ -29,7 +29,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const QString name = displayName(item.name);
     auto characters = [&] {
         if (row.characters == uncounted)
-            row.characters = static_cast<qsizetype>(platform::textCharacterCount(item.content));
+            row.characters = static_cast<qsizetype>(platform::textCharacterCount(item.content.text()));
         return row.characters;
     };
     switch (role) {

@@ -103,7 +103,7 @@ void LibrarySearch::run() {
             const auto& folder = (*request.folders)[hit.folder];
             const auto& item = folder.items[hit.item];
             outcome.results.push_back({folder.id, folder.name, item.id, item.name, hit.match.name,
-                                       search::excerptAround(item.content, hit.match.text)});
+                                       search::excerptAround(item.content.text(), hit.match.text)});
         }
         QMetaObject::invokeMethod(
             this, [this, outcome = std::move(outcome)]() mutable { apply(std::move(outcome)); }, Qt::QueuedConnection);

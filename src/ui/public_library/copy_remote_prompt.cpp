@@ -9,7 +9,7 @@ namespace ui {
 void copyRemotePrompt(const library::MarkdownItem& item) {
     // Only text/plain: a paste target must not read the prompt as HTML or rich text.
     auto* data = new QMimeData;
-    data->setText(QString::fromStdString(item.content));
+    data->setText(QString::fromStdString(item.content.text()));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

@@ -33,7 +33,7 @@ RemotePromptPreview::RemotePromptPreview(library::MarkdownItem item, QWidget* pa
 
     content_->setReadOnly(true);
     content_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    content_->setPlainText(QString::fromStdString(item_.content));
+    content_->setPlainText(QString::fromStdString(item_.content.text()));
     content_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     content_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
