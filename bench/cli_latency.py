@@ -18,23 +18,13 @@ import random
 import statistics
 import subprocess
 import sys
-import time
+
+from process_timing import run
 
 build, work = sys.argv[1], sys.argv[2]
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 11
 sizes = sys.argv[4].split(",") if len(sys.argv) > 4 else ["S", "M", "L"]
 quillary = os.path.join(build, "CorvantiQuillary.app/Contents/MacOS/quillary")
-
-
-def run(argv, env):
-    """Wall and CPU milliseconds of one fresh process."""
-    with open(os.devnull, "wb") as devnull:
-        start = time.perf_counter()
-        process = subprocess.Popen(argv, stdout=devnull, stderr=devnull, env=env)
-        _, status, usage = os.wait4(process.pid, 0)
-        elapsed = (time.perf_counter() - start) * 1000
-    assert os.waitstatus_to_exitcode(status) == 0, argv
-    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000
 
 
 def peak_mb(argv, env):

@@ -16,23 +16,13 @@ import random
 import statistics
 import subprocess
 import sys
-import time
+
+from process_timing import run
 
 build, work = sys.argv[1], sys.argv[2]
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 11
 sizes = sys.argv[4].split(",") if len(sys.argv) > 4 else ["M"]
 quillary = os.path.join(build, "CorvantiQuillary.app/Contents/MacOS/quillary")
-
-
-def run(argv, env):
-    """Wall and CPU milliseconds of one fresh process."""
-    with open(os.devnull, "wb") as devnull:
-        start = time.perf_counter()
-        process = subprocess.Popen(argv, stdout=devnull, stderr=devnull, env=env)
-        _, status, usage = os.wait4(process.pid, 0)
-        elapsed = (time.perf_counter() - start) * 1000
-    assert os.waitstatus_to_exitcode(status) in (0, 1), argv
-    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000
 
 
 for size in sizes:
@@ -55,7 +45,7 @@ for size in sizes:
             order = list(commands)
             random.shuffle(order)
             for name in order:
-                elapsed, used = run(commands[name], env)
+                elapsed, used = run(commands[name], env, (0, 1))
                 wall[name].append(elapsed)
                 cpu[name].append(used)
         print(f"{size}, \"{query}\": medians of {rounds} rounds")
