@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -45,12 +46,18 @@ const std::string& singleLinePrompt() {
     return prompt;
 }
 
+// Made once per process, before the first window, as the app keeps it.
+std::shared_ptr<ui::SpellChecker> userLanguageChecker() {
+    static const auto checker = std::make_shared<ui::SpellChecker>(ui::dictionaryCandidates(std::getenv("LANG")));
+    return checker;
+}
+
 std::unique_ptr<ui::MarkdownEditorView> makeEditor(const std::string& text) {
     ui::EditorActions actions{[](const ui::SaveRequest&, const ui::EditorActions::SaveCompletion& done) { done({}); },
                               [](const ui::EditorActions::ReloadCompletion&) {}, [] {}};
     return std::make_unique<ui::MarkdownEditorView>(
         ui::MarkdownEditor{QUuid::createUuid(), "large.md", "large.md", text, std::nullopt}, std::move(actions),
-        ui::SpellChecker::forUserLanguage());
+        userLanguageChecker());
 }
 
 std::unique_ptr<QPlainTextEdit> makeBareTextEdit(const std::string& text) {
@@ -86,7 +93,7 @@ QWidget* textViewport(QPlainTextEdit& edit) { return edit.viewport(); }
 // (the spell check's slices) runs before the next repetition, outside the measure.
 template <typename Make>
 void measureOpening(benchmark::State& state, Make make) {
-    ui::SpellChecker::forUserLanguage();  // made once per process, before the first window
+    userLanguageChecker();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,31 @@ TEST(SpellChecking, DictionaryFollowsLang) {
     EXPECT_EQ(dictionaryCandidates("C.UTF-8"), (List{"en_US"}));
     EXPECT_EQ(dictionaryCandidates(nullptr), (List{"en_US"}));
     EXPECT_FALSE(SpellChecker(List{"zz_ZZ"}).available());
+}
+
+TEST(SpellChecking, UserLanguageCheckerLoadsOnceOffTheInterfaceThread) {
+    using Checker = std::shared_ptr<SpellChecker>;
+    QObject context;
+    std::optional<Checker> first;
+    SpellChecker::forUserLanguage(&context, [&](Checker checker) {
+        EXPECT_EQ(QThread::currentThread(), context.thread());
+        first = std::move(checker);
+    });
+    // A window that closes before the dictionary has loaded gets nothing.
+    bool gone = false;
+    bool deliveredWhenGone = false;
+    {
+        QObject closing;
+        SpellChecker::forUserLanguage(&closing, [&](const Checker&) { deliveredWhenGone = gone; });
+    }
+    gone = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
+    ASSERT_NE(*first, nullptr);
+    EXPECT_FALSE(deliveredWhenGone);
+
+    Checker again;
+    SpellChecker::forUserLanguage(&context, [&](Checker checker) { again = std::move(checker); });
+    EXPECT_EQ(again, *first);
 }
 
 class SpellCheckingTest : public ::testing::Test {
@@ -87,6 +113,23 @@ TEST_F(SpellCheckingTest, MisspeltWordsAreUnderlinedAndSuggestionsReplaceThem) {
     EXPECT_TRUE(underlined(0).isEmpty());
     area->undo();
     EXPECT_EQ(underlined(0), QStringList{"sentense"});
+}
+
+TEST_F(SpellCheckingTest, UnderlinesFollowACheckerThatArrivesLate) {
+    area = std::make_unique<MarkdownTextArea>(nullptr);
+    area->resize(500, 300);
+    area->show();
+    area->setPlainText(QStringLiteral("This sentense waits."));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(area.get()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(area->highlighter().checkedAll());
+    EXPECT_TRUE(underlined().isEmpty());
+    std::unique_ptr<QMenu> standard(area->createContextMenu(pointOf(7)));
+    for (const auto* action : standard->actions()) EXPECT_NE(action->text(), QStringLiteral("sentence"));
+
+    area->highlighter().setChecker(checker);
+    while (!area->highlighter().checkedAll()) QCoreApplication::processEvents();
+    EXPECT_EQ(underlined(), QStringList{"sentense"});
 }
 
 TEST_F(SpellCheckingTest, IgnoreAndAddToDictionary) {

@@ -54,6 +54,7 @@ class MarkdownEditorView : public QWidget {
     Q_OBJECT
 
 public:
+    // Without a checker (one still loading), spelling waits for the text area's highlighter to get one.
     MarkdownEditorView(const MarkdownEditor& editor, EditorActions actions, std::shared_ptr<SpellChecker> checker,
                        QWidget* parent = nullptr);
 

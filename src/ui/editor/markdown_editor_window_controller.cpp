@@ -1,7 +1,9 @@
 #include "ui/editor/markdown_editor_window_controller.h"
 
 #include "ui/editor/editor_rules.h"
+#include "ui/editor/markdown_text_area.h"
 #include "ui/editor/spell_checker.h"
+#include "ui/editor/spelling_highlighter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,8 +34,12 @@ void MarkdownEditorWindowController::show(const MarkdownEditor& editor, QWidget*
         if (self && self->window_) self->window_->close();
     };
     // A child window of the manager window: the desktop keeps it above the window it blocks.
-    window_ = new MarkdownEditorView(editor, {std::move(save), std::move(reload), std::move(cancel)},
-                                     SpellChecker::forUserLanguage(), parentWindow ? parentWindow->window() : nullptr);
+    window_ = new MarkdownEditorView(editor, {std::move(save), std::move(reload), std::move(cancel)}, nullptr,
+                                     parentWindow ? parentWindow->window() : nullptr);
+    // Underlines follow once the dictionary has loaded; the window opens without waiting for it.
+    SpellChecker::forUserLanguage(window_, [window = window_](std::shared_ptr<SpellChecker> checker) {
+        window->textArea()->highlighter().setChecker(std::move(checker));
+    });
     connect(window_, &MarkdownEditorView::closing, this, &MarkdownEditorWindowController::windowWillClose);
     connect(window_, &MarkdownEditorView::stayedOpen, this, [this] {
         if (std::exchange(afterClose_, nullptr)) emit closeDeclined();

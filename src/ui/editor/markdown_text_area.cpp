@@ -293,7 +293,7 @@ QMenu* MarkdownTextArea::createContextMenu(const QPoint& viewportPosition) {
     const auto words = checkableWords(text, fence);
     const auto word = std::ranges::find_if(
         words, [&](const WordSpan& span) { return offset >= span.start && offset <= span.start + span.length; });
-    if (word == words.end() || !highlighter_->checker().available()) return standard;
+    if (word == words.end() || !highlighter_->checking()) return standard;
     const QString misspelt = text.mid(word->start, word->length);
     if (!highlighter_->isMisspelt(misspelt)) return standard;
 

@@ -2,10 +2,14 @@
 
 #include <enchant.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string_view>
+#include <utility>
 
 namespace ui {
 
@@ -39,16 +43,44 @@ SpellChecker::~SpellChecker() {
     if (broker_ != nullptr) enchant_broker_free(broker_);
 }
 
-std::shared_ptr<SpellChecker> SpellChecker::forUserLanguage() {
-    static std::map<std::vector<std::string>, std::weak_ptr<SpellChecker>> checkers;
-    const auto candidates = dictionaryCandidates(std::getenv("LANG"));
-    auto& slot = checkers[candidates];
-    auto checker = slot.lock();
-    if (!checker) {
-        checker = std::make_shared<SpellChecker>(candidates);
-        slot = checker;
+namespace {
+
+// The user-interface thread's view of the one checker for the user's language.
+struct UserLanguageChecker {
+    std::shared_ptr<SpellChecker> checker;
+    bool loading = false;
+    std::vector<std::pair<QPointer<const QObject>, std::function<void(std::shared_ptr<SpellChecker>)>>> waiting;
+};
+
+UserLanguageChecker& userLanguageChecker() {
+    static UserLanguageChecker shared;
+    return shared;
+}
+
+}  // namespace
+
+void SpellChecker::forUserLanguage(const QObject* context, std::function<void(std::shared_ptr<SpellChecker>)> ready) {
+    auto& shared = userLanguageChecker();
+    if (shared.checker) {
+        ready(shared.checker);
+        return;
     }
-    return checker;
+    shared.waiting.emplace_back(context, std::move(ready));
+    if (std::exchange(shared.loading, true)) return;
+    // The application waits for the global pool's work before it goes.
+    QThreadPool::globalInstance()->start(
+        [application = QCoreApplication::instance(), candidates = dictionaryCandidates(std::getenv("LANG"))] {
+            auto checker = std::make_shared<SpellChecker>(candidates);
+            QMetaObject::invokeMethod(
+                application,
+                [checker = std::move(checker)] {
+                    auto& loaded = userLanguageChecker();
+                    loaded.checker = checker;
+                    for (auto& [waiter, deliver] : std::exchange(loaded.waiting, {}))
+                        if (waiter) deliver(checker);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 bool SpellChecker::isCorrect(const QString& word) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 
 typedef struct str_enchant_broker EnchantBroker;
 typedef struct str_enchant_dict EnchantDict;
+
+class QObject;
 
 namespace ui {
 
@@ -27,8 +30,11 @@ public:
     SpellChecker(const SpellChecker&) = delete;
     SpellChecker& operator=(const SpellChecker&) = delete;
 
-    // The dictionary for the user's language, made once per process.
-    static std::shared_ptr<SpellChecker> forUserLanguage();
+    // The dictionary for the user's language, loaded once per process on a thread of its own
+    // (loading reads the disk for tens of milliseconds) and kept. `ready` runs on the
+    // user-interface thread once it has loaded (at once when it already has), and only while
+    // `context` lives.
+    static void forUserLanguage(const QObject* context, std::function<void(std::shared_ptr<SpellChecker>)> ready);
 
     bool available() const { return dictionary_ != nullptr; }
     const std::string& language() const { return language_; }

@@ -1,7 +1,5 @@
 #include "ui/editor/spelling_highlighter.h"
 
-#include "ui/editor/spell_checker.h"
-
 #include <QColor>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -11,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -130,8 +129,16 @@ void SpellingHighlighter::start(QTextDocument* document) {
     });
 }
 
+void SpellingHighlighter::setChecker(std::shared_ptr<SpellChecker> checker) {
+    checker_ = std::move(checker);
+    // Before the opening's first slice, that slice starts the checking.
+    if (document() == nullptr || opening_) return;
+    nextUnchecked_ = 0;
+    if (!std::exchange(slicing_, true)) QTimer::singleShot(0, this, &SpellingHighlighter::checkNextSlice);
+}
+
 void SpellingHighlighter::checkNextSlice() {
-    if (document() == nullptr || !checker_->available()) {
+    if (document() == nullptr || !checking()) {
         slicing_ = false;
         return;
     }
@@ -145,7 +152,7 @@ void SpellingHighlighter::checkNextSlice() {
 }
 
 bool SpellingHighlighter::isMisspelt(const QString& word) const {
-    return !ignored_.contains(word) && !checker_->isCorrect(word);
+    return checking() && !ignored_.contains(word) && !checker_->isCorrect(word);
 }
 
 void SpellingHighlighter::ignore(const QString& word) {
@@ -160,7 +167,7 @@ void SpellingHighlighter::addToDictionary(const QString& word) {
 
 void SpellingHighlighter::highlightBlock(const QString& text) {
     auto fence = previousBlockState() < 0 ? FenceState::outside : static_cast<FenceState>(previousBlockState());
-    if (!checker_->available() || opening_) {
+    if (!checking() || opening_) {
         followFence(text, fence);
         setCurrentBlockState(static_cast<int>(fence));
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/editor/spell_checker.h"
+
 #include <QSet>
 #include <QString>
 #include <QSyntaxHighlighter>
@@ -8,8 +10,6 @@
 #include <vector>
 
 namespace ui {
-
-class SpellChecker;
 
 // Where a line stands towards fenced code blocks: outside, or inside one opened by
 // backticks or tildes.
@@ -34,16 +34,21 @@ class SpellingHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 
 public:
-    // Checks nothing until `start`.
+    // Checks nothing until `start`, nor while it has no checker (one still loading).
     SpellingHighlighter(std::shared_ptr<SpellChecker> checker, QObject* parent);
 
     // Starts checking the document: once over the fences, then in slices from the top.
     void start(QTextDocument* document);
+    // The checker that has finished loading: the slices go over the text from the top.
+    void setChecker(std::shared_ptr<SpellChecker> checker);
 
+    // A checker with a dictionary is there.
+    bool checking() const { return checker_ && checker_->available(); }
+    // Only while checking.
     SpellChecker& checker() const { return *checker_; }
     bool isMisspelt(const QString& word) const;
-    // Every line has been checked since the text was opened.
-    bool checkedAll() const { return document() != nullptr && !slicing_; }
+    // Every line has been checked since the text was opened (or the checker arrived).
+    bool checkedAll() const { return document() != nullptr && checker_ && !slicing_; }
     // For this document only, until the window closes.
     void ignore(const QString& word);
     void addToDictionary(const QString& word);
