@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
+#include <unordered_map>
 
 namespace ui {
 
 namespace {
 
 constexpr int fallbackIntervalMilliseconds = 3000;
+// Folders newly watched in one turn of the event loop: each costs the disk a few calls.
+constexpr size_t followSliceSize = 32;
 // No folder id looks like this: the ids are UUIDs and "legacy".
 constexpr const char* libraryFileKey = "/markdown-folders.json";
 
@@ -36,6 +40,9 @@ LiveLibrary::LiveLibrary(library::LibraryStore& store, std::optional<platform::F
     connect(&reportTimer_, &QTimer::timeout, this, &LiveLibrary::takeReport);
     fallbackTimer_.setInterval(fallbackIntervalMilliseconds);
     fallbackTimer_.setTimerType(Qt::PreciseTimer);
+    followTimer_.setSingleShot(true);
+    followTimer_.setInterval(0);
+    connect(&followTimer_, &QTimer::timeout, this, &LiveLibrary::followSlice);
     connect(&fallbackTimer_, &QTimer::timeout, this, [this] {
         const bool windowTicks =
             std::ranges::any_of(windowTimers_, [](const auto& timer) { return timer && timer->isActive(); });
@@ -87,11 +94,28 @@ void LiveLibrary::refreshInBackground(Scope scope) {
 
 void LiveLibrary::follow(const library::FolderList& folders) {
     if (!watcher_) return;
+    std::unordered_map<std::string_view, std::string_view> given;
+    for (size_t i = 0; i < given_; ++i) given.emplace(following_[i].key, following_[i].directory);
     std::vector<platform::FolderWatcher::WatchedFolder> watched{{libraryFileKey, containerDirectory_, isLibraryFile}};
     watched.reserve(folders.size() + 1);
     for (const auto& folder : folders) watched.push_back({folder.id, folder.path, isScannedFile});
-    watcher_->watch(watched);
+    // Folders the watcher was given keep their watch at no cost and come first; a library's
+    // hundreds of new folders are then given a slice at a time, between events.
+    const auto known = std::stable_partition(watched.begin() + 1, watched.end(), [&](const auto& folder) {
+        const auto found = given.find(folder.key);
+        return found != given.end() && found->second == folder.directory;
+    });
+    given_ = static_cast<size_t>(known - watched.begin());
+    following_ = std::move(watched);
+    followSlice();
+}
+
+void LiveLibrary::followSlice() {
+    given_ = std::min(following_.size(), given_ + followSliceSize);
+    watcher_->watch({following_.begin(), following_.begin() + static_cast<std::ptrdiff_t>(given_)});
     updateFallbackTimer();
+    if (given_ < following_.size()) followTimer_.start();
+    else followTimer_.stop();
 }
 
 void LiveLibrary::readEvents() {

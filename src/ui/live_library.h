@@ -63,6 +63,7 @@ signals:
 private:
     void refreshInBackground(Scope scope);
     void follow(const library::FolderList& folders);
+    void followSlice();
     void readEvents();
     void takeReport();
     void scheduleReport();
@@ -75,6 +76,10 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     QTimer reportTimer_;
     QTimer fallbackTimer_;
+    // The folders to follow, those the watcher was given first; the rest wait for followTimer_.
+    std::vector<platform::FolderWatcher::WatchedFolder> following_;
+    size_t given_ = 0;
+    QTimer followTimer_;
     bool started_ = false;
     std::vector<QPointer<const QTimer>> windowTimers_;
 };

@@ -102,6 +102,22 @@ TEST_F(LiveLibraryTest, WithoutAWindowTheLibraryFileFollowsEveryChangeOnDisk) {
     EXPECT_TRUE(eventually([&] { return listed(1) == std::vector<std::string>{"c.md=c.md", "d.md=d"}; }));
 }
 
+TEST_F(LiveLibraryTest, ALibraryOfManyFoldersIsFollowedToItsLastFolder) {
+    // More folders than are given to the watcher in one turn of the event loop.
+    std::vector<fs::path> folders;
+    for (int i = 0; i < 70; ++i) {
+        folders.push_back(folder("Folder " + std::to_string(i), {"a.md"}));
+        link(folders.back());
+    }
+    ui::LiveLibrary library(store_, watcher());
+    library.start();
+    ASSERT_TRUE(eventually([&] { return library.worker().isIdle(); }));
+
+    testing_support::writeText(folders.back() / "b.md", "new");
+    EXPECT_TRUE(eventually([&] { return listed(69) == std::vector<std::string>{"a.md=a.md", "b.md=new"}; }));
+    EXPECT_FALSE(library.fallbackTimer().isActive());
+}
+
 TEST_F(LiveLibraryTest, AWindowShowsWhatChangedOnDiskAndItsIdleTicksCostNothing) {
     const auto notes = folder("Notes", {"a.md"});
     const auto id = link(notes);

@@ -45,18 +45,19 @@ QString withLineSeparators(QString text) {
     return text;
 }
 
+bool hasLineBreaks(const QString& description) { return description.contains(u'\n') || description.contains(u'\r'); }
+
 int descriptionLines(const QString& description, const QFontMetrics& metrics, int width) {
-    const bool breaks = description.contains(u'\n') || description.contains(u'\r');
-    return breaks || metrics.horizontalAdvance(description) > width ? 2 : 1;
+    return hasLineBreaks(description) || metrics.horizontalAdvance(description) > width ? 2 : 1;
 }
 
 // The width left for the name and the description in a row of `rowWidth`.
 int textWidth(int rowWidth) { return std::max(0, rowWidth - 2 * horizontalPadding - 3 * iconSize - 3 * spacing); }
 
-int textHeight(const QFontMetrics& name, const QFontMetrics& caption, const std::optional<QString>& description,
-               int width) {
-    if (!description) return name.height();
-    return name.height() + descriptionSpacing + descriptionLines(*description, caption, width) * caption.lineSpacing();
+// `lines` of description, none when the prompt has none.
+int textHeight(const QFontMetrics& name, const QFontMetrics& caption, int lines) {
+    if (lines == 0) return name.height();
+    return name.height() + descriptionSpacing + lines * caption.lineSpacing();
 }
 
 RowGeometry geometry(const QStyleOptionViewItem& option, const QModelIndex& index) {
@@ -71,7 +72,8 @@ RowGeometry geometry(const QStyleOptionViewItem& option, const QModelIndex& inde
     const QFontMetrics nameMetrics(option.font);
     const QFontMetrics captionMetrics(typeFont(TypeStyle::caption));
     const auto description = descriptionOf(index);
-    const int height = textHeight(nameMetrics, captionMetrics, description, width);
+    const int height = textHeight(nameMetrics, captionMetrics,
+                                  description ? descriptionLines(*description, captionMetrics, width) : 0);
     const int descriptionHeight = height - nameMetrics.height() - descriptionSpacing;
     const int top = area.center().y() - height / 2;
 
@@ -113,12 +115,15 @@ void drawDescription(QPainter* painter, const QRect& rect, const QString& descri
 
 QSize RemotePromptRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // Asked for every row of a long list: only what decides the height, fonts measured once.
-    if (!metrics_ || metrics_->font != option.font)
-        metrics_ = Metrics{option.font, QFontMetrics(option.font), QFontMetrics(typeFont(TypeStyle::caption))};
+    if (!metrics_ || metrics_->font != option.font) metrics_.emplace(option.font, typeFont(TypeStyle::caption));
     // The rows fill the view's width, which decides where a description wraps.
     int width = option.rect.width();
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) width = view->viewport()->width();
-    const int height = textHeight(metrics_->name, metrics_->caption, descriptionOf(index), textWidth(width));
+    const auto description = descriptionOf(index);
+    int lines = 0;
+    if (description)
+        lines = hasLineBreaks(*description) || !metrics_->caption.fitsOneLine(*description, textWidth(width)) ? 2 : 1;
+    const int height = textHeight(metrics_->name, metrics_->caption.metrics(), lines);
     return {width, std::max(height, iconSize) + 2 * verticalPadding};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/line_fit.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPixmap>
@@ -34,9 +36,10 @@ signals:
 
 private:
     struct Metrics {
+        Metrics(const QFont& font, const QFont& captionFont) : font(font), name(font), caption(captionFont) {}
         QFont font;
         QFontMetrics name;
-        QFontMetrics caption;
+        LineFit caption;
     };
     mutable std::optional<Metrics> metrics_;
 };
