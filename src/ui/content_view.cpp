@@ -123,6 +123,11 @@ void ContentView::start() {
             textsLoaded_ = false;
             showFolders(std::make_shared<const library::FolderList>(std::move(*listing)));
         });
+    refreshTimer_.start();
+}
+
+void ContentView::loadTexts() {
+    if (std::exchange(textsRequested_, true)) return;
     worker_.post(this, migrateAndLoad, [this](base::Result<Snapshot> loaded) {
         // A listing without its texts is never left standing.
         if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const library::FolderList>());
@@ -136,7 +141,6 @@ void ContentView::start() {
         refresh(false, [this] { emit started(); });
     });
     remote_.loadRemoteCatalog();
-    refreshTimer_.start();
 }
 
 void ContentView::loadLibrary() {
