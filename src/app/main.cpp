@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int followingAtTheLatestMilliseconds = 1000;
+
 // So that the browsers present start this copy's helper, wherever the bundle has moved; on
 // every start, a handing-over one too, as the browser popup's hint promises.
 void registerHelperWithBrowsers(const std::string& bundlePath) {
@@ -94,8 +96,8 @@ int main(int argc, char* argv[]) {
     library::LibraryStore store(*container);
     app::CorvantiQuillaryApp quillary(store, bundlePath);
     quillary.openManagerWindow();
-    // After the window's own start-up, which the first frame waits for.
-    quillary.followLibrary();
+    // The window follows the library from its first frame on; without one, from here.
+    QTimer::singleShot(followingAtTheLatestMilliseconds, &quillary, &app::CorvantiQuillaryApp::followLibrary);
     QTimer::singleShot(0, &quillary, [&quillary] { quillary.managerDelegate().applicationDidFinishLaunching(); });
     return application.exec();
 }
