@@ -83,7 +83,6 @@ int main(int argc, char* argv[]) {
     // Browser requests must still reach the app after its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setResourceDirectory(platform::joinPath(platform::joinPath(bundlePath, "Contents"), "Resources"));
-    QApplication::setWindowIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")));
     ui::installTranslations(ui::resourcePath("translations"));
     if (!container) {
         QMessageBox alert(QMessageBox::Critical, ui::ContentView::tr(ui::errorAlertTitle),
