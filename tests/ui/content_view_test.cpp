@@ -1,5 +1,8 @@
 #include "ui_test_support.h"
 
+#include "ui/file_list/file_list_model.h"
+#include "ui/file_list/file_list_pane.h"
+
 #include <QLocale>
 #include <QSignalSpy>
 
@@ -308,6 +311,22 @@ TEST_F(ContentViewTest, StartShowsTheListingFirstAndAnEditorOpenedMeanwhileGetsT
     while (search.searching() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_EQ(search.results().size(), 1u);
     EXPECT_EQ(search.results().front().itemName, "b.md");
+}
+
+TEST_F(ContentViewTest, FileRowsSayHowLongTheirTextsAreOnceTheTextsArrive) {
+    // An empty file, whose text the listing's empty one resembles.
+    const auto notes = folder("Notes", {"empty.md"});
+    testing_support::writeText(notes / "empty.md", "");
+    link(notes);
+    ui::FileListPane pane(*view_);
+    const auto length = [&] { return pane.model()->index(0).data(ui::FileListModel::CharactersRole).toString(); };
+    view_->start();
+    settle();
+    ASSERT_EQ(pane.model()->rowCount(), 1);
+    EXPECT_EQ(length(), QString());
+    view_->loadTexts();
+    settle();
+    EXPECT_EQ(length(), QStringLiteral("0 chars"));
 }
 
 TEST_F(ContentViewTest, AFailingFirstStartStepShowsTheAlertAndLeavesTheFileAlone) {
