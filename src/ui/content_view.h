@@ -212,8 +212,9 @@ private:
     void refresh(bool report, std::function<void()> then = {});
     // Shows what a refresh of `scope` left, and why its folders could not be read.
     void showRefresh(const LiveLibrary::Refreshed& refreshed, const LiveLibrary::Scope& scope, bool report);
-    // Replaces `folders` only when the list differs, and keeps a folder selected.
-    void showFolders(Snapshot snapshot);
+    // Replaces `folders` only when the list differs or its texts arrived, and keeps a folder
+    // selected.
+    void showFolders(Snapshot snapshot, bool textsArrived = false);
     void setError(std::string message);
     void moveFolder(size_t from, size_t to);
     bool refreshPaused() const;

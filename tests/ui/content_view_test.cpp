@@ -314,7 +314,7 @@ TEST_F(ContentViewTest, StartShowsTheListingFirstAndAnEditorOpenedMeanwhileGetsT
 }
 
 TEST_F(ContentViewTest, FileRowsSayHowLongTheirTextsAreOnceTheTextsArrive) {
-    // An empty file, whose text the listing's empty one resembles.
+    // An empty file: its folder as loaded may equal the listing, and its row must learn its length all the same.
     const auto notes = folder("Notes", {"empty.md"});
     testing_support::writeText(notes / "empty.md", "");
     link(notes);
