@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int followingAtTheLatestMilliseconds = 1000;
+
 // So that the browsers present start this copy's helper, wherever the bundle has moved; on
 // every start, a handing-over one too, as the browser popup's hint promises.
 void registerHelperWithBrowsers(const std::string& bundlePath) {
@@ -81,7 +83,6 @@ int main(int argc, char* argv[]) {
     // Browser requests must still reach the app after its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setResourceDirectory(platform::joinPath(platform::joinPath(bundlePath, "Contents"), "Resources"));
-    QApplication::setWindowIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")));
     ui::installTranslations(ui::resourcePath("translations"));
     if (!container) {
         QMessageBox alert(QMessageBox::Critical, ui::ContentView::tr(ui::errorAlertTitle),
@@ -94,8 +95,8 @@ int main(int argc, char* argv[]) {
     library::LibraryStore store(*container);
     app::CorvantiQuillaryApp quillary(store, bundlePath);
     quillary.openManagerWindow();
-    // After the window's own start-up, which the first frame waits for.
-    quillary.followLibrary();
+    // The window follows the library from its first frame on; without one, from here.
+    QTimer::singleShot(followingAtTheLatestMilliseconds, &quillary, &app::CorvantiQuillaryApp::followLibrary);
     QTimer::singleShot(0, &quillary, [&quillary] { quillary.managerDelegate().applicationDidFinishLaunching(); });
     return application.exec();
 }

@@ -56,8 +56,14 @@ void CorvantiQuillaryApp::openManagerWindow() {
     connect(window, &ui::MainWindow::contentShown, this,
             [this] { managerDelegate_.setReopenManagerWindow([this] { openManagerWindow(); }); });
     connect(window, &ui::MainWindow::openURL, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
-    // Asking the desktop for its tray can wait on the session bus: not before the window shows.
-    connect(window, &ui::MainWindow::firstFrameShown, this, &CorvantiQuillaryApp::addTrayIcon);
+    // Following the library reads it, with its texts; the window icon is drawn at four sizes;
+    // asking the desktop for its tray can wait on the session bus: none before the window shows.
+    connect(window, &ui::MainWindow::firstFrameShown, this, [this] {
+        followLibrary();
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(QIcon(ui::resourcePath("CorvantiLogo.svg")));
+        addTrayIcon();
+    });
     window->show();
 }
 

@@ -24,7 +24,8 @@ public:
     ManagerApplicationDelegate& managerDelegate() { return managerDelegate_; }
     // A new manager window with a state of its own.
     void openManagerWindow();
-    // The library file follows the disk from now on, until the app ends, with or without a window.
+    // The library file follows the disk from now on, until the app ends, with or without a
+    // window. Acts once.
     void followLibrary() { library_.start(); }
 
 private:

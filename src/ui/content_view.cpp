@@ -4,6 +4,8 @@
 #include "platform/bookmark.h"
 #include "platform/text_ordering.h"
 
+#include <QSslConfiguration>
+
 #include <algorithm>
 
 namespace ui {
@@ -123,20 +125,29 @@ void ContentView::start() {
             textsLoaded_ = false;
             showFolders(std::make_shared<const library::FolderList>(std::move(*listing)));
         });
+    refreshTimer_.start();
+}
+
+void ContentView::loadTexts() {
+    if (std::exchange(textsRequested_, true)) return;
+    // The catalog's first request loads the TLS library, a pause the window would feel: the
+    // store's thread loads it first.
+    worker_.post(
+        this, [](library::LibraryStore&) { return !QSslConfiguration::defaultConfiguration().isNull(); },
+        [this](bool) { remote_.loadRemoteCatalog(); });
     worker_.post(this, migrateAndLoad, [this](base::Result<Snapshot> loaded) {
         // A listing without its texts is never left standing.
-        if (!std::exchange(textsLoaded_, true) && !loaded) showFolders(std::make_shared<const library::FolderList>());
+        const bool listed = !std::exchange(textsLoaded_, true);
+        if (listed && !loaded) showFolders(std::make_shared<const library::FolderList>());
         if (!loaded) {
             setError(loaded.error().message);
             emit started();
             return;
         }
-        showFolders(std::move(*loaded));
+        showFolders(std::move(*loaded), listed);
         // A failed rescan is not reported: the timer's next step tries again.
         refresh(false, [this] { emit started(); });
     });
-    remote_.loadRemoteCatalog();
-    refreshTimer_.start();
 }
 
 void ContentView::loadLibrary() {
@@ -203,9 +214,10 @@ void ContentView::change(std::function<base::Result<Snapshot>(library::LibrarySt
                  });
 }
 
-void ContentView::showFolders(Snapshot snapshot) {
-    // An unchanged list keeps its pointer; a list read again but equal is not shown again either.
-    if (snapshot != folders_ && *snapshot != *folders_) {
+void ContentView::showFolders(Snapshot snapshot, bool textsArrived) {
+    // An unchanged list keeps its pointer; a list read again but equal is not shown again either,
+    // unless it brings the texts that the listing before it lacked (empty files compare equal).
+    if (textsArrived || (snapshot != folders_ && *snapshot != *folders_)) {
         folders_ = std::move(snapshot);
         emit foldersChanged();
     }

@@ -98,14 +98,17 @@ public:
     bool canUseFolderCommands() const { return hasSelectedLocalFolder(); }
     bool canSort() const;
 
-    // Start-up, each time the window's content is shown: shows the listing (names,
-    // categories, order) first, then loads the library with its texts and rescans it when
-    // that succeeded; starts the public catalog and the refresh timer. `started` follows
-    // once the load and the rescan are shown.
+    // Start-up, in two steps so that the window's first frame waits for nothing but its own
+    // widgets: start() reads the listing (names, categories, order) and shows it, and starts
+    // the refresh timer; loadTexts(), once that frame is up, loads the library with its texts,
+    // rescans it when that succeeded and starts the public catalog. `started` follows once
+    // the load and the rescan are shown. loadTexts() acts once.
     void start();
-    // The first half of start(): migrate and read; a failure sets `error`.
+    void loadTexts();
+    // The first half of loadTexts(): migrate and read; a failure sets `error`.
     void loadLibrary();
-    // False while only the listing is shown: items carry no text yet, and no editor opens.
+    // False while only the listing is shown: items carry no text yet. An editor reads its
+    // file from the disk, so it opens all the same.
     bool textsLoaded() const { return textsLoaded_; }
     // No store operation is running or waiting, and every result has been applied.
     bool storeIdle() const { return worker_.isIdle(); }
@@ -209,8 +212,9 @@ private:
     void refresh(bool report, std::function<void()> then = {});
     // Shows what a refresh of `scope` left, and why its folders could not be read.
     void showRefresh(const LiveLibrary::Refreshed& refreshed, const LiveLibrary::Scope& scope, bool report);
-    // Replaces `folders` only when the list differs, and keeps a folder selected.
-    void showFolders(Snapshot snapshot);
+    // Replaces `folders` only when the list differs or its texts arrived, and keeps a folder
+    // selected.
+    void showFolders(Snapshot snapshot, bool textsArrived = false);
     void setError(std::string message);
     void moveFolder(size_t from, size_t to);
     bool refreshPaused() const;
@@ -224,6 +228,7 @@ private:
     int publicJobs_ = 0;  // of the worker's pending jobs, those of the public library
     Snapshot folders_;
     bool textsLoaded_ = true;
+    bool textsRequested_ = false;
     std::optional<std::string> draggedFileID_;
     std::optional<std::string> draggedFileFolderID_;
     std::optional<FileInsertion> fileInsertion_;

@@ -100,7 +100,7 @@ void ContentView::openNewFile() { openEditor(MarkdownEditor{}); }
 
 void ContentView::editFile(const std::string& fileID) {
     const Folder* folder = selectedFolder();
-    if (folder == nullptr || editor_ || !textsLoaded_) return;
+    if (folder == nullptr || editor_) return;
     const auto item = std::ranges::find_if(folder->items, [&](const auto& i) { return i.id == fileID; });
     if (item == folder->items.end()) return;
     // The last scan may be seconds old; saving or renaming its text would lose newer text.
@@ -129,7 +129,7 @@ void ContentView::openSearchResult(size_t row) {
 }
 
 void ContentView::openEditor(MarkdownEditor editor) {
-    if (!hasSelectedLocalFolder() || editor_ || !selectedFolderID_ || !textsLoaded_) return;
+    if (!hasSelectedLocalFolder() || editor_ || !selectedFolderID_) return;
     editorFolderID_ = *selectedFolderID_;
     editor_ = std::move(editor);
     emit presentationChanged();

@@ -53,7 +53,8 @@ LiveLibrary::LiveLibrary(library::LibraryStore& store, std::optional<platform::F
 LiveLibrary::~LiveLibrary() = default;
 
 void LiveLibrary::start() {
-    if (watcher_ && !notifier_) {
+    if (started_) return;
+    if (watcher_) {
         notifier_ = new QSocketNotifier(watcher_->descriptor(), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &LiveLibrary::readEvents);
         watcher_->watch({{libraryFileKey, containerDirectory_, isLibraryFile}});

@@ -44,7 +44,7 @@ public:
 
     StoreWorker& worker() { return worker_; }
 
-    // Follows the library file and the folders it lists from now on.
+    // Follows the library file and the folders it lists from now on; acts once.
     void start();
     // The timer's step: refreshes the folders that no watch follows, and nothing when
     // every folder is followed.

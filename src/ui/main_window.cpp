@@ -47,6 +47,7 @@ const QString geometryKey = QStringLiteral("managerWindow/geometry");
 const QString splitterKey = QStringLiteral("managerWindow/split");
 // Ctrl+Q on every desktop, also where the platform names no standard key for quitting.
 const QKeySequence quitKeys(Qt::CTRL | Qt::Key_Q);
+constexpr int textsAtTheLatestMilliseconds = 1000;
 
 // The body's soft gradient; it also tells when the window's first frame is painted.
 class Body : public QWidget {
@@ -71,6 +72,9 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
     : QMainWindow(parent),
       contentView_(contentView),
       editorWindow_(std::make_unique<MarkdownEditorWindowController>()) {
+    // The listing is read on the store's thread while the widgets are built, so that the
+    // first frame can show it.
+    contentView_.start();
     installAccessibleRoles();
     setWindowTitle(QStringLiteral("Corvanti AI Quillary"));
     setMinimumSize(smallestWidth, smallestHeight);
@@ -213,10 +217,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    // The library loads and is rescanned on the store's thread while the window paints.
-    contentView_.start();
+    // Should no frame come (a window never exposed), the texts do not wait for one.
+    QTimer::singleShot(textsAtTheLatestMilliseconds, &contentView_, &ContentView::loadTexts);
     focusFirstControl();
-    // The listing arrives after the first frame: the tree then takes the first focus.
+    // The listing may come after the first frame: the tree then takes the first focus.
     connect(
         &contentView_, &ContentView::foldersChanged, this,
         [this] {
@@ -228,6 +232,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::firstFramePainted() {
     firstFramePainted_ = true;
+    // The texts' decoding would have competed with the first frame for the processor.
+    contentView_.loadTexts();
     emit firstFrameShown();
     if (contentStarted_) emit started();
 }

@@ -1,5 +1,8 @@
 #include "ui_test_support.h"
 
+#include "ui/file_list/file_list_model.h"
+#include "ui/file_list/file_list_pane.h"
+
 #include <QLocale>
 #include <QSignalSpy>
 
@@ -270,28 +273,67 @@ TEST_F(ContentViewTest, RefreshShowsEveryWarningOnALineOfItsOwn) {
     EXPECT_FALSE(view_->error());
 }
 
-TEST_F(ContentViewTest, StartShowsTheListingFirstAndOpensNoEditorUntilTheTextsArrive) {
-    link(folder("Notes", {"a.md", "b.md"}), std::vector<std::string>{"Work"});
+TEST_F(ContentViewTest, StartShowsTheListingFirstAndAnEditorOpenedMeanwhileGetsTheFileText) {
+    const auto notes = folder("Notes", {"a.md", "b.md"});
+    testing_support::writeText(notes / "b.md", "# b.md\nunicorn\n");
+    link(notes, std::vector<std::string>{"Work"});
     std::vector<std::pair<std::vector<std::string>, bool>> shown;  // names and whether texts had come
     QObject::connect(view_.get(), &ui::ContentView::foldersChanged, [&] {
         const auto& folder = view_->folders().front();
         shown.emplace_back(std::vector<std::string>{folder.name, folder.items[0].name, folder.items[0].content.text()},
                            view_->textsLoaded());
-        if (view_->textsLoaded()) return;
-        view_->editFile(folder.items[0].id);
-        EXPECT_FALSE(view_->editor());
     });
     view_->start();
     settle();
     using Shown = std::pair<std::vector<std::string>, bool>;
+    EXPECT_THAT(shown, ElementsAre(Shown{{"Notes", "a.md", ""}, false}));
+    view_->editFile(view_->folders().front().items[0].id);
+    view_->librarySearch().open();
+    view_->librarySearch().setQuery(QStringLiteral("unicorn"));
+    settle();
+    // The editor reads its file from the disk, not from the listing's empty texts.
+    ASSERT_TRUE(view_->editor());
+    EXPECT_EQ(view_->editor()->content, "# a.md\n");
+    EXPECT_TRUE(view_->librarySearch().searching());
+    EXPECT_TRUE(view_->librarySearch().results().empty());
+
+    int started = 0;
+    QObject::connect(view_.get(), &ui::ContentView::started, [&] { ++started; });
+    view_->loadTexts();
+    view_->loadTexts();  // acts once
+    settle();
+    EXPECT_EQ(started, 1);
     EXPECT_THAT(shown, ElementsAre(Shown{{"Notes", "a.md", ""}, false}, Shown{{"Notes", "a.md", "# a.md\n"}, true}));
     EXPECT_EQ(view_->folders().front().category, (Category{{"Work"}}));
+    // The search typed before the texts came answers from them, not from the empty ones.
+    const auto& search = view_->librarySearch();
+    const QDeadlineTimer deadline(30'000);
+    while (search.searching() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_EQ(search.results().size(), 1u);
+    EXPECT_EQ(search.results().front().itemName, "b.md");
+}
+
+TEST_F(ContentViewTest, FileRowsSayHowLongTheirTextsAreOnceTheTextsArrive) {
+    // An empty file: its folder as loaded may equal the listing, and its row must learn its length all the same.
+    const auto notes = folder("Notes", {"empty.md"});
+    testing_support::writeText(notes / "empty.md", "");
+    link(notes);
+    ui::FileListPane pane(*view_);
+    const auto length = [&] { return pane.model()->index(0).data(ui::FileListModel::CharactersRole).toString(); };
+    view_->start();
+    settle();
+    ASSERT_EQ(pane.model()->rowCount(), 1);
+    EXPECT_EQ(length(), QString());
+    view_->loadTexts();
+    settle();
+    EXPECT_EQ(length(), QStringLiteral("0 chars"));
 }
 
 TEST_F(ContentViewTest, AFailingFirstStartStepShowsTheAlertAndLeavesTheFileAlone) {
     const std::string broken = "{ not json";
     testing_support::writeText(store_.foldersFileURL(), broken);
     view_->start();
+    view_->loadTexts();
     settle();
     ASSERT_TRUE(view_->error());
     EXPECT_FALSE(view_->error()->empty());

@@ -140,6 +140,21 @@ TEST(FileListModel, AnotherFolderReplacesEveryRowAndRowsShowTheirTexts) {
     EXPECT_EQ(row.data(FileListModel::TrashLabelRole).toString(), QStringLiteral("Delete <b>x</b>.md"));
 }
 
+TEST(FileListModel, RowsSayNoLengthUntilTheirTextsAreKnown) {
+    FileListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setTextsKnown(false);
+    model.setItems(items({"A", "B"}));
+    EXPECT_EQ(model.index(0).data(FileListModel::CharactersRole).toString(), QString());
+    EXPECT_EQ(model.index(0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("A"));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setTextsKnown(true);
+    ASSERT_EQ(changes.count(), 1);  // every row at once
+    EXPECT_EQ(changes.front().at(1).toModelIndex().row(), 1);
+    EXPECT_EQ(model.index(1).data(FileListModel::CharactersRole).toString(), QStringLiteral("9 chars"));
+    EXPECT_EQ(model.index(1).data(Qt::AccessibleTextRole).toString(), QStringLiteral("B, 9 chars"));
+}
+
 // A window state reduced to what the list asks of it.
 struct FakeWindow {
     std::vector<library::MarkdownItem> files = items({"A", "B", "C"});

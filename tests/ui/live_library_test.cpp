@@ -124,6 +124,7 @@ TEST_F(LiveLibraryTest, AWindowShowsWhatChangedOnDiskAndItsIdleTicksCostNothing)
     ui::LiveLibrary library(store_, watcher());
     ui::ContentView view(library, "1.0", offline());
     view.start();
+    view.loadTexts();
     library.start();
     ASSERT_TRUE(eventually([&] { return view.storeIdle() && view.folders().size() == 1; }));
     const auto shown = [&] {
@@ -166,6 +167,7 @@ TEST_F(LiveLibraryTest, FoldersThatNoWatchFollowsAreLeftToTheTimer) {
     // A window's timer refreshes them too.
     ui::ContentView view(library, "1.0", offline());
     view.start();
+    view.loadTexts();
     ASSERT_TRUE(eventually([&] { return view.storeIdle(); }));
     testing_support::writeText(notes / "c.md", "c");
     view.timerTick();

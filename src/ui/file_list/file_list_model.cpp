@@ -38,7 +38,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         case IDRole:
             return QString::fromStdString(item.id);
         case CharactersRole:
-            return tr("%n chars", nullptr, int(characters()));
+            return textsKnown_ ? tr("%n chars", nullptr, int(characters())) : QString();
         case EditLabelRole:
             return tr("Edit %1").arg(name);
         case TrashToolTipRole:
@@ -46,7 +46,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         case TrashLabelRole:
             return tr("Delete %1").arg(name);
         case Qt::AccessibleTextRole:
-            return tr("%1, %n chars", nullptr, int(characters())).arg(name);
+            return textsKnown_ ? tr("%1, %n chars", nullptr, int(characters())).arg(name) : name;
         case Qt::AccessibleDescriptionRole:
             return tr("Edit %1: Return or F2. Delete %1: Delete.").arg(name);
         case InsertionRole:
@@ -84,6 +84,12 @@ void FileListModel::setItems(std::shared_ptr<const void> owner, std::vector<cons
             row.item = &item;
             return !same;
         });
+}
+
+void FileListModel::setTextsKnown(bool known) {
+    if (known == textsKnown_) return;
+    textsKnown_ = known;
+    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {CharactersRole, Qt::AccessibleTextRole});
 }
 
 void FileListModel::setInsertion(const std::optional<FileInsertion>& insertion) {

@@ -34,6 +34,8 @@ public:
     void setItems(std::vector<library::MarkdownItem> items);
     std::vector<library::MarkdownItem> items() const;
     void setInsertion(const std::optional<FileInsertion>& insertion);
+    // While only the listing is shown the texts are not there yet: no row says how long it is.
+    void setTextsKnown(bool known);
     std::optional<int> rowOf(const std::string& id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -51,6 +53,7 @@ private:
     std::shared_ptr<const void> owner_;
     mutable RowBuffer<Row> rows_;
     std::optional<FileInsertion> insertion_;
+    bool textsKnown_ = true;
 };
 
 }  // namespace ui

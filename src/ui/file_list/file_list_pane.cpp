@@ -57,6 +57,7 @@ void FileListPane::showFiles() {
     directory_->setText(QString::fromStdString(contentView_.directoryLine()));
     count_->setText(QString::fromStdString(contentView_.countLine()));
     if (contentView_.remote().remoteSelected()) return;  // the public library has its own pane
+    model_->setTextsKnown(contentView_.textsLoaded());
     model_->setItems(contentView_.folderSnapshot(), contentView_.visibleItems());
     // A marker whose row has gone goes with it.
     if (const auto& insertion = contentView_.fileInsertion(); insertion && !model_->rowOf(insertion->targetID))
