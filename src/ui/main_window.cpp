@@ -123,7 +123,6 @@ MainWindow::MainWindow(ContentView& contentView, QWidget* parent)
         contentStarted_ = true;
         if (firstFramePainted_) emit started();
     });
-    connect(this, &MainWindow::started, editorWindow_.get(), &MarkdownEditorWindowController::prepare);
     restoreViewState();
 }
 

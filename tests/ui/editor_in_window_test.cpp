@@ -5,8 +5,6 @@
 #include "ui/editor/markdown_editor_view.h"
 #include "ui/editor/markdown_editor_window_controller.h"
 #include "ui/editor/markdown_text_area.h"
-#include "ui/editor/spell_checker.h"
-#include "ui/editor/spelling_highlighter.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -16,7 +14,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -146,19 +143,6 @@ TEST_F(EditorInWindowTest, TheEditorBelongsToTheMainWindow) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(view));
     view->cancelButton()->click();
     EXPECT_TRUE(window_->centralWidget()->isEnabled());
-}
-
-TEST_F(EditorInWindowTest, TheDictionaryIsReadyBeforeTheFirstEditorOpens) {
-    // The window has started: the dictionary loads in the background, once.
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-    std::shared_ptr<ui::SpellChecker> loaded;
-    ui::SpellChecker::forUserLanguage(window_.get(),
-                                      [&](std::shared_ptr<ui::SpellChecker> checker) { loaded = std::move(checker); });
-    ASSERT_NE(loaded, nullptr);
-    auto* view = edit(A);
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(&view->textArea()->highlighter().checker(), loaded.get());
 }
 
 TEST_F(EditorInWindowTest, AFileChangedOnDiskIsNeverOverwrittenUnasked) {

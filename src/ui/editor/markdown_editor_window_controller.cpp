@@ -49,10 +49,6 @@ void MarkdownEditorWindowController::show(const MarkdownEditor& editor, QWidget*
     bringForward();
 }
 
-void MarkdownEditorWindowController::prepare() const {
-    SpellChecker::forUserLanguage(this, [](const std::shared_ptr<SpellChecker>&) {});
-}
-
 void MarkdownEditorWindowController::bringForward() const {
     if (!window_) return;
     window_->raise();

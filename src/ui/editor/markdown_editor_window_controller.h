@@ -24,10 +24,6 @@ public:
     void show(const MarkdownEditor& editor, QWidget* parentWindow, EditorActions::SaveAction save,
               EditorActions::ReloadAction reload, std::function<void()> onClose);
 
-    // Loads the spell checker's dictionary in the background while no window is open, so
-    // that the first window opens with its underlines and shares the processor with nothing.
-    void prepare() const;
-
     MarkdownEditorView* window() const { return window_; }
     void bringForward() const;
 
