@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
-#include <memory>
-
 namespace ui {
 
 void setUpSearchField(QLineEdit* field) {
@@ -13,14 +11,15 @@ void setUpSearchField(QLineEdit* field) {
     field->setAccessibleName(QCoreApplication::translate("ui::SearchField", "Search prompts"));
     // The clear button shows only over text; its image is loaded once there is some, not while
     // the window's first frame waits.
-    auto enableClearButton = std::make_shared<QMetaObject::Connection>();
-    *enableClearButton = QObject::connect(field, &QLineEdit::textChanged, field, [field, enableClearButton] {
-        QObject::disconnect(*enableClearButton);
-        field->setClearButtonEnabled(true);
-        // The clear button shows its action's text as its name and its tooltip.
-        if (auto* clear = field->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
-            clear->setText(QCoreApplication::translate("ui::SearchField", "Clear search"));
-    });
+    QObject::connect(
+        field, &QLineEdit::textChanged, field,
+        [field] {
+            field->setClearButtonEnabled(true);
+            // The clear button shows its action's text as its name and its tooltip.
+            if (auto* clear = field->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+                clear->setText(QCoreApplication::translate("ui::SearchField", "Clear search"));
+        },
+        Qt::SingleShotConnection);
 }
 
 }  // namespace ui
